@@ -1,0 +1,162 @@
+#include "Plugin.h"
+
+#include "editor/Editor.h"
+
+const int Radir::notes[numVoices] = { 36, 38, 39, 42, 46, 45, 50, 37, 40, 47, 35, 24 };
+const int Radir::displayOrder[numVoices] = { 0, 10, 11, 1, 8, 2, 3, 4, 6, 9, 5, 7 };
+
+const juce::StringArray Radir::names { "KICK", "SNARE", "CLAP", "CLOSED HAT", "OPEN HAT", "LOW TOM",
+                                       "HIGH TOM", "PERC", "SNARE 2", "MID TOM", "KICK 2", "SUB KICK" };
+
+const juce::StringArray Radir::sampleFields { "sampleEnabled", "sampleStart", "sampleEnd", "sampleFadeIn",
+                                              "sampleFadeOut", "sampleReverse", "sampleNormalize",
+                                              "sampleEnvelope", "sampleFilter" };
+
+juce::String Radir::id (int voice, const juce::String& suffix)
+{
+    return "v" + juce::String (voice) + "_" + suffix;
+}
+
+Radir::Radir()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Stereo", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "ZURE_DRUMS", layout()),
+      freshStandaloneStart (wrapperType == wrapperType_Standalone)
+{
+    cacheParameterPointers();
+    initialisePerformance();
+    emptyDefaultPattern();
+    cacheLateParameterPointers();
+    parameters.state.setProperty ("kitName", "INIT", nullptr);
+    startTimerHz (60);
+}
+
+Radir::~Radir()
+{
+    // No queue drain may run while the members below are torn down.
+    stopTimer();
+}
+
+void Radir::cacheParameterPointers()
+{
+    auto raw = [this] (const juce::String& parameterID) { return parameters.getRawParameterValue (parameterID); };
+
+    runValue = raw ("run");
+    syncValue = raw ("sync");
+    bpmValue = raw ("bpm");
+    swingValue = raw ("swing");
+    masterValue = raw ("master");
+    delayValue = raw ("delay");
+    feedbackValue = raw ("feedback");
+    barsValue = raw ("bars");
+    resolutionValue = raw ("resolution");
+
+    for (int v = 0; v < numVoices; ++v)
+        for (int f = 0; f < numSoundFields; ++f)
+            soundValues[v][f] = raw (id (v, soundFieldNames[f]));
+
+    // The engine reads a step's fields in the order on, prob, vel, pitch, gate, accent.
+    static constexpr const char* stepReadOrder[numStepFields] = { "on", "prob", "vel", "pitch", "gate", "accent" };
+    for (int v = 0; v < numVoices; ++v)
+        for (int s = 0; s < maxSteps; ++s)
+            for (int k = 0; k < numStepFields; ++k)
+                stepValues[v][s][k] = raw (id (v, "s" + juce::String (s) + stepReadOrder[k]));
+
+    for (int v = 0; v < numVoices; ++v)
+        for (int r = 0; r < VoiceEffects::numSpecs; ++r)
+            effectValues[v][r] = raw (id (v, VoiceEffects::specs[(size_t) r].id));
+
+    for (int r = 0; r < VoiceEffects::numSpecs; ++r)
+        kitEffectValues[r] = raw ("kit_" + juce::String (VoiceEffects::specs[(size_t) r].id));
+
+    kitSaturationValue = raw ("kit_saturation");
+    kitDriveValue = raw ("kit_drive");
+    kitTrimValue = raw ("kit_trim");
+    kitBypassValue = raw ("kit_bypass");
+    kitHighpassValue = raw ("kit_highpass");
+    kitLowpassValue = raw ("kit_lowpass");
+    kitWidthValue = raw ("kit_width");
+    kitTremoloValue = raw ("kit_tremolo");
+    kitTremoloRateValue = raw ("kit_tremoloRate");
+
+    for (int v = 0; v < numVoices; ++v)
+        soloValues[v] = raw (id (v, "solo"));
+
+    countInValue = raw ("countIn");
+    metronomeValue = raw ("metronome");
+    clickLevelValue = raw ("clickLevel");
+
+    for (int v = 0; v < numVoices; ++v)
+        for (int lfo = 0; lfo < VoiceModulation::numLfos; ++lfo)
+            for (int field = 0; field < VoiceModulation::numFields; ++field)
+                modulationValues[v][lfo * VoiceModulation::numFields + field] = raw (id (v, VoiceModulation::key (lfo, field)));
+
+    for (int v = 0; v <= numVoices; ++v)
+        for (int r = 0; r < ExtendedDrumEffects::numSpecs; ++r)
+        {
+            const juce::String suffix (ExtendedDrumEffects::specs[(size_t) r].id);
+            extendedEffectValues[v][r] = raw (v < numVoices ? id (v, suffix) : "kit_" + suffix);
+        }
+}
+
+void Radir::emptyDefaultPattern()
+{
+    // The parameter defaults keep a basic beat, but a new instance starts with an empty pattern.
+    for (int v = 0; v < 8; ++v)
+        for (int s = 0; s < 16; ++s)
+            if (stepValues[v][s][stepOn]->load() > 0.5f)
+                if (auto* parameter = parameters.getParameter (id (v, "s" + juce::String (s) + "on")))
+                    parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
+}
+
+void Radir::cacheLateParameterPointers()
+{
+    humanizeValue = parameters.getRawParameterValue ("humanize");
+    humanizeTimeValue = parameters.getRawParameterValue ("humanizeTime");
+    humanizeVelocityValue = parameters.getRawParameterValue ("humanizeVelocity");
+
+    for (int v = 0; v < numVoices; ++v)
+        hqValues[v] = parameters.getRawParameterValue (id (v, "sampleHQ"));
+
+    for (int v = 0; v < numVoices; ++v)
+        for (int c = 0; c < numSampleFields; ++c)
+            sampleValues[v][c] = parameters.getRawParameterValue (id (v, sampleFields[c]));
+}
+
+//==============================================================================
+const juce::String Radir::getName() const { return "ZURE DRUMS"; }
+void Radir::releaseResources() {}
+double Radir::getTailLengthSeconds() const { return 110.0; }
+bool Radir::acceptsMidi() const { return true; }
+bool Radir::producesMidi() const { return false; }
+bool Radir::isMidiEffect() const { return false; }
+bool Radir::hasEditor() const { return true; }
+int Radir::getNumPrograms() { return 1; }
+int Radir::getCurrentProgram() { return 0; }
+void Radir::setCurrentProgram (int) {}
+const juce::String Radir::getProgramName (int) { return "Kit"; }
+void Radir::changeProgramName (int, const juce::String&) {}
+
+bool Radir::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+juce::AudioProcessorEditor* Radir::createEditor()
+{
+    freshStandaloneStart = false;
+    refreshUserPresets (true);
+    return new Editor (*this);
+}
+
+void Radir::timerCallback()
+{
+    flushPerformance();
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    auto processor = std::make_unique<Radir>();
+    processor->enableSharedUserPresets (UserPresetLibrary::defaultDirectory());
+    return processor.release();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+/** The playback state of one drum voice on the audio thread. */
+struct DrumVoice
+{
+};

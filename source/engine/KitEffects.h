@@ -1,0 +1,7 @@
+#pragma once
+
+/** The kit-wide effect bus on the summed stereo output. */
+class KitEffects
+{
+public:
+};

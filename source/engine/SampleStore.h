@@ -1,0 +1,7 @@
+#pragma once
+
+/** The voices' samples, handed to the audio thread as immutable sets. */
+class SampleStore
+{
+public:
+};

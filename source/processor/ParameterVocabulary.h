@@ -1,0 +1,60 @@
+#pragma once
+
+// The fixed names every subsystem uses to build parameter IDs and choice lists.
+// They are built once and only read afterwards, from any thread.
+
+#include <juce_core/juce_core.h>
+
+inline constexpr int numVoices = 12;
+inline constexpr int numSoundFields = 23;
+inline constexpr int numStepFields = 6;
+inline constexpr int maxSteps = 256;
+
+inline constexpr const char* soundFieldNames[numSoundFields] = {
+    "synth", "tune", "decay", "attack", "pitchEnv", "pitchDecay", "level", "pan", "cutoff", "drive",
+    "scan", "sweep", "fold", "mute", "wave", "noiseMix", "filterMode", "resonance", "filterEnv",
+    "filterDecay", "model", "character", "snap"
+};
+
+/** Positions in soundFieldNames, for code that reads one field of a voice's sound row. */
+enum SoundField
+{
+    sfSynth, sfTune, sfDecay, sfAttack, sfPitchEnv, sfPitchDecay, sfLevel, sfPan, sfCutoff, sfDrive,
+    sfScan, sfSweep, sfFold, sfMute, sfWave, sfNoiseMix, sfFilterMode, sfResonance, sfFilterEnv,
+    sfFilterDecay, sfModel, sfCharacter, sfSnap
+};
+
+inline constexpr const char* stepFieldNames[numStepFields] = { "on", "vel", "pitch", "gate", "prob", "accent" };
+
+/** The sound fields a sound-kit load puts back to their defaults; null-terminated. */
+inline constexpr const char* soundKitFields[20] = {
+    "tune", "decay", "attack", "pitchEnv", "pitchDecay", "level", "pan", "cutoff", "drive", "scan",
+    "sweep", "fold", "noiseMix", "filterMode", "resonance", "filterEnv", "filterDecay", "character",
+    "snap", nullptr
+};
+
+inline constexpr const char* waveNames[5] = { "Wavetable", "Sine", "Triangle", "Saw", "Pulse" };
+inline constexpr const char* filterModeNames[4] = { "Soft low-pass", "Resonant low-pass", "High-pass", "Band-pass" };
+inline constexpr const char* resolutionNames[3] = { "8", "16", "32" };
+inline constexpr const char* countInNames[3] = { "Off", "1 bar", "2 bars" };
+
+/** Chorus, delay and reverb styles, three each in that order. */
+inline constexpr const char* styleNames[9] = {
+    "Classic", "Dimension", "Super ensemble",
+    "Classic", "Dual stereo", "Diffuse echo",
+    "Classic room", "Concert hall", "Cloud"
+};
+
+/** One row of an effect table: a parameter per voice and one on the kit bus. */
+struct EffectSpec
+{
+    const char* id;
+    const char* name;
+    float min;
+    float max;
+    float defaultValue;
+    float skew;
+};
+
+/** Builds a StringArray from a plain list, for the choice parameters. */
+juce::StringArray toStringArray (const char* const* items, int count);
