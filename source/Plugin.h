@@ -99,12 +99,69 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // Each feature declares its operations in its own section below, so that features grow
+    // side by side without touching each other's lines.
+
     //==============================================================================
+    // Performance events and takes
     void initialisePerformance();
     void flushPerformance();
 
+    //==============================================================================
+    // Transport actions and step entry
+
+    //==============================================================================
+    // Learn targets and mappings
+
+    //==============================================================================
+    // Audio block and transport
+
+    //==============================================================================
+    // Step sequencer
+
+    //==============================================================================
+    // Live input and recording
+
+    //==============================================================================
+    // Voice playback and synthesis
+
+    //==============================================================================
+    // Oscillators
+
+    //==============================================================================
+    // Custom wavetables
+
+    //==============================================================================
+    // Sample and wavetable stores
+
+    //==============================================================================
+    // Sample playback
+
+    //==============================================================================
+    // Effects
+
+    //==============================================================================
+    // LFO modulation
+
+    //==============================================================================
+    // Kit tree and host state
+
+    //==============================================================================
+    // Factory presets
+
+    //==============================================================================
+    // Sound kits and kick and sub presets
+
+    //==============================================================================
+    // Voice sample and wavetable slots
+
+    //==============================================================================
+    // User presets
     void enableSharedUserPresets (const juce::File& folder);
     bool refreshUserPresets (bool force);
+
+    //==============================================================================
+    // Members, in construction order
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
@@ -255,6 +312,12 @@ public:
 
 private:
     void timerCallback() override;
+
+    //==============================================================================
+    // Private helpers of each feature, in the same order as the sections above.
+
+    //==============================================================================
+    // Frame
 
     void cacheParameterPointers();
     void cacheLateParameterPointers();
