@@ -314,7 +314,41 @@ private:
     void timerCallback() override;
 
     //==============================================================================
-    // Private helpers of each feature, in the same order as the sections above.
+    // Private helpers of each feature.
+
+    // Performance events and takes (private)
+
+    // Transport actions and step entry (private)
+
+    // Learn targets and mappings (private)
+
+    // Audio block and transport (private)
+
+    // Step sequencer (private)
+
+    // Live input and recording (private)
+
+    // Voice playback and synthesis (private)
+
+    // Custom wavetables (private)
+
+    // Sample and wavetable stores (private)
+
+    // Sample playback (private)
+
+    // Effects (private)
+
+    // LFO modulation (private)
+
+    // Kit tree and host state (private)
+
+    // Factory presets (private)
+
+    // Sound kits and kick and sub presets (private)
+
+    // Voice sample and wavetable slots (private)
+
+    // User presets (private)
 
     //==============================================================================
     // Frame
