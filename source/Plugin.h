@@ -124,6 +124,8 @@ public:
 
     //==============================================================================
     // Voice playback and synthesis
+    /** Starts a voice; audio thread only. */
+    void trigger (int voice, float velocity, float pitch, float gate);
 
     //==============================================================================
     // Oscillators

@@ -1,0 +1,5 @@
+#include "Plugin.h"
+
+void Radir::trigger (int, float, float, float)
+{
+}
