@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "content/UserPresetLibrary.h"
+#include "engine/CustomTable.h"
 #include "engine/DrumSample.h"
 #include "engine/DrumVoice.h"
 #include "engine/ExtendedDrumEffects.h"
@@ -115,12 +116,23 @@ public:
 
     //==============================================================================
     // Audio block and transport
+    /** Copies the sound parameters for the block and restarts voices whose sound source changed. */
+    void readControls() noexcept;
 
     //==============================================================================
     // Step sequencer
+    /** Plays the hits of a pattern step; with humanize they may be scheduled a little later. */
+    void sequence (int step, bool humanize) noexcept;
 
     //==============================================================================
     // Live input and recording
+    /** Plays one live hit and, while recording, writes it into the pattern. */
+    void liveHit (int voice, float velocity, double position, bool recordable, int stepsPerBar, int patternLength,
+                  double swing, double samplesPerStep) noexcept;
+
+    /** Learning and learned MIDI controls; true when the message was used up. */
+    bool mappedMidi (const juce::MidiMessage& message, double position, bool recordable, int stepsPerBar,
+                     int patternLength, double swing, double samplesPerStep) noexcept;
 
     //==============================================================================
     // Voice playback and synthesis
@@ -129,6 +141,11 @@ public:
 
     //==============================================================================
     // Oscillators
+    /** One sample of the synth oscillator at a wrapped phase; any thread. */
+    static float oscillator (double phase, double increment, int wave, float morph, const zevividoz::CustomTable* table);
+
+    /** The built-in harmonic shape; any thread. */
+    static float harmonicWave (double phase, double increment, double bandScale, float morph);
 
     //==============================================================================
     // Custom wavetables
@@ -138,12 +155,18 @@ public:
 
     //==============================================================================
     // Sample playback
+    /** Renders one output sample of a voice in sample mode and adds it to the sums. */
+    void renderSample (int voice, const DrumSample* sample, const double* controls, float& left, float& right) noexcept;
 
     //==============================================================================
     // Effects
+    /** Reads every effect parameter once and configures the voice chains and the kit bus. */
+    void configureEffects (double bpm, bool reset) noexcept;
 
     //==============================================================================
     // LFO modulation
+    /** Retargets the voice's smoothed controls from its sound snapshot; reset snaps them. */
+    void targetControls (int voice, bool reset) noexcept;
 
     //==============================================================================
     // Kit tree and host state
@@ -257,7 +280,7 @@ public:
     RawValue effectValues[numVoices][VoiceEffects::numSpecs] {};
 
     static constexpr int numVoiceControls = 22;
-    LinearRamp<float> voiceControls[numVoices][numVoiceControls] {};
+    LinearRamp<double> voiceControls[numVoices][numVoiceControls] {};
 
     RawValue sampleValues[numVoices][numSampleFields] {};
     float sampleControls[numVoices][numSampleFields] {};
@@ -325,22 +348,54 @@ private:
     // Learn targets and mappings (private)
 
     // Audio block and transport (private)
+    struct BlockVoice;
+    void resetVoicesToConstruction() noexcept;
+    void cutAllVoices() noexcept;
+    void fadeOutAllVoices() noexcept;
+    void resetEngine (bool kitWasReset, bool transportWasReset) noexcept;
+    void startClick (juce::int64 beat) noexcept;
+    float nextClickSample() noexcept;
+    void processMasterDelay (float& left, float& right) noexcept;
+    void applyOutputFade (float& left, float& right) noexcept;
+    void handleMidi (const juce::MidiMessageMetadata& event, double position, bool recordable, int barSteps,
+                     int length, float swing, double samplesPerStep, const juce::MidiMessage& message) noexcept;
 
     // Step sequencer (private)
+    void dropPendingHits() noexcept;
+    void firePendingHits() noexcept;
+    bool guardedAt (int voice, int step) const noexcept;
 
     // Live input and recording (private)
 
     // Voice playback and synthesis (private)
+    float synthesise (int voice, const BlockVoice& block, const double* controls) noexcept;
+    float filter (DrumVoice& voice, int mode, float input, const double* controls) noexcept;
+    bool voiceEffectsIdle (int voice, bool rightChain) const noexcept;
+    void feedIdleVoiceEffects (int voice) noexcept;
+    void processVoiceEffects (int voice, float& left, float& right) noexcept;
+    void renderSampleVoice (int voice, const double* controls, float& left, float& right) noexcept;
+    void renderVoice (int voice, const BlockVoice& block, float& left, float& right) noexcept;
 
     // Custom wavetables (private)
 
     // Sample and wavetable stores (private)
+    void acquirePreviewPacket() noexcept;
+    void acquireSoundSets() noexcept;
+    void releaseSoundSources() noexcept;
 
     // Sample playback (private)
+    void prepareSampleControls() noexcept;
+    void prepareBlockSamples (BlockVoice* blockVoices) noexcept;
+    void addPreview (float& left, float& right) noexcept;
+    void stopPreview() noexcept;
 
     // Effects (private)
+    void prepareEffects();
+    void clearEffects() noexcept;
+    void processKitEffects (float& left, float& right) noexcept;
 
     // LFO modulation (private)
+    void configureModulation (double bpm, bool reset) noexcept;
 
     // Kit tree and host state (private)
 

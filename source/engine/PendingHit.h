@@ -1,16 +1,17 @@
 #pragma once
 
-#include <cstdint>
+#include <juce_core/juce_core.h>
+
 #include <limits>
 
 /** A humanised hit that waits for its moment; one slot per voice. */
 struct PendingHit
 {
-    static constexpr int64_t empty = std::numeric_limits<int64_t>::max();
+    static constexpr juce::int64 empty = std::numeric_limits<juce::int64>::max();
 
-    int64_t due = empty;
+    juce::int64 due = empty;
     int32_t step = 0;
     float velocity = 0.0f;
     float pitch = 0.0f;
-    float gate = 0.0f;
+    float gate = 1.0f;
 };

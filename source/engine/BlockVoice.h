@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Plugin.h"
+#include "engine/CustomTable.h"
+
+/** What a voice's render needs to know about the current block: the discrete choices read from
+    the raw snapshot, and whether any of its smoothed controls still ramps. */
+struct Radir::BlockVoice
+{
+    bool synth = false;
+    int wave = 0;
+    int filterMode = 0;
+    int model = 0; // 0 = the built-in recipe
+    bool sampleMode = false;
+    bool ramping = false;
+    const zevividoz::CustomTable* table = nullptr;
+};
+
+/** A choice parameter that arrives as a float: nearest integer, halves to even, within its list. */
+inline int choiceOf (float value, int last) noexcept
+{
+    if (! (value >= 0.0f))
+        return 0;
+    if (value >= (float) last)
+        return last;
+    return (int) std::nearbyint (value);
+}

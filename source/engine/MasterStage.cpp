@@ -1,0 +1,75 @@
+#include "Plugin.h"
+
+#include <cmath>
+
+void Radir::startClick (juce::int64 beat) noexcept
+{
+    clickPhase = 0.0;
+    clickEnvelope = 1.0;
+    clickFrequency = (beat & 3) == 0 ? 1800.0 : 1200.0; // the first beat of each bar is higher
+}
+
+float Radir::nextClickSample() noexcept
+{
+    if (clickEnvelope <= 1e-5)
+        return 0.0f;
+
+    const auto value = (float) (clickEnvelope * std::sin (clickPhase));
+    clickPhase += clickFrequency * juce::MathConstants<double>::twoPi / sampleRate;
+    clickEnvelope *= std::exp (-1.0 / (sampleRate * 0.008));
+    return value;
+}
+
+void Radir::processMasterDelay (float& left, float& right) noexcept
+{
+    const float send = delaySend.getNextValue();
+    const float feedback = delayFeedback.getNextValue();
+    const double time = std::fmax (delayTime.getNextValue(), 0.0);
+
+    const auto length = (juce::uint64) delayLeft.size();
+    if (length == 0)
+        return;
+
+    const auto whole = (juce::uint64) time;
+    const auto fraction = (float) (time - (double) whole);
+
+    auto read = [&] (const std::vector<float>& line, juce::uint64 distance) {
+        if (distance == 0 || distance > delayFill)
+            return 0.0f;
+        return line[(size_t) ((delayWrite + length - distance) % length)];
+    };
+
+    const float dl = read (delayLeft, whole) * (1.0f - fraction) + read (delayLeft, whole + 1) * fraction;
+    const float dr = read (delayRight, whole) * (1.0f - fraction) + read (delayRight, whole + 1) * fraction;
+
+    // Ping-pong: each line feeds the other; the send only scales what comes back.
+    delayLeft[(size_t) delayWrite] = dr * feedback + left;
+    delayRight[(size_t) delayWrite] = dl * feedback + right;
+    delayWrite = (delayWrite + 1) % length;
+    delayFill = std::min (delayFill + 1, length);
+
+    left += dl * send;
+    right += dr * send;
+}
+
+void Radir::applyOutputFade (float& left, float& right) noexcept
+{
+    if (outputFadePending)
+    {
+        outputFadeFrom[0] = lastOutput[0];
+        outputFadeFrom[1] = lastOutput[1];
+        outputFadeRemaining = declickSamples;
+        outputFadePending = false;
+    }
+
+    if (outputFadeRemaining > 0)
+    {
+        const float a = (float) outputFadeRemaining / (float) declickSamples;
+        left = left * (1.0f - a) + outputFadeFrom[0] * a;
+        right = right * (1.0f - a) + outputFadeFrom[1] * a;
+        --outputFadeRemaining;
+    }
+
+    lastOutput[0] = left;
+    lastOutput[1] = right;
+}

@@ -1,0 +1,112 @@
+#include "support/EngineFixture.h"
+
+#include <cmath>
+
+std::vector<int> Render::onsets() const
+{
+    std::vector<int> result;
+    for (size_t i = 1; i < left.size(); ++i)
+        if ((left[i] != 0.0f || right[i] != 0.0f) && left[i - 1] == 0.0f && right[i - 1] == 0.0f)
+            result.push_back ((int) i);
+    return result;
+}
+
+float Render::peak() const
+{
+    float result = 0.0f;
+    for (size_t i = 0; i < left.size(); ++i)
+        result = std::fmax (result, std::fmax (std::abs (left[i]), std::abs (right[i])));
+    return result;
+}
+
+void EngineFixture::SetUp()
+{
+    radir = std::make_unique<Radir>();
+    prepare();
+}
+
+void EngineFixture::prepare (double rate, int blockSize)
+{
+    sampleRate = rate;
+    radir->setRateAndBufferSizeDetails (rate, blockSize);
+    radir->prepareToPlay (rate, blockSize);
+}
+
+void EngineFixture::set (const juce::String& parameterID, float plainValue)
+{
+    auto* parameter = radir->parameters.getParameter (parameterID);
+    ASSERT_NE (parameter, nullptr) << parameterID;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    parameter->endChangeGesture();
+}
+
+float EngineFixture::get (const juce::String& parameterID) const
+{
+    return radir->parameters.getRawParameterValue (parameterID)->load();
+}
+
+void EngineFixture::setStep (int voice, int step, float on, float velocity)
+{
+    const auto prefix = "s" + juce::String (step);
+    set (Radir::id (voice, prefix + "on"), on);
+    set (Radir::id (voice, prefix + "vel"), velocity);
+}
+
+void EngineFixture::soloShortVoice (int voice)
+{
+    for (int v = 0; v < numVoices; ++v)
+        set (Radir::id (v, "level"), v == voice ? 0.75f : 0.0f);
+    set (Radir::id (voice, "decay"), 0.025f);
+    set (Radir::id (voice, "pitchEnv"), 0.0f);
+}
+
+Render EngineFixture::render (int numSamples, int blockSize, const std::vector<std::pair<int, juce::MidiMessage>>& midi)
+{
+    Render result;
+    result.left.reserve ((size_t) numSamples);
+    result.right.reserve ((size_t) numSamples);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midiBuffer;
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int n = std::min (blockSize, numSamples - done);
+        buffer.setSize (2, n, false, false, true);
+        midiBuffer.clear();
+        for (const auto& [at, message] : midi)
+            if (at >= done && at < done + n)
+                midiBuffer.addEvent (message, at - done);
+
+        radir->processBlock (buffer, midiBuffer);
+        for (int i = 0; i < n; ++i)
+        {
+            result.left.push_back (buffer.getSample (0, i));
+            result.right.push_back (buffer.getSample (1, i));
+        }
+        done += n;
+        renderedSamples += n;
+    }
+    return result;
+}
+
+Render EngineFixture::renderWithHost (int numSamples, int blockSize, double startPpq, double bpm)
+{
+    radir->setPlayHead (&playHead);
+    playHead.bpm = bpm;
+    playHead.isPlaying = true;
+
+    const double beatsPerSample = bpm / (sampleRate * 60.0);
+    Render result;
+    for (int done = 0; done < numSamples;)
+    {
+        const int n = std::min (blockSize, numSamples - done);
+        playHead.ppq = startPpq + done * beatsPerSample;
+        auto part = render (n, n);
+        result.left.insert (result.left.end(), part.left.begin(), part.left.end());
+        result.right.insert (result.right.end(), part.right.begin(), part.right.end());
+        done += n;
+    }
+    return result;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+/** A host stand-in that reports a musical position for each block. */
+class FakePlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (! available)
+            return {};
+
+        PositionInfo info;
+        if (ppq)
+            info.setPpqPosition (*ppq);
+        if (bpm)
+            info.setBpm (*bpm);
+        info.setIsPlaying (isPlaying);
+        return info;
+    }
+
+    bool available = true;
+    std::optional<double> ppq;
+    std::optional<double> bpm;
+    bool isPlaying = false;
+};
+
+/** Stereo output of a render. */
+struct Render
+{
+    std::vector<float> left, right;
+
+    /** Samples where the output leaves exact silence after at least one silent sample. */
+    std::vector<int> onsets() const;
+    float peak() const;
+};
+
+/** A prepared processor and helpers to set parameters and render as a host would. */
+class EngineFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    /** Gestured write of a plain value, as the editor or a host would. */
+    void set (const juce::String& parameterID, float plainValue);
+    float get (const juce::String& parameterID) const;
+
+    void setStep (int voice, int step, float on, float velocity = 0.8f);
+
+    /** Renders in blocks; midi events are (sample, message) pairs at absolute sample positions. */
+    Render render (int numSamples, int blockSize = 512,
+                   const std::vector<std::pair<int, juce::MidiMessage>>& midi = {});
+
+    /** Renders with the fake host advancing its position by the rendered samples. */
+    Render renderWithHost (int numSamples, int blockSize, double startPpq, double bpm);
+
+    void prepare (double rate = 48000.0, int blockSize = 512);
+
+    /** Silences every voice's default sound except the listed one, with the shortest decay. */
+    void soloShortVoice (int voice);
+
+    std::unique_ptr<Radir> radir;
+    FakePlayHead playHead;
+    double sampleRate = 48000.0;
+    juce::int64 renderedSamples = 0;
+};
