@@ -337,15 +337,11 @@ TEST_F (LfoInVoice, everyVoiceDrawsTheSameHeldValuesAfterAPrepare)
 TEST_F (LfoInVoice, zeroDepthsLeaveTheVoiceUntouchedAndTheLfosFrozen)
 {
     plainVoice (0);
-    settle();
-    hit (0);
-    const auto reference = render (2000);
+    const auto reference = hitFresh (2000, 0);
 
     setVoice (0, { { "mod1Target", (float) pitch }, { "mod1Shape", (float) square }, { "mod1Depth", 0.0f },
                    { "mod2Target", (float) level }, { "mod2Shape", (float) saw }, { "mod2Depth", 0.0f } });
-    settle();
-    hit (0);
-    const auto out = render (2000);
+    const auto out = hitFresh (2000, 0);
     EXPECT_FALSE (radir->modulation[0].active);
     EXPECT_EQ (out.left, reference.left);
     EXPECT_EQ (radir->modulation[0].lfos[0].phase, 0.0);

@@ -51,9 +51,7 @@ protected:
     std::vector<double> toneOf (int voice, float pitch, int count)
     {
         plainVoice (voice);
-        settle();
-        hit (voice, 1.0f, pitch);
-        const auto y = filterOutput (leftSum (render (count)), amplitudeAfterHit (voice, count), 1.0);
+        const auto y = filterOutput (leftSum (hitFresh (count, voice, 1.0f, pitch)), amplitudeAfterHit (voice, count), 1.0);
         return onePoleInput (y, onePoleCoefficient (raw (voice, "cutoff")));
     }
 

@@ -25,12 +25,8 @@ TEST_F (VoiceDeclick, retriggerCrossfadesFromTheLastOutputToTheNewHit)
         const int n = 400;
         plainVoice (0);
         settle (rate);
-        hit (0, 1.0f, 36.0f);
-        const auto fresh = leftSum (render (n));
-
-        settle (rate);
-        hit (0, 1.0f, 36.0f);
-        render (1001);
+        const auto fresh = leftSum (hitFresh (n, 0, 1.0f, 36.0f));
+        hitFresh (1001, 0, 1.0f, 36.0f);
         const double from = radir->voices[0].lastOutput;
         ASSERT_GT (std::abs (from), 1e-3);
 
@@ -49,13 +45,9 @@ TEST_F (VoiceDeclick, retriggerCrossfadesFromTheLastOutputToTheNewHit)
 TEST_F (VoiceDeclick, noCrossfadeWhenTheJumpIsAtMostATenthOfAMillionth)
 {
     plainVoice (0, { { "level", 4e-7f } });
-    settle();
-    hit (0, 1.0f, 36.0f);
-    const auto fresh = render (300);
+    const auto fresh = hitFresh (300, 0, 1.0f, 36.0f);
 
-    settle();
-    hit (0, 1.0f, 36.0f);
-    render (1001);
+    hitFresh (1001, 0, 1.0f, 36.0f);
     ASSERT_NE (radir->voices[0].lastOutput, 0.0f);
     ASSERT_LE (std::abs (radir->voices[0].lastOutput), 1e-7f);
 
@@ -117,13 +109,9 @@ TEST_F (VoiceChoke, openHatLeavesTheClosedHatAlone)
 {
     plainVoice (3);
     plainVoice (4, { { "pan", 1.0f } });
-    settle();
-    hit (3, 1.0f, 30.0f);
-    const auto reference = render (1500);
+    const auto reference = hitFresh (1500, 3, 1.0f, 30.0f);
 
-    settle();
-    hit (3, 1.0f, 30.0f);
-    render (1000);
+    hitFresh (1000, 3, 1.0f, 30.0f);
     hit (4);
     const auto out = render (500);
     EXPECT_TRUE (std::equal (out.left.begin(), out.left.end(), reference.left.begin() + 1000));
@@ -155,9 +143,7 @@ TEST_F (VoiceRestart, sourceChangesCrossfadeWhileTheNoteGoesOn)
     for (const auto& c : cases)
     {
         plainVoice (0, { { "synth", 0.0f }, { "wave", 1.0f }, { c.field, c.from } });
-        settle();
-        hit (0, 1.0f, 30.0f);
-        const auto before = render (1001);
+        const auto before = hitFresh (1001, 0, 1.0f, 30.0f);
 
         set (Radir::id (0, c.field), c.to);
         const auto after = render (200);

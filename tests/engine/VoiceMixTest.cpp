@@ -23,16 +23,12 @@ TEST_F (VoiceMix, panLevelAndMuteGainsRampToTheirNewValues)
 
     const int n = 1500, change = 1000, ramp = 240;
     plainVoice (0);
-    settle();
-    hit (0, 1.0f, 24.0f);
-    const auto reference = leftSum (render (n));
+    const auto reference = leftSum (hitFresh (n, 0, 1.0f, 24.0f));
 
     for (const auto& c : cases)
     {
         plainVoice (0, { { c.field, c.from } });
-        settle();
-        hit (0, 1.0f, 24.0f);
-        auto out = render (change);
+        auto out = hitFresh (change, 0, 1.0f, 24.0f);
         set (Radir::id (0, c.field), c.to);
         const auto rest = render (n - change);
         out.left.insert (out.left.end(), rest.left.begin(), rest.left.end());
@@ -54,15 +50,11 @@ TEST_F (VoiceMix, panLevelAndMuteGainsRampToTheirNewValues)
 TEST_F (VoiceMix, velocityScalesTheHit)
 {
     plainVoice (0);
-    settle();
-    hit (0);
-    const auto reference = leftSum (render (2000));
+    const auto reference = leftSum (hitFresh (2000, 0));
 
     for (float velocity : { 0.25f, 0.5f, 0.9f })
     {
-        settle();
-        hit (0, velocity);
-        const auto out = leftSum (render (2000));
+        const auto out = leftSum (hitFresh (2000, 0, velocity));
         for (size_t k = 0; k < out.size(); ++k)
             ASSERT_NEAR (out[k], reference[k] * velocity, 1e-6) << "velocity " << velocity << ", sample " << k;
     }

@@ -60,9 +60,7 @@ TEST_F (VoiceNoise, linnStyleHitsAreIdenticalOtherModelsAreNot)
     for (float model : { 3.0f, 1.0f, 2.0f, 4.0f, 0.0f })
     {
         plainVoice (1, { { "model", model }, { "noiseMix", 0.5f } });
-        settle();
-        hit (1);
-        const auto first = render (2000);
+        const auto first = hitFresh (2000, 1);
         hit (1);
         const auto second = render (2000);
 

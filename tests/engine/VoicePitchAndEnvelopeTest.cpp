@@ -53,9 +53,7 @@ TEST_F (VoicePitch, everyVoicePlaysItsBaseFrequency)
 TEST_F (VoicePitch, subKickSineCrossesZeroAtItsBaseFrequency)
 {
     plainVoice (11, { { "synth", 1.0f }, { "wave", 1.0f } });
-    settle();
-    hit (11);
-    const auto out = leftSum (render (96000));
+    const auto out = leftSum (hitFresh (96000, 11));
     EXPECT_NEAR (crossingFrequency (out, 100, sampleRate), 32.70319566257483, 1e-4);
 }
 
@@ -116,15 +114,11 @@ TEST_F (VoiceEnvelope, attackRisesAlongALineFromSilence)
 {
     const int n = 2400;
     plainVoice (0);
-    settle();
-    hit (0);
-    const auto reference = leftSum (render (n));
+    const auto reference = leftSum (hitFresh (n, 0));
     const double shortest = raw (0, "attack");
 
     set (Radir::id (0, "attack"), 0.02f);
-    settle();
-    hit (0);
-    const auto slow = leftSum (render (n));
+    const auto slow = leftSum (hitFresh (n, 0));
     const double attack = raw (0, "attack");
 
     EXPECT_EQ (reference[0], 0.0);
@@ -143,18 +137,14 @@ TEST_F (VoiceEnvelope, decayFollowsGateTimesDecay)
 {
     const int n = 4800;
     plainVoice (0);
-    settle();
-    hit (0);
-    const auto reference = leftSum (render (n));
+    const auto reference = leftSum (hitFresh (n, 0));
     const double longest = raw (0, "decay");
 
     struct Case { float decay, gate; };
     for (const auto& c : { Case { 0.5f, 1.0f }, Case { 1.0f, 0.5f }, Case { 0.1f, 0.25f }, Case { 2.5f, 0.05f } })
     {
         set (Radir::id (0, "decay"), c.decay);
-        settle();
-        hit (0, 1.0f, 0.0f, c.gate);
-        const auto out = leftSum (render (n));
+        const auto out = leftSum (hitFresh (n, 0, 1.0f, 0.0f, c.gate));
         const double timeConstant = c.gate * (double) raw (0, "decay");
 
         for (int k = 1; k < n; ++k)

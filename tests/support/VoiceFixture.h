@@ -39,6 +39,14 @@ protected:
         radir->trigger (voice, velocity, pitch, gate);
     }
 
+    /** Prepares again at the present rate, hits a voice and renders the first samples of the hit. */
+    Render hitFresh (int count, int voice, float velocity = 1.0f, float pitch = 0.0f, float gate = 1.0f)
+    {
+        settle (sampleRate);
+        hit (voice, velocity, pitch, gate);
+        return render (count);
+    }
+
     /** The voice outputs that reached the left (or right) channel, undoing the master's tanh. */
     static std::vector<double> leftSum (const Render& render);
     static std::vector<double> rightSum (const Render& render);
