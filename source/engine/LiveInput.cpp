@@ -104,7 +104,7 @@ bool Radir::mappedMidi (const juce::MidiMessage& message, double position, bool 
     else
     {
         press = message.isNoteOn();
-        amount = message.getFloatVelocity();
+        amount = (float) message.getVelocity() / 127.0f;
     }
 
     if (isController || message.isNoteOn())
