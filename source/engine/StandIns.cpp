@@ -35,13 +35,3 @@ void Radir::prepareEffects() {}
 void Radir::clearEffects() noexcept {}
 void Radir::configureEffects (double, bool) noexcept {}
 void Radir::processKitEffects (float&, float&) noexcept {}
-
-void Radir::liveHit (int voice, float velocity, double, bool, int, int, double, double) noexcept
-{
-    trigger (voice, velocity, 0.0f, 1.0f);
-}
-
-bool Radir::mappedMidi (const juce::MidiMessage&, double, bool, int, int, double, double) noexcept
-{
-    return false;
-}
