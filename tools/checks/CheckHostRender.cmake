@@ -55,7 +55,7 @@ if(header_bytes LESS 44 OR header_bytes GREATER 256)
     message(FATAL_ERROR "${OUTPUT} has ${wav_bytes} bytes; ${sample_bytes} bytes of samples plus a header expected")
 endif()
 
-file(READ "${OUTPUT}" riff LIMIT 4)
-if(NOT riff STREQUAL "RIFF")
+file(READ "${OUTPUT}" riff LIMIT 4 HEX)
+if(NOT riff STREQUAL "52494646") # "RIFF"
     message(FATAL_ERROR "${OUTPUT} is not a RIFF WAV file")
 endif()
