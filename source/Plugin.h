@@ -153,6 +153,16 @@ public:
 
     //==============================================================================
     // Sound kits and kick and sub presets
+    /** Turns all twelve voices into one drum-model family: 0 "Original" .. 4, clamped. */
+    void loadSoundKit (int kit);
+    /** Puts kick sound `preset` on voice 0 or 10; anything else is ignored. */
+    void loadKickPreset (int voice, int preset);
+    /** Puts sub-kick sound `preset` on voice 11, keeping its level, pan and mute. */
+    void loadSubPreset (int preset);
+
+    /** Names of the kick and sub-kick sounds, in menu order. */
+    static const juce::StringArray kickPresets;
+    static const juce::StringArray subPresets;
 
     //==============================================================================
     // Voice sample and wavetable slots
