@@ -150,6 +150,9 @@ public:
 
     //==============================================================================
     // Factory presets
+    /** Builds factory preset 0..47 by writing parameters; other indices are ignored. With the pattern it
+        also replaces steps, bars, resolution and swing; with the preset tempo it sets "bpm". */
+    void loadFactoryPreset (int index, bool withPattern, bool usePresetTempo);
 
     //==============================================================================
     // Sound kits and kick and sub presets
@@ -355,6 +358,8 @@ private:
     // Kit tree and host state (private)
 
     // Factory presets (private)
+    /** Leaves every voice without a custom wavetable and without a sample. */
+    void publishEmptyVoiceContent();
 
     // Sound kits and kick and sub presets (private)
 
