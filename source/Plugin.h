@@ -214,9 +214,22 @@ public:
 
     //==============================================================================
     // Factory presets
+    /** Builds factory preset 0..47 by writing parameters; other indices are ignored. With the pattern it
+        also replaces steps, bars, resolution and swing; with the preset tempo it sets "bpm". */
+    void loadFactoryPreset (int index, bool withPattern, bool usePresetTempo);
 
     //==============================================================================
     // Sound kits and kick and sub presets
+    /** Turns all twelve voices into one drum-model family: 0 "Original" .. 4, clamped. */
+    void loadSoundKit (int kit);
+    /** Puts kick sound `preset` on voice 0 or 10; anything else is ignored. */
+    void loadKickPreset (int voice, int preset);
+    /** Puts sub-kick sound `preset` on voice 11, keeping its level, pan and mute. */
+    void loadSubPreset (int preset);
+
+    /** Names of the kick and sub-kick sounds, in menu order. */
+    static const juce::StringArray kickPresets;
+    static const juce::StringArray subPresets;
 
     //==============================================================================
     // Voice sample and wavetable slots
@@ -452,6 +465,8 @@ private:
     // Kit tree and host state (private)
 
     // Factory presets (private)
+    /** Leaves every voice without a custom wavetable and without a sample. */
+    void publishEmptyVoiceContent();
 
     // Sound kits and kick and sub presets (private)
 
