@@ -108,11 +108,44 @@ public:
     void initialisePerformance();
     void flushPerformance();
 
+    /** Puts the latest take back; message thread. */
+    void undoRecording();
+
+    /** Queues an event stamped with the current take; audio thread only. A full queue drops it,
+        counts it in recordOverflows and returns false. */
+    bool pushPerformance (PerformanceEvent::Kind kind, int target, int step, float value, int replaceSteps = 0) noexcept;
+
+    /** The pattern generation whose steps takeBackup holds (drain side). */
+    int backupGeneration = 0;
+
     //==============================================================================
     // Transport actions and step entry
+    void dispatchAction (int target);
+    void setStepEntry (bool on);
+    bool handleKey (int character, int keyLearnTarget);
+
+    /** Pattern length in steps from the raw "bars" and "resolution" values; any thread. */
+    int patternSteps() const noexcept;
+
+    /** Runs a cursor action of step entry (restart, previous, next, trigger step) on a pattern of
+        the given length; false for any other action. Lock-free, used by both threads. */
+    bool moveStepCursor (int action, int length) noexcept;
+
+    /** A step index limited to 0 .. length - 1. */
+    static int clampStep (int step, int length) noexcept;
 
     //==============================================================================
     // Learn targets and mappings
+    /** Computer keys that play voices 0..11 until the user learns others. */
+    static constexpr char defaultKeys[numVoices] = { 'A', 'S', 'F', 'G', 'H', 'L', 'J', ';', 'D', 'K', 'W', 'E' };
+
+    juce::String targetID (int target) const;
+    int targetIndex (const juce::String& savedID) const;
+    juce::String targetName (int target) const;
+    int parameterIndex (const juce::String& parameterID) const;
+    void unmapTarget (int target);
+    void addMappings (juce::ValueTree& state) const;
+    void readMappings (const juce::ValueTree& state);
 
     //==============================================================================
     // Audio block and transport
@@ -126,13 +159,16 @@ public:
 
     //==============================================================================
     // Live input and recording
-    /** Plays one live hit and, while recording, writes it into the pattern. */
-    void liveHit (int voice, float velocity, double position, bool recordable, int stepsPerBar, int patternLength,
+    /** Sounds a live hit and, when armed, records it; audio thread only. */
+    void liveHit (int voice, float velocity, double position, bool recordable, int barSteps, int length,
                   double swing, double samplesPerStep) noexcept;
 
-    /** Learning and learned MIDI controls; true when the message was used up. */
-    bool mappedMidi (const juce::MidiMessage& message, double position, bool recordable, int stepsPerBar,
-                     int patternLength, double swing, double samplesPerStep) noexcept;
+    /** Learns and plays MIDI mappings; true when the message was used. Audio thread only. */
+    bool mappedMidi (const juce::MidiMessage& message, double position, bool recordable, int barSteps,
+                     int length, double swing, double samplesPerStep) noexcept;
+
+    /** The step a hit at this position is recorded on: the nearest step of the swing grid. */
+    static int nearestStep (double position, int barSteps, int length, double swing) noexcept;
 
     //==============================================================================
     // Voice playback and synthesis
@@ -141,11 +177,16 @@ public:
 
     //==============================================================================
     // Oscillators
-    /** One sample of the synth oscillator at a wrapped phase; any thread. */
-    static float oscillator (double phase, double increment, int wave, float morph, const zevividoz::CustomTable* table);
+    /** One sample of the synth oscillator at the wrapped phase (cycles, in [0, 1)) for the given
+        increment per sample. wave: 0 wavetable, 1 sine, 2 triangle, 3 saw, 4 pulse; any other
+        value plays the wavetable. morph is the wavetable position; a null table plays the built-in
+        harmonic shape. Pure: callable from any thread, allocates nothing. */
+    static float oscillator (double phase, double increment, int wave, float morph,
+                             const zevividoz::CustomTable* table) noexcept;
 
-    /** The built-in harmonic shape; any thread. */
-    static float harmonicWave (double phase, double increment, double bandScale, float morph);
+    /** The built-in harmonic shape: twelve harmonics falling as (0.87 morph)^(n-1) / n, each left
+        out once it would reach 0.45 * bandScale of the sample rate. morph 0 is a pure sine. Pure. */
+    static float harmonicWave (double phase, double increment, double bandScale, float morph) noexcept;
 
     //==============================================================================
     // Custom wavetables
@@ -173,9 +214,22 @@ public:
 
     //==============================================================================
     // Factory presets
+    /** Builds factory preset 0..47 by writing parameters; other indices are ignored. With the pattern it
+        also replaces steps, bars, resolution and swing; with the preset tempo it sets "bpm". */
+    void loadFactoryPreset (int index, bool withPattern, bool usePresetTempo);
 
     //==============================================================================
     // Sound kits and kick and sub presets
+    /** Turns all twelve voices into one drum-model family: 0 "Original" .. 4, clamped. */
+    void loadSoundKit (int kit);
+    /** Puts kick sound `preset` on voice 0 or 10; anything else is ignored. */
+    void loadKickPreset (int voice, int preset);
+    /** Puts sub-kick sound `preset` on voice 11, keeping its level, pan and mute. */
+    void loadSubPreset (int preset);
+
+    /** Names of the kick and sub-kick sounds, in menu order. */
+    static const juce::StringArray kickPresets;
+    static const juce::StringArray subPresets;
 
     //==============================================================================
     // Voice sample and wavetable slots
@@ -342,10 +396,20 @@ private:
     // Private helpers of each feature.
 
     // Performance events and takes (private)
+    void applyPerformanceEvent (const PerformanceEvent& event);
+    void recordHit (const PerformanceEvent& event);
+    void startTakeBackup (const PerformanceEvent& event);
+    void writeStepValue (int voice, int step, const char* field, float plain, bool gesture);
 
     // Transport actions and step entry (private)
+    /** Sets a parameter's plain value without a change gesture; message thread. */
+    void writeBareParameter (const juce::String& parameterID, float plain);
 
     // Learn targets and mappings (private)
+    int numParameterTargets() const noexcept { return (int) learnParameters.size(); }
+
+    /** Flips a learned parameter between off and on inside one change gesture; message thread. */
+    void toggleParameterTarget (int target);
 
     // Audio block and transport (private)
     struct BlockVoice;
@@ -366,6 +430,7 @@ private:
     bool guardedAt (int voice, int step) const noexcept;
 
     // Live input and recording (private)
+    void captureStepHit (int voice, float velocity, int length) noexcept;
 
     // Voice playback and synthesis (private)
     float synthesise (int voice, const BlockVoice& block, const double* controls) noexcept;
@@ -400,6 +465,8 @@ private:
     // Kit tree and host state (private)
 
     // Factory presets (private)
+    /** Leaves every voice without a custom wavetable and without a sample. */
+    void publishEmptyVoiceContent();
 
     // Sound kits and kick and sub presets (private)
 

@@ -153,17 +153,17 @@ public:
 
     void voiceEffectRows (const juce::String& idPrefix, const juce::String& namePrefix, int version)
     {
-        for (const auto& spec : VoiceEffects::specs)
-            addFloat (idPrefix + spec.id, namePrefix + spec.name, version, spec.min, spec.max, spec.defaultValue, spec.skew);
+        for (const auto& row : VoiceEffects::specs)
+            addFloat (idPrefix + row.id, namePrefix + row.name, version, row.min, row.max, row.defaultValue, row.skew);
     }
 
     void extendedEffectRows (const juce::String& idPrefix, const juce::String& namePrefix, int version)
     {
         for (int r = 0; r < ExtendedDrumEffects::numSpecs; ++r)
         {
-            const auto& spec = ExtendedDrumEffects::specs[(size_t) r];
-            const auto parameterID = idPrefix + spec.id;
-            const auto name = namePrefix + spec.name;
+            const auto& row = ExtendedDrumEffects::specs[(size_t) r];
+            const auto parameterID = idPrefix + row.id;
+            const auto name = namePrefix + row.name;
 
             switch (ExtendedDrumEffects::kindOf (r))
             {
@@ -174,7 +174,7 @@ public:
                     addBool (parameterID, name, version, false);
                     break;
                 case ExtendedDrumEffects::Kind::continuous:
-                    addFloat (parameterID, name, version, spec.min, spec.max, spec.defaultValue, spec.skew);
+                    addFloat (parameterID, name, version, row.min, row.max, row.defaultValue, row.skew);
                     break;
             }
         }

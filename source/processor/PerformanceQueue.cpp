@@ -1,5 +1,7 @@
 #include "Plugin.h"
 
+#include <cmath>
+
 void Radir::initialisePerformance()
 {
     for (auto& entry : midiMap)
@@ -17,9 +19,7 @@ void Radir::initialisePerformance()
 
     recordValue = parameters.getRawParameterValue ("record");
 
-    // Computer keys that play the twelve drums until the user learns others.
-    static constexpr char defaultKeys[numVoices] = { 'A', 'S', 'F', 'G', 'H', 'L', 'J', ';', 'D', 'K', 'W', 'E' };
-    const int hitBase = (int) learnParameters.size();
+    const int hitBase = numParameterTargets();
     for (int v = 0; v < numVoices; ++v)
         keyMap[(size_t) defaultKeys[v]].store (hitBase + v);
 
@@ -27,15 +27,78 @@ void Radir::initialisePerformance()
         step = -1;
 }
 
+bool Radir::pushPerformance (PerformanceEvent::Kind kind, int target, int step, float value, int replaceSteps) noexcept
+{
+    int start1, size1, start2, size2;
+    performanceFifo.prepareToWrite (1, start1, size1, start2, size2);
+    if (size1 + size2 < 1)
+    {
+        recordOverflows.fetch_add (1);
+        return false;
+    }
+
+    auto& event = performanceEvents[size1 > 0 ? start1 : start2];
+    event.kind = kind;
+    event.target = target;
+    event.step = step;
+    event.value = value;
+    event.generation = takeGeneration;
+    event.take = takeId;
+    event.replaceSteps = replaceSteps;
+    performanceFifo.finishedWrite (1);
+    return true;
+}
+
 void Radir::flushPerformance()
 {
     const juce::ScopedLock lock (stateLock);
 
-    const auto ready = performanceFifo.getNumReady();
-    if (ready <= 0)
+    // Each event leaves the queue before it is applied: applying writes parameters, and a listener
+    // that drains again from inside that write must not see the same event a second time. Only the
+    // events waiting now are taken, so a busy producer cannot keep the drain going for ever.
+    for (auto remaining = performanceFifo.getNumReady(); remaining > 0; --remaining)
+    {
+        int start1, size1, start2, size2;
+        performanceFifo.prepareToRead (1, start1, size1, start2, size2);
+        if (size1 + size2 < 1)
+            break;
+
+        const auto event = performanceEvents[size1 > 0 ? start1 : start2];
+        performanceFifo.finishedRead (1);
+        applyPerformanceEvent (event);
+    }
+}
+
+void Radir::applyPerformanceEvent (const PerformanceEvent& event)
+{
+    // An event played against a pattern that has since been replaced belongs to no step any more.
+    if (event.generation != patternGeneration.load())
         return;
 
-    int start1, size1, start2, size2;
-    performanceFifo.prepareToRead (ready, start1, size1, start2, size2);
-    performanceFifo.finishedRead (size1 + size2);
+    if (event.kind == PerformanceEvent::recordedHit)
+    {
+        recordHit (event);
+        return;
+    }
+
+    const int parameterCount = numParameterTargets();
+    if (event.target >= 0 && event.target < parameterCount)
+    {
+        if (event.kind == PerformanceEvent::press)
+        {
+            toggleParameterTarget (event.target);
+            return;
+        }
+        if (! std::isfinite (event.value))
+            return;
+
+        auto* parameter = learnParameters[(size_t) event.target];
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, event.value));
+        parameter->endChangeGesture();
+    }
+    else if (event.target >= parameterCount + numVoices && event.target < parameterCount + numVoices + numActions)
+    {
+        dispatchAction (event.target);
+    }
 }

@@ -1,0 +1,78 @@
+#include "processor/ParameterWriter.h"
+
+#include "Plugin.h"
+
+juce::RangedAudioParameter* ParameterWriter::find (const juce::String& parameterID) const
+{
+    auto* parameter = parameters.getParameter (parameterID);
+    jassert (parameter != nullptr);
+    return parameter;
+}
+
+void ParameterWriter::gestured (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+    parameter.endChangeGesture();
+}
+
+void ParameterWriter::bare (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+}
+
+float ParameterWriter::plainDefault (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getDefaultValue());
+}
+
+void ParameterWriter::gestured (const juce::String& parameterID, float plainValue) const
+{
+    if (auto* parameter = find (parameterID))
+        gestured (*parameter, plainValue);
+}
+
+void ParameterWriter::bare (const juce::String& parameterID, float plainValue) const
+{
+    if (auto* parameter = find (parameterID))
+        bare (*parameter, plainValue);
+}
+
+void ParameterWriter::toDefault (const juce::String& parameterID) const
+{
+    if (auto* parameter = find (parameterID))
+    {
+        // The stored default goes in as it is, so that the value lands exactly where a fresh instance has it.
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        parameter->endChangeGesture();
+    }
+}
+
+float ParameterWriter::plain (const juce::String& parameterID) const
+{
+    if (auto* value = parameters.getRawParameterValue (parameterID))
+        return value->load();
+    jassertfalse;
+    return 0.0f;
+}
+
+void ParameterWriter::gestured (int voice, const juce::String& field, float plainValue) const
+{
+    gestured (Radir::id (voice, field), plainValue);
+}
+
+void ParameterWriter::bare (int voice, const juce::String& field, float plainValue) const
+{
+    bare (Radir::id (voice, field), plainValue);
+}
+
+void ParameterWriter::toDefault (int voice, const juce::String& field) const
+{
+    toDefault (Radir::id (voice, field));
+}
+
+float ParameterWriter::plain (int voice, const juce::String& field) const
+{
+    return plain (Radir::id (voice, field));
+}

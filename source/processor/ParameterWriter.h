@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** Writes parameters of the tree by ID from program code, in plain values; message thread only.
+
+    A gestured write is what a user's edit looks like to the host (begin gesture, set, end gesture);
+    a bare write is the set alone, for the processor's own disarms and switch-offs. An ID that the
+    tree does not hold is ignored.
+*/
+class ParameterWriter
+{
+public:
+    explicit ParameterWriter (juce::AudioProcessorValueTreeState& tree) noexcept : parameters (tree) {}
+
+    void gestured (const juce::String& parameterID, float plainValue) const;
+    void bare (const juce::String& parameterID, float plainValue) const;
+
+    /** Gestured write of the parameter's own default. */
+    void toDefault (const juce::String& parameterID) const;
+
+    /** The voice's field, with the ID "v" + voice + "_" + field. */
+    void gestured (int voice, const juce::String& field, float plainValue) const;
+    void bare (int voice, const juce::String& field, float plainValue) const;
+    void toDefault (int voice, const juce::String& field) const;
+    float plain (int voice, const juce::String& field) const;
+
+    /** The current plain value; 0 for an unknown ID. */
+    float plain (const juce::String& parameterID) const;
+
+    static void gestured (juce::RangedAudioParameter&, float plainValue);
+    static void bare (juce::RangedAudioParameter&, float plainValue);
+    static float plainDefault (const juce::RangedAudioParameter&);
+
+    juce::AudioProcessorValueTreeState& parameters;
+
+private:
+    juce::RangedAudioParameter* find (const juce::String& parameterID) const;
+};

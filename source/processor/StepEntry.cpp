@@ -1,0 +1,60 @@
+#include "Plugin.h"
+
+#include <cmath>
+
+namespace
+{
+int roundedSetting (float value, int low, int high) noexcept
+{
+    if (! std::isfinite (value))
+        return low;
+    return (int) juce::jlimit ((float) low, (float) high, std::nearbyint (value));
+}
+
+int wrapStep (juce::int64 step, int length) noexcept
+{
+    return (int) (((step % length) + length) % length);
+}
+} // namespace
+
+int Radir::patternSteps() const noexcept
+{
+    const int bars = roundedSetting (barsValue->load(), 1, maxBars);
+    const int resolution = roundedSetting (resolutionValue->load(), 0, 2);
+    return bars << (resolution + 3);
+}
+
+int Radir::clampStep (int step, int length) noexcept
+{
+    return juce::jlimit (0, juce::jmax (0, length - 1), step);
+}
+
+bool Radir::moveStepCursor (int action, int length) noexcept
+{
+    if (length <= 0)
+        return false;
+
+    const juce::int64 cursor = stepCursor.load();
+    switch (action)
+    {
+        case (int) Action::restart:      stepCursor.exchange (0); return true;
+        case (int) Action::previousStep: stepCursor.exchange (wrapStep (cursor - 1, length)); return true;
+        case (int) Action::nextStep:     stepCursor.exchange (wrapStep (cursor + 1, length)); return true;
+        case (int) Action::triggerStep:  hearStep.exchange (clampStep ((int) cursor, length)); return true;
+        default:                         return false;
+    }
+}
+
+void Radir::setStepEntry (bool on)
+{
+    flushPerformance();
+
+    writeBareParameter ("record", 0.0f);
+    if (on)
+        writeBareParameter ("run", 0.0f);
+
+    stepEntry.exchange (on);
+    stepEntryChanged.exchange (true);
+    hearStep.exchange (-1);
+    stepCursor.exchange (clampStep (transportStep.load(), patternSteps()));
+}

@@ -1,0 +1,99 @@
+#include "Plugin.h"
+
+#include <cmath>
+
+void Radir::writeStepValue (int voice, int step, const char* field, float plain, bool gesture)
+{
+    auto* parameter = parameters.getParameter (id (voice, "s" + juce::String (step) + field));
+    if (parameter == nullptr)
+        return;
+
+    if (gesture)
+        parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    if (gesture)
+        parameter->endChangeGesture();
+}
+
+void Radir::startTakeBackup (const PerformanceEvent& event)
+{
+    const bool newTake = event.take != lastTakeId;
+
+    for (auto& voice : takeBackup)
+        for (auto& step : voice)
+            step.saved = false;
+    lastTakeId = event.take;
+    backupGeneration = event.generation;
+    takeUndoAvailable.store (false);
+
+    // A replacing take empties the start of the pattern once, before its first hit. When the pattern
+    // is replaced while a take runs, only the backup starts again: the new pattern is not cleared.
+    if (! newTake || event.replaceSteps <= 0)
+        return;
+
+    const int count = juce::jmin (event.replaceSteps, maxSteps);
+    for (int v = 0; v < numVoices; ++v)
+        for (int s = 0; s < count; ++s)
+        {
+            const float on = stepValues[v][s][stepOn]->load();
+            if (on <= 0.5f)
+                continue;
+
+            takeBackup[v][s] = { on, stepValues[v][s][stepVel]->load(), true };
+            writeStepValue (v, s, "on", 0.0f, true);
+        }
+}
+
+void Radir::recordHit (const PerformanceEvent& event)
+{
+    if (event.target < 0 || event.target >= numVoices || event.step < 0 || event.step >= maxSteps
+        || ! std::isfinite (event.value))
+        return;
+
+    // The backup belongs to one take on one pattern; after a wholesale pattern change its values
+    // describe a pattern that no longer exists.
+    if (event.take != lastTakeId || event.generation != backupGeneration)
+        startTakeBackup (event);
+
+    const int v = event.target, s = event.step;
+    auto& backup = takeBackup[v][s];
+    if (! backup.saved)
+        backup = { stepValues[v][s][stepOn]->load(), stepValues[v][s][stepVel]->load(), true };
+
+    writeStepValue (v, s, "on", 1.0f, true);
+    writeStepValue (v, s, "vel", event.value, true);
+
+    takeUndoAvailable.store (true);
+    recordedHits.fetch_add (1);
+}
+
+void Radir::undoRecording()
+{
+    flushPerformance();
+
+    const juce::ScopedLock lock (stateLock);
+
+    if (auto* record = parameters.getParameter ("record"))
+        record->setValueNotifyingHost (record->convertTo0to1 (0.0f));
+
+    // A backup of a pattern that has been replaced since is forgotten, never written into the new one.
+    const bool backupIsCurrent = backupGeneration == patternGeneration.load();
+    patternGeneration.fetch_add (1);
+
+    for (int v = 0; v < numVoices; ++v)
+        for (int s = 0; s < maxSteps; ++s)
+        {
+            auto& backup = takeBackup[v][s];
+            if (! backup.saved)
+                continue;
+
+            if (backupIsCurrent)
+            {
+                writeStepValue (v, s, "on", backup.on, false);
+                writeStepValue (v, s, "vel", backup.vel, false);
+            }
+            backup.saved = false;
+        }
+
+    takeUndoAvailable.store (false);
+}

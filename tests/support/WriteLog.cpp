@@ -1,0 +1,83 @@
+#include "support/WriteLog.h"
+
+#include <gtest/gtest.h>
+
+WriteLog::WriteLog (juce::AudioProcessor& p)
+    : processor (p)
+{
+    const auto count = (size_t) processor.getParameters().size();
+    openGestures.assign (count, 0);
+    gesturedWrites.assign (count, 0);
+    bareWrites.assign (count, 0);
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            indices[withID->paramID] = parameter->getParameterIndex();
+
+    processor.addListener (this);
+}
+
+WriteLog::~WriteLog()
+{
+    processor.removeListener (this);
+}
+
+void WriteLog::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
+{
+    if (juce::isPositiveAndBelow (index, (int) openGestures.size()))
+        ++(openGestures[(size_t) index] > 0 ? gesturedWrites : bareWrites)[(size_t) index];
+}
+
+void WriteLog::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
+{
+    if (juce::isPositiveAndBelow (index, (int) openGestures.size()))
+        ++openGestures[(size_t) index];
+}
+
+void WriteLog::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
+{
+    if (juce::isPositiveAndBelow (index, (int) openGestures.size()))
+        --openGestures[(size_t) index];
+}
+
+int WriteLog::indexOf (const juce::String& parameterID) const
+{
+    const auto found = indices.find (parameterID);
+    if (found != indices.end())
+        return found->second;
+    ADD_FAILURE() << "no parameter " << parameterID;
+    return -1;
+}
+
+int WriteLog::gestured (const juce::String& parameterID) const
+{
+    const auto index = indexOf (parameterID);
+    return index < 0 ? 0 : gesturedWrites[(size_t) index];
+}
+
+int WriteLog::bare (const juce::String& parameterID) const
+{
+    const auto index = indexOf (parameterID);
+    return index < 0 ? 0 : bareWrites[(size_t) index];
+}
+
+juce::StringArray WriteLog::written() const
+{
+    juce::StringArray ids;
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto index = (size_t) parameter->getParameterIndex();
+        if (gesturedWrites[index] + bareWrites[index] > 0)
+            if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+                ids.add (withID->paramID);
+    }
+    return ids;
+}
+
+bool WriteLog::gesturesClosed() const
+{
+    for (auto open : openGestures)
+        if (open != 0)
+            return false;
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <vector>
+
+/** Records, while it lives, every parameter write that a processor reports to its host, telling
+    writes inside a change gesture from bare ones. */
+class WriteLog : private juce::AudioProcessorListener
+{
+public:
+    explicit WriteLog (juce::AudioProcessor&);
+    ~WriteLog() override;
+
+    int gestured (const juce::String& parameterID) const;
+    int bare (const juce::String& parameterID) const;
+    int writes (const juce::String& parameterID) const { return gestured (parameterID) + bare (parameterID); }
+
+    /** IDs of every parameter written at least once, in host order. */
+    juce::StringArray written() const;
+
+    /** True when every gesture that began has ended. */
+    bool gesturesClosed() const;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+
+    int indexOf (const juce::String& parameterID) const;
+
+    juce::AudioProcessor& processor;
+    std::map<juce::String, int> indices;
+    std::vector<int> openGestures, gesturedWrites, bareWrites;
+};

@@ -1,0 +1,149 @@
+#include "HostCommandLine.h"
+
+#include "HostErrors.h"
+
+namespace
+{
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader (const juce::StringArray& argumentsIn) : arguments (argumentsIn) {}
+
+    bool atEnd() const { return position >= arguments.size(); }
+    juce::String next() { return arguments[position++]; }
+
+    juce::String valueFor (const juce::String& option, const char* expected = "a value")
+    {
+        if (atEnd())
+            throw UsageError (option.toStdString() + " needs " + expected);
+
+        return next();
+    }
+
+private:
+    const juce::StringArray& arguments;
+    int position = 0;
+};
+
+bool isNumber (const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsOnly ("0123456789.eE+-")
+        && text.containsAnyOf ("0123456789");
+}
+
+double parsePositive (const juce::String& option, const juce::String& text)
+{
+    const auto value = text.getDoubleValue();
+
+    if (! isNumber (text) || ! (value > 0.0) || ! std::isfinite (value))
+        throw UsageError (option.toStdString() + " needs a positive number, got \"" + text.toStdString() + "\"");
+
+    return value;
+}
+
+juce::File fileFromArgument (const juce::String& text)
+{
+    // Relative paths and ".." segments are resolved against the working directory, as a shell user expects.
+    return juce::File::getCurrentWorkingDirectory().getChildFile (text);
+}
+
+command::SetParameter parseSetParameter (const juce::String& text)
+{
+    const auto separator = text.lastIndexOfChar ('=');
+
+    if (separator <= 0)
+        throw UsageError ("--set needs <name-or-id>=<normalised value>, got \"" + text.toStdString() + "\"");
+
+    const auto valueText = text.substring (separator + 1).trim();
+    const auto value = valueText.getDoubleValue();
+
+    if (! isNumber (valueText) || value < 0.0 || value > 1.0)
+        throw UsageError ("--set " + text.toStdString() + ": the value must be a normalised number from 0 to 1");
+
+    return { text.substring (0, separator), (float) value };
+}
+} // namespace
+
+HostCommandLine parseHostCommandLine (const juce::StringArray& arguments)
+{
+    HostCommandLine result;
+    ArgumentReader reader (arguments);
+    bool haveBundle = false;
+
+    while (! reader.atEnd())
+    {
+        const auto argument = reader.next();
+
+        if (argument == "--help" || argument == "-h")
+            result.helpRequested = true;
+        else if (argument == "--rate")
+            result.sampleRate = parsePositive (argument, reader.valueFor (argument));
+        else if (argument == "--block")
+        {
+            const auto blockSize = parsePositive (argument, reader.valueFor (argument));
+
+            if (blockSize != std::floor (blockSize) || blockSize > 1 << 16)
+                throw UsageError ("--block needs a whole number of samples up to 65536");
+
+            result.blockSize = (int) blockSize;
+        }
+        else if (argument == "--summary")
+            result.commands.emplace_back (command::PrintSummary {});
+        else if (argument == "--list-parameters")
+            result.commands.emplace_back (command::ListParameters {});
+        else if (argument == "--defaults")
+            result.commands.emplace_back (command::ResetToDefaults {});
+        else if (argument == "--set")
+            result.commands.emplace_back (parseSetParameter (reader.valueFor (argument)));
+        else if (argument == "--save-state")
+            result.commands.emplace_back (command::SaveState { fileFromArgument (reader.valueFor (argument)) });
+        else if (argument == "--load-state")
+            result.commands.emplace_back (command::LoadState { fileFromArgument (reader.valueFor (argument)) });
+        else if (argument == "--midi")
+            result.commands.emplace_back (command::QueueMidi { parseScheduledMidiEvent (reader.valueFor (argument)) });
+        else if (argument == "--render")
+        {
+            const auto seconds = parsePositive (argument, reader.valueFor (argument, "<seconds> <out.wav>"));
+            const auto output = reader.valueFor (argument, "<seconds> <out.wav>");
+            result.commands.emplace_back (command::Render { seconds, fileFromArgument (output) });
+        }
+        else if (argument == "--check-state-roundtrip")
+            result.commands.emplace_back (command::CheckStateRoundtrip {});
+        else if (argument.startsWith ("-"))
+            throw UsageError ("unknown option " + argument.toStdString());
+        else if (! haveBundle)
+        {
+            result.bundle = fileFromArgument (argument);
+            haveBundle = true;
+        }
+        else
+            throw UsageError ("unexpected argument \"" + argument.toStdString() + "\" (only one bundle can be hosted)");
+    }
+
+    if (! haveBundle && ! result.helpRequested)
+        throw UsageError ("no .vst3 bundle given");
+
+    return result;
+}
+
+juce::String hostUsage()
+{
+    return "usage: zure_host <bundle.vst3> [--rate <hz>] [--block <samples>] [commands...]\n"
+           "\n"
+           "Loads the first plug-in of a VST3 bundle, prepares it at the given sample rate\n"
+           "(default 48000) and block size (default 512), then runs the commands in order:\n"
+           "  --summary                        name, vendor, buses, MIDI, programs, tail, parameter counts\n"
+           "  --list-parameters                index, id, name, value text, automatable (tab separated)\n"
+           "  --defaults                       set every automatable parameter to its default value\n"
+           "  --set <id-or-name>=<0..1>        set a parameter by id, else by exact name\n"
+           "  --save-state <file>              write the plug-in state\n"
+           "  --load-state <file>              restore a state written by --save-state\n"
+           "  --midi <offset>:<noteOn|noteOff|cc>:<channel>:<number>:<value>\n"
+           "                                   queue a MIDI event for the next render\n"
+           "                                   (offset in samples from the start of that render)\n"
+           "  --render <seconds> <out.wav>     render to a 32-bit float stereo WAV, print peak and rms\n"
+           "  --check-state-roundtrip          set varied parameters, move the state into a fresh\n"
+           "                                   instance and compare every parameter\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the plug-in or a check fails, 2 on a bad command line.\n";
+}

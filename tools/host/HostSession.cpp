@@ -1,0 +1,109 @@
+#include "HostSession.h"
+
+#include "OfflineRenderer.h"
+#include "ParameterAccess.h"
+#include "PluginStateFile.h"
+#include "PluginSummary.h"
+#include "StateRoundtripCheck.h"
+
+#include <iomanip>
+#include <iostream>
+
+HostSession::HostSession (PluginLoader& loaderIn, const juce::PluginDescription& descriptionIn, double sampleRateIn,
+                          int blockSizeIn)
+    : loader (loaderIn),
+      description (descriptionIn),
+      sampleRate (sampleRateIn),
+      blockSize (blockSizeIn),
+      instance (loader.createPreparedInstance (description, sampleRate, blockSize))
+{
+}
+
+HostSession::~HostSession()
+{
+    instance->releaseResources();
+}
+
+bool HostSession::run (const HostCommand& command)
+{
+    return std::visit ([this] (const auto& each) { return execute (each); }, command);
+}
+
+bool HostSession::execute (const command::PrintSummary&)
+{
+    printPluginSummary (*instance, description, std::cout);
+    return true;
+}
+
+bool HostSession::execute (const command::ListParameters&)
+{
+    listParameters (*instance, std::cout);
+    return true;
+}
+
+bool HostSession::execute (const command::ResetToDefaults&)
+{
+    int count = 0;
+    for (auto* parameter : instance->getParameters())
+    {
+        if (! parameter->isAutomatable() || parameter == instance->getBypassParameter())
+            continue;
+
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        ++count;
+    }
+    std::cout << "defaults: " << count << " parameters\n";
+    return true;
+}
+
+bool HostSession::execute (const command::SetParameter& set)
+{
+    auto& parameter = findParameter (*instance, set.idOrName);
+    parameter.setValueNotifyingHost (set.normalisedValue);
+    std::cout << "set " << parameterIdOf (parameter) << " (" << parameter.getName (1024) << "): "
+              << parameter.getCurrentValueAsText() << '\n';
+    return true;
+}
+
+bool HostSession::execute (const command::SaveState& save)
+{
+    savePluginState (*instance, save.file);
+    std::cout << "state saved: " << save.file.getFullPathName() << " (" << save.file.getSize() << " bytes)\n";
+    return true;
+}
+
+bool HostSession::execute (const command::LoadState& load)
+{
+    loadPluginState (*instance, load.file);
+    std::cout << "state loaded: " << load.file.getFullPathName() << '\n';
+    return true;
+}
+
+bool HostSession::execute (const command::QueueMidi& midi)
+{
+    queuedMidi.push_back (midi.event);
+    return true;
+}
+
+bool HostSession::execute (const command::Render& render)
+{
+    // The queued events belong to this render; a later render starts with none.
+    auto events = std::move (queuedMidi);
+    queuedMidi.clear();
+
+    const auto statistics = OfflineRenderer (*instance, blockSize).renderToWav (render.seconds, std::move (events),
+                                                                                 render.output);
+    std::cout << std::setprecision (9)
+              << "rendered: " << render.output.getFullPathName() << " (" << statistics.frames << " frames)\n"
+              << "peak: " << statistics.peak << '\n'
+              << "rms: " << statistics.rms << '\n'
+              << "non-finite samples: " << statistics.nonFiniteSamples << '\n';
+    return true;
+}
+
+bool HostSession::execute (const command::CheckStateRoundtrip&)
+{
+    return checkStateRoundtrip (*instance, blockSize,
+                                [this] { return loader.createPreparedInstance (description, sampleRate, blockSize); },
+                                std::cout);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// Finds and instantiates plug-ins the way a DAW does: scan the bundle for its plug-in types,
+// create an instance from a description, lay out its buses and prepare it for processing.
+class PluginLoader
+{
+public:
+    PluginLoader();
+
+    // The first plug-in type the bundle declares.
+    juce::PluginDescription describeBundle (const juce::File& bundle);
+
+    std::unique_ptr<juce::AudioPluginInstance> createPreparedInstance (const juce::PluginDescription& description,
+                                                                       double sampleRate, int blockSize);
+
+private:
+    juce::AudioPluginFormatManager formats;
+};
