@@ -36,7 +36,7 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
     auto read = [&] (const std::vector<float>& line, juce::uint64 distance) {
         if (distance == 0 || distance > delayFill)
             return 0.0f;
-        return line[(size_t) ((delayWrite + length - distance) % length)];
+        return line[(size_t) (delayWrite >= distance ? delayWrite - distance : delayWrite + length - distance)];
     };
 
     const float dl = read (delayLeft, whole) * (1.0f - fraction) + read (delayLeft, whole + 1) * fraction;
@@ -45,7 +45,8 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
     // Ping-pong: each line feeds the other; the send only scales what comes back.
     delayLeft[(size_t) delayWrite] = dr * feedback + left;
     delayRight[(size_t) delayWrite] = dl * feedback + right;
-    delayWrite = (delayWrite + 1) % length;
+    if (++delayWrite == length)
+        delayWrite = 0;
     delayFill = std::min (delayFill + 1, length);
 
     left += dl * send;
