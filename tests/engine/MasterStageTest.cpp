@@ -166,7 +166,7 @@ protected:
     using Midi = std::vector<std::pair<int, juce::MidiMessage>>;
 
     static constexpr int delaySamples = 18000; // three quarters of a beat at 120 BPM
-    static constexpr int hitLength = 1000;
+    static constexpr int hitLength = 1250; // a quarter period into the second cycle of the 48 Hz kick: loud
 
     void SetUp() override
     {
