@@ -147,3 +147,15 @@ TEST_F (TransportResynchronisation, lengthAndResolutionChangesContinueFromTheMat
         EXPECT_EQ (after.onsets(), c.onsetsAfterChange);
     }
 }
+
+TEST_F (TransportResynchronisation, theMetronomeKeepsCountingBeatsAcrossALengthChange)
+{
+    set ("metronome", 1.0f);
+    prepare();
+    set ("run", 1.0f);
+
+    // At beat 5.5 of a one-bar pattern, two bars continue at beat 1.5: the next click is at beat 2.
+    render (132000, 1000);
+    set ("bars", 2.0f);
+    EXPECT_EQ (render (13000, 500).onsets(), (std::vector<int> { 12001 }));
+}
