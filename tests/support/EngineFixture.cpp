@@ -19,6 +19,12 @@ float Render::peak() const
     return result;
 }
 
+void Render::append (const Render& later)
+{
+    left.insert (left.end(), later.left.begin(), later.left.end());
+    right.insert (right.end(), later.right.begin(), later.right.end());
+}
+
 void EngineFixture::SetUp()
 {
     radir = std::make_unique<Radir>();
@@ -53,12 +59,35 @@ void EngineFixture::setStep (int voice, int step, float on, float velocity)
     set (Radir::id (voice, prefix + "vel"), velocity);
 }
 
+void EngineFixture::setStepField (int voice, int step, const juce::String& field, float plainValue)
+{
+    set (Radir::id (voice, "s" + juce::String (step) + field), plainValue);
+}
+
+void EngineFixture::renderEmptyBlock (const std::vector<std::pair<int, juce::MidiMessage>>& midi)
+{
+    juce::AudioBuffer<float> buffer (2, 0);
+    juce::MidiBuffer midiBuffer;
+    for (const auto& [at, message] : midi)
+        midiBuffer.addEvent (message, at);
+    radir->processBlock (buffer, midiBuffer);
+}
+
 void EngineFixture::soloShortVoice (int voice)
 {
     for (int v = 0; v < numVoices; ++v)
         set (Radir::id (v, "level"), v == voice ? 0.75f : 0.0f);
     set (Radir::id (voice, "decay"), 0.025f);
     set (Radir::id (voice, "pitchEnv"), 0.0f);
+}
+
+void EngineFixture::setShortHits (int voice, const std::vector<int>& steps)
+{
+    for (int step : steps)
+    {
+        setStep (voice, step, 1.0f);
+        setStepField (voice, step, "gate", 0.05f);
+    }
 }
 
 Render EngineFixture::render (int numSamples, int blockSize, const std::vector<std::pair<int, juce::MidiMessage>>& midi)
@@ -103,9 +132,7 @@ Render EngineFixture::renderWithHost (int numSamples, int blockSize, double star
     {
         const int n = std::min (blockSize, numSamples - done);
         playHead.ppq = startPpq + done * beatsPerSample;
-        auto part = render (n, n);
-        result.left.insert (result.left.end(), part.left.begin(), part.left.end());
-        result.right.insert (result.right.end(), part.right.begin(), part.right.end());
+        result.append (render (n, n));
         done += n;
     }
     return result;

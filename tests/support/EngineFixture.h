@@ -39,6 +39,9 @@ struct Render
     /** Samples where the output leaves exact silence after at least one silent sample. */
     std::vector<int> onsets() const;
     float peak() const;
+
+    /** Adds a later stretch of output. */
+    void append (const Render& later);
 };
 
 /** A prepared processor and helpers to set parameters and render as a host would. */
@@ -53,9 +56,15 @@ protected:
 
     void setStep (int voice, int step, float on, float velocity = 0.8f);
 
+    /** Sets one field ("on", "vel", "pitch", "gate", "prob", "accent") of a pattern step. */
+    void setStepField (int voice, int step, const juce::String& field, float plainValue);
+
     /** Renders in blocks; midi events are (sample, message) pairs at absolute sample positions. */
     Render render (int numSamples, int blockSize = 512,
                    const std::vector<std::pair<int, juce::MidiMessage>>& midi = {});
+
+    /** Runs one block of no samples, as hosts sometimes do. */
+    void renderEmptyBlock (const std::vector<std::pair<int, juce::MidiMessage>>& midi = {});
 
     /** Renders with the fake host advancing its position by the rendered samples. */
     Render renderWithHost (int numSamples, int blockSize, double startPpq, double bpm);
@@ -64,6 +73,10 @@ protected:
 
     /** Silences every voice's default sound except the listed one, with the shortest decay. */
     void soloShortVoice (int voice);
+
+    /** Switches on the listed steps of a voice at the shortest gate; with soloShortVoice each hit
+        then ends within 800 samples at 48 kHz, long before the next step. */
+    void setShortHits (int voice, const std::vector<int>& steps);
 
     std::unique_ptr<Radir> radir;
     FakePlayHead playHead;
