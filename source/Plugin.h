@@ -462,11 +462,19 @@ private:
 
     // Voice playback and synthesis (private)
     float synthesise (int voice, const BlockVoice& block, const double* controls) noexcept;
-    float filter (DrumVoice& voice, int mode, float input, const double* controls) noexcept;
+    /** One channel's filter state: the one-pole, the state-variable integrators and the cached
+        coefficients of the latter. */
+    struct FilterChannel
+    {
+        float& lowpass;
+        double* state;
+        DrumVoice::FilterCoefficients& coefficients;
+    };
+    float filter (int mode, float input, const double* controls, double envelope, FilterChannel channel) noexcept;
     bool voiceEffectsIdle (int voice, bool rightChain) const noexcept;
     void feedIdleVoiceEffects (int voice) noexcept;
     void processVoiceEffects (int voice, float& left, float& right) noexcept;
-    void renderSampleVoice (int voice, const double* controls, float& left, float& right) noexcept;
+    void processStereoVoiceEffects (int voice, float& left, float& right) noexcept;
     void renderVoice (int voice, const BlockVoice& block, float& left, float& right) noexcept;
 
     // Custom wavetables (private)
@@ -477,7 +485,9 @@ private:
     void releaseSoundSources() noexcept;
 
     // Sample playback (private)
-    void prepareSampleControls() noexcept;
+    /** The stereo frame at a source position: the band-limited reader, or the high-quality levels
+        as far as the voice has crossed over to them. */
+    DrumSample::StereoFrame readSampleFrame (int voice, const DrumSample& sample, double position, double speed) noexcept;
     void prepareBlockSamples (BlockVoice* blockVoices) noexcept;
     void addPreview (float& left, float& right) noexcept;
     void stopPreview() noexcept;

@@ -114,5 +114,7 @@ void Radir::loadFactoryPreset (int index, bool withPattern, bool usePresetTempo)
 
 void Radir::publishEmptyVoiceContent()
 {
-    // Awaits the stores: publish 12 empty wavetable entries through tableStore, then 12 empty sample entries through sampleStore.
+    // Every voice goes back to its built-in wave and loses its sample.
+    tableStore.publish ({});
+    sampleStore.publish ({});
 }

@@ -1,6 +1,6 @@
 #include "Plugin.h"
 
-#include "processor/ParameterWrites.h"
+#include "processor/ParameterWriter.h"
 
 bool Radir::import (int voice, const juce::File& wav, int frameSize, juce::String& error)
 {
@@ -14,9 +14,9 @@ bool Radir::import (int voice, const juce::File& wav, int frameSize, juce::Strin
     setTable (voice, std::move (table));
 
     // The voice leaves sample mode for the "Wavetable" oscillator; its sample stays installed.
-    parameterWrites::bare (parameters, id (voice, "sampleEnabled"), 0.0f);
-    parameterWrites::bare (parameters, id (voice, "wave"), 0.0f);
-    parameterWrites::bare (parameters, id (voice, "synth"), 1.0f);
+    ParameterWriter (parameters).bare (id (voice, "sampleEnabled"), 0.0f);
+    ParameterWriter (parameters).bare (id (voice, "wave"), 0.0f);
+    ParameterWriter (parameters).bare (id (voice, "synth"), 1.0f);
     return true;
 }
 
@@ -32,7 +32,7 @@ bool Radir::importSample (int voice, const juce::File& file, juce::String& error
 
     resetSampleEdits (voice);
     setSample (voice, std::move (sample));
-    parameterWrites::bare (parameters, id (voice, "sampleEnabled"), 1.0f);
+    ParameterWriter (parameters).bare (id (voice, "sampleEnabled"), 1.0f);
     return true;
 }
 
@@ -53,5 +53,5 @@ void Radir::resetSampleEdits (int voice)
 
     // Every sample field but "sampleEnabled", which comes first; "sampleHQ" is not among them.
     for (int field = 1; field < sampleFields.size(); ++field)
-        parameterWrites::defaultWithGesture (parameters, id (voice, sampleFields[field]));
+        ParameterWriter (parameters).toDefault (id (voice, sampleFields[field]));
 }

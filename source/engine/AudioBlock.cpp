@@ -133,7 +133,7 @@ void Radir::prepareToPlay (double newSampleRate, int)
     for (auto& generation : seenTableGeneration)
         generation = 0;
 
-    prepareSampleControls();
+    prepareSampleSet();
 
     lastOutput[0] = lastOutput[1] = 0.0f;
     outputFadeRemaining = 0;
@@ -376,8 +376,10 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
         if (wasRunning)
         {
             // A stop fades every voice from its last output; the master delay keeps its tail.
+            // A reset in the same block has cut the voices and emptied the delay already.
             dropPendingHits();
-            fadeOutAllVoices();
+            if (! (kitWasReset || transportWasReset))
+                fadeOutAllVoices();
             currentStep = -1;
             lastStepIndex = -1;
             clockPosition = clockCompensation = 0.0;

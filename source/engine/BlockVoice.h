@@ -14,6 +14,7 @@ struct Radir::BlockVoice
     bool sampleMode = false;
     bool ramping = false;
     const zevividoz::CustomTable* table = nullptr;
+    const DrumSample* sample = nullptr;
 };
 
 /** A choice parameter that arrives as a float: nearest integer, halves to even, within its list. */

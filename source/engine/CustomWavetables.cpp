@@ -1,6 +1,6 @@
 #include "Plugin.h"
 
-#include "processor/ParameterWrites.h"
+#include "processor/ParameterWriter.h"
 
 void Radir::setTable (int voice, std::shared_ptr<const zevividoz::CustomTable> table)
 {
@@ -29,5 +29,5 @@ void Radir::resetWavetable (int voice)
 
     // Plain 0 is the middle of the sweep range and the "Wavetable" choice of the wave.
     for (const char* field : { "scan", "sweep", "fold", "wave" })
-        parameterWrites::withGesture (parameters, id (voice, field), 0.0f);
+        ParameterWriter (parameters).gestured (id (voice, field), 0.0f);
 }

@@ -106,7 +106,7 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
 
     if (block.sampleMode)
     {
-        renderSampleVoice (v, c, left, right);
+        renderSample (v, block.sample, c, left, right);
         return;
     }
 
@@ -183,7 +183,8 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
 
     const float mix = (float) c[15];
     const float x = mix * noise + (1.0f - mix) * tone;
-    const float y = filter (voice, block.filterMode, x, c);
+    const float y = filter (block.filterMode, x, c, voice.envelopes[DrumVoice::filterEnvelope],
+                            { voice.lowpassState, voice.filterState, voice.filterCache });
 
     const float out = (float) (c[3] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack))
                     * std::tanh ((float) c[7] * y) * voice.velocity * 0.23f;
@@ -196,10 +197,9 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
     return out;
 }
 
-float Radir::filter (DrumVoice& voice, int mode, float x, const double* c) noexcept
+float Radir::filter (int mode, float x, const double* c, double envelope, FilterChannel channel) noexcept
 {
     const double fs = sampleRate;
-    const double envelope = voice.envelopes[DrumVoice::filterEnvelope];
 
     if (mode == 0)
     {
@@ -209,13 +209,13 @@ float Radir::filter (DrumVoice& voice, int mode, float x, const double* c) noexc
             const double fc = clampedCutoff (c[17] * std::exp2 (4.0 * c[18] * envelope), 0.45 * fs);
             g = 1.0 - std::exp (-twoPi * fc / fs);
         }
-        voice.lowpassState += (float) g * (x - voice.lowpassState);
-        return voice.lowpassState;
+        channel.lowpass += (float) g * (x - channel.lowpass);
+        return channel.lowpass;
     }
 
     const double fc = clampedCutoff (c[17] * std::exp2 (4.0 * c[18] * envelope), 0.4 * fs);
     const double k = 2.0 - 1.9 * c[16];
-    auto& cache = voice.filterCache;
+    auto& cache = channel.coefficients;
     if (fc != cache.cutoff || k != cache.damping)
     {
         cache.cutoff = fc;
@@ -225,11 +225,12 @@ float Radir::filter (DrumVoice& voice, int mode, float x, const double* c) noexc
     }
 
     const double G = cache.g;
-    const double s1 = voice.filterState[0], s2 = voice.filterState[1];
+    double* state = channel.state;
+    const double s1 = state[0], s2 = state[1];
     const double v1 = cache.a1 * (s1 + G * ((double) x - s2));
     const double v2 = s2 + G * v1;
-    voice.filterState[0] = 2.0 * v1 - s1;
-    voice.filterState[1] = 2.0 * v2 - s2;
+    state[0] = 2.0 * v1 - s1;
+    state[1] = 2.0 * v2 - s2;
 
     switch (mode)
     {

@@ -322,3 +322,24 @@ TEST_F (FactoryPresetLoad, eachStyleShapesItsSounds)
             << "preset " << row.preset << ": " << row.id << " is " << value (row.id) << ", expected " << row.expected;
     }
 }
+
+TEST_F (FactoryPresetLoad, aLoadRemovesEverySampleAndWavetable)
+{
+    juce::AudioBuffer<float> audio (1, 480);
+    audio.clear();
+    audio.setSample (0, 10, 0.5f);
+    juce::String error;
+    radir->setSample (2, DrumSample::create (std::move (audio), 48000.0, "hit", error));
+    zevividoz::CustomTable::Cycle cycle {};
+    cycle[1] = 1.0f;
+    radir->setTable (7, zevividoz::CustomTable::fromCycles ({ cycle }, "drawn"));
+    ASSERT_NE (radir->sampleSnapshot (2), nullptr);
+    ASSERT_NE (radir->tableSnapshot (7), nullptr);
+
+    radir->loadFactoryPreset (12, false, false);
+    for (int v = 0; v < numVoices; ++v)
+    {
+        EXPECT_EQ (radir->sampleSnapshot (v), nullptr) << v;
+        EXPECT_EQ (radir->tableSnapshot (v), nullptr) << v;
+    }
+}

@@ -245,7 +245,6 @@ TEST_F (MasterDelayTail, resetsEmptyIt)
 
 TEST_F (MasterDelayTail, aStopWithAResetLeavesNothingInIt)
 {
-    GTEST_SKIP() << "Known fault: the stop's voice fade runs after the reset emptied the delay and echoes there";
 
     // The Stop action (and a state restore while playing) stops the transport and resets in one block.
     for (auto* request : { &radir->transportReset, &radir->kitReset })

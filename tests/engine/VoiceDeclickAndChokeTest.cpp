@@ -160,7 +160,14 @@ TEST_F (VoiceRestart, sourceChangesCrossfadeWhileTheNoteGoesOn)
 // Sample mode and synthesis share the voice; switching between them ends the hit.
 TEST_F (VoiceRestart, togglingSampleModeStopsTheVoice)
 {
-    GTEST_SKIP() << "the block's sample preparation is a stand-in that never silences a voice on a sampleEnabled crossing";
+    // A long sample, so that a hit in sample mode is still sounding when the mode changes.
+    juce::AudioBuffer<float> audio (1, 96000);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        audio.setSample (0, i, 0.5f * std::sin (0.05f * (float) i));
+    juce::String error;
+    radir->setSample (0, DrumSample::create (std::move (audio), 48000.0, "tone", error));
+    ASSERT_TRUE (error.isEmpty()) << error;
+
     for (float from : { 0.0f, 1.0f })
     {
         plainVoice (0);
