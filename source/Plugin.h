@@ -141,6 +141,23 @@ public:
 
     //==============================================================================
     // Effects
+    /** Hands the block's effect parameters to every voice chain, extended chain and the kit bus;
+        reset snaps their ramps. Audio thread, once per block. */
+    void configureEffects (double bpm, bool reset);
+
+    /** Sizes every effect object for the rate, then configures them with reset at the "bpm"
+        parameter's tempo. Allocates; from prepareToPlay only. */
+    void prepareEffects (double newSampleRate);
+
+    /** The engine reset of every voice chain, extended chain and the kit bus; no allocation. */
+    void clearEffects() noexcept;
+
+    /** A synthesised voice's sample through its effects: stereo through the extended chain while
+        that is active, else mono through the left chain. Gives the pair to pan. */
+    void processMonoVoiceEffects (int voice, float value, float& left, float& right) noexcept;
+
+    /** A sampled voice's stereo pair through its effects, in place. */
+    void processStereoVoiceEffects (int voice, float& left, float& right) noexcept;
 
     //==============================================================================
     // LFO modulation
