@@ -41,7 +41,6 @@ int ExtendedDrumEffects::styleOffset (int row) noexcept
 #include "engine/EffectDefaults.h"
 #include "engine/dsp/AllPass.h"
 #include "engine/dsp/ChoiceIndex.h"
-#include "engine/dsp/FastSine.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/PeakFollower.h"
 
@@ -50,7 +49,6 @@ int ExtendedDrumEffects::styleOffset (int row) noexcept
 
 namespace
 {
-constexpr double inverseTwoPi = 0.15915494309189535;
 constexpr float silentMix = 0.000001f;
 constexpr float diffuserGain = 0.58f;
 constexpr double echoDiffuserMs[3] = { 4.7, 8.3, 13.7 };
@@ -85,6 +83,36 @@ void snapOrRamp (LinearRamp<float>& ramp, float value, bool reset) noexcept
 
 ExtendedDrumEffects::ExtendedDrumEffects() noexcept : values (defaultValues (specs))
 {
+    layOutChorusVoices();
+    echoSines.setLayout ({ 1.0, 1.0 }, { 0.0, 0.29 });
+    std::array<double, numTankLines> rates, offsets;
+    for (int k = 0; k < numTankLines; ++k)
+    {
+        rates[(size_t) k] = 1.0 + 0.071 * k;
+        offsets[(size_t) k] = 0.173 * k;
+    }
+    tankSines.setLayout (rates, offsets);
+}
+
+void ExtendedDrumEffects::layOutChorusVoices() noexcept
+{
+    // Voice u of n has the angle (1 + 0.073 u) · φ + u / n + channel offset in cycles, and a
+    // slower component at 0.371 times that angle plus u radians.
+    constexpr double inverseTwoPi = 0.15915494309189535;
+    const int voices = currentChorusStyle == 1 ? 4 : 8;
+    std::array<double, 32> rates {}, offsets {};
+    for (int ch = 0; ch < 2; ++ch)
+        for (int u = 0; u < voices; ++u)
+        {
+            const double rate = 1.0 + 0.073 * u;
+            const double offset = (double) u / voices + (ch == 0 ? 0.0 : 0.21);
+            const auto first = (size_t) (16 * ch + u), second = first + 8;
+            rates[first] = rate;
+            offsets[first] = offset;
+            rates[second] = 0.371 * rate;
+            offsets[second] = 0.371 * offset + u * inverseTwoPi;
+        }
+    chorusSines.setLayout (rates, offsets);
 }
 
 void ExtendedDrumEffects::prepare (double newSampleRate)
@@ -125,9 +153,10 @@ void ExtendedDrumEffects::configure (const Values& extended, const VoiceEffects:
 
     if (chorusChoice != currentChorusStyle)
     {
+        currentChorusStyle = chorusChoice;
+        layOutChorusVoices();
         clearChorusState();
         pendingResets |= resetChorus;
-        currentChorusStyle = chorusChoice;
         fadePending = fadePending || ! reset;
     }
     if (delayChoice != currentDelayStyle)
@@ -250,21 +279,7 @@ void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects:
     const float input[2] = { left, right };
     const float share = 1.0f / (float) voices;
 
-    // Each voice's delay moves with two sines: its angle in cycles, and a slower component 0.371
-    // times that angle offset by u radians. All of them are evaluated in one batch.
-    constexpr int maxVoices = 8;
-    double wobble[2][2 * maxVoices] {};
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        const double offset = ch == 0 ? 0.0 : 0.21;
-        for (int u = 0; u < voices; ++u)
-        {
-            const double cycles = (1.0 + 0.073 * u) * chorusPhase + (double) u / voices + offset;
-            wobble[ch][u] = cycles;
-            wobble[ch][maxVoices + u] = 0.371 * cycles + u * inverseTwoPi;
-        }
-    }
-    sinesOfCycles (&wobble[0][0], 4 * maxVoices);
+    const auto& wobble = chorusSines.at (chorusPhase, chorusStep);
 
     float wet[2];
     for (int ch = 0; ch < 2; ++ch)
@@ -273,7 +288,8 @@ void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects:
         float sum = 0.0f;
         for (int u = 0; u < voices; ++u)
         {
-            const double ms = (wobble[ch][u] + 0.23 * wobble[ch][maxVoices + u]) * depthMs + 0.83 * u + centreMs;
+            const auto first = (size_t) (16 * ch + u);
+            const double ms = (wobble[first] + 0.23 * wobble[first + 8]) * depthMs + 0.83 * u + centreMs;
             sum += line.tap (ms * samplesPerMs, longest (line)) * share;
         }
 
@@ -286,7 +302,8 @@ void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects:
     const float side = (wet[0] - wet[1]) * 0.5f * values[chorusWidth];
     left = input[0] + (mid + side - 0.5f * input[0]) * mix;
     right = input[1] + (mid - side - 0.5f * input[1]) * mix;
-    chorusPhase += base[VoiceEffects::chorusRate] / sampleRate;
+    chorusStep = base[VoiceEffects::chorusRate] / sampleRate;
+    chorusPhase += chorusStep;
 }
 
 void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::Values& base) noexcept
@@ -303,11 +320,12 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
 
     const double time = (double) base[VoiceEffects::delayTime] * sampleRate;
     const double motion = 0.0015 * values[delayMotion];
+    const auto& wobbles = echoSines.at (echoPhase, 0.23 / sampleRate);
     float echo[2];
     for (int ch = 0; ch < 2; ++ch)
     {
         auto& line = echoLines[ch];
-        const double wobble = sineOfCycles (0.29 * ch + echoPhase);
+        const double wobble = wobbles[(size_t) ch];
         const double scale = (ch == 1 && currentDelayStyle == 1) ? 0.75 : 1.0;
         float tap = line.tap (time * scale * (1.0 + motion * wobble), longest (line));
 
@@ -374,17 +392,14 @@ void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects:
     const double samplesPerMs = sampleRate / 1000.0;
     const float open = 1.0f - frozen;
 
-    double movement[numTankLines];
-    for (int k = 0; k < numTankLines; ++k)
-        movement[k] = (1.0 + 0.071 * k) * reverbPhase + 0.173 * k;
-    sinesOfCycles (movement, numTankLines);
+    const auto& movement = tankSines.at (reverbPhase, 0.11 / sampleRate);
 
     float y[numTankLines];
     float sum = 0.0f;
     for (int k = 0; k < numTankLines; ++k)
     {
         auto& line = tank[(size_t) k];
-        const float tap = line.tap ((tankMs[k] * size + movement[k] * movementMs) * samplesPerMs, longest (line));
+        const float tap = line.tap ((tankMs[k] * size + movement[(size_t) k] * movementMs) * samplesPerMs, longest (line));
         lowPass (tankDamping[k], tap, dampingCoefficient);
         lowPass (tankLowCut[k], tankDamping[k], reverbLowCutCoefficient);
         y[k] = (tankDamping[k] - tankLowCut[k]) * open + frozen * tap;
@@ -423,7 +438,8 @@ void ExtendedDrumEffects::clearChorusState() noexcept
 {
     for (auto& line : chorusLines)
         line.clear();
-    chorusPhase = 0.0;
+    chorusPhase = chorusStep = 0.0;
+    chorusSines.restart();
     std::fill (std::begin (chorusToneState), std::end (chorusToneState), 0.0f);
     std::fill (std::begin (chorusFeedbackState), std::end (chorusFeedbackState), 0.0f);
 }
@@ -438,6 +454,7 @@ void ExtendedDrumEffects::clearEchoState() noexcept
         echoTone[ch] = echoLowCutState[ch] = 0.0f;
     }
     echoPhase = 0.0;
+    echoSines.restart();
     echoEnvelope = 0.0f;
 }
 
@@ -453,6 +470,7 @@ void ExtendedDrumEffects::clearReverbState() noexcept
     for (auto& line : tank)
         line.clear();
     reverbPhase = 0.0;
+    tankSines.restart();
     reverbEnvelope = 0.0f;
     decayCountdown = 0;
     std::fill (std::begin (tankDamping), std::end (tankDamping), 0.0f);

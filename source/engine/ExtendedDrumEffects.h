@@ -3,6 +3,7 @@
 #include "engine/LinearRamp.h"
 #include "engine/VoiceEffects.h"
 #include "engine/dsp/DelayLine.h"
+#include "engine/dsp/SineBank.h"
 #include "processor/ParameterVocabulary.h"
 
 #include <array>
@@ -81,6 +82,7 @@ private:
     void clearEchoState() noexcept;
     void clearReverbState() noexcept;
     void updateTankGains (float room, float decaySeconds) noexcept;
+    void layOutChorusVoices() noexcept;
 
     enum PendingReset { resetChorus = 1, resetDelay = 2, resetReverb = 4 };
 
@@ -106,4 +108,11 @@ private:
     int decayCountdown = 0;
     int pendingResets = 0;
     bool fadePending = false;
+
+    // The movement sines, stepped along with their phases: the chorus voices (per channel, eight
+    // first and eight second components), the echo's two channels and the eight tank lines.
+    SineBank<32> chorusSines;
+    SineBank<2> echoSines;
+    SineBank<numTankLines> tankSines;
+    double chorusStep = 0.0;
 };

@@ -25,8 +25,6 @@ const std::array<EffectSpec, VoiceEffects::numSpecs> VoiceEffects::specs { {
 
 #include "engine/dsp/AllPass.h"
 #include "engine/dsp/ChoiceIndex.h"
-#include "engine/dsp/FastExp2.h"
-#include "engine/dsp/FastSine.h"
 #include "engine/dsp/PeakFollower.h"
 
 #include <cmath>
@@ -59,7 +57,7 @@ juce::Reverb::Parameters roomSettings (float roomSize, float damping) noexcept
 void VoiceEffects::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    samplePeriod = 1.0 / sampleRate;
+    sweep.prepare (sampleRate);
     delayLine.allocate ((std::size_t) std::floor (2.1 * sampleRate) + 3);
     chorusLine.allocate ((std::size_t) std::floor (0.05 * sampleRate) + 3);
 
@@ -70,6 +68,8 @@ void VoiceEffects::prepare (double newSampleRate)
     attack = followerCoefficient (0.005, sampleRate);
     release = followerCoefficient (0.1, sampleRate);
 
+    chorusSine.setLayout ({ 1.0 }, { 0.0 });
+    phaserSine.setLayout ({ 1.0 }, { 0.0 });
     rampSteps = (int) std::floor (rampSeconds * sampleRate);
     rampSamplesLeft = 0;
     for (int r = 0; r < numSpecs; ++r)
@@ -191,8 +191,9 @@ float VoiceEffects::chorus (float x, const Values& v) noexcept
         return x;
     }
 
-    chorusPhase = wrapped (chorusPhase + v[chorusRate] / sampleRate);
-    const double delaySamples = (sineOfCycles (chorusPhase) * v[chorusDepth] * 0.008 + 0.012) * sampleRate;
+    const double step = v[chorusRate] / sampleRate;
+    chorusPhase = wrapped (chorusPhase + step);
+    const double delaySamples = (chorusSine.at (chorusPhase, step)[0] * v[chorusDepth] * 0.008 + 0.012) * sampleRate;
     const float tap = chorusLine.tap (delaySamples, (double) chorusLine.size() - 2.0);
     chorusLine.push (x);
     return x + (tap - x) * v[chorusMix] * 0.5f;
@@ -206,14 +207,9 @@ float VoiceEffects::phaser (float x, const Values& v) noexcept
         return x;
     }
 
-    phaserPhase = wrapped (phaserPhase + v[phaserRate] * samplePeriod);
-    const double sweep = sineOfCycles (phaserPhase) * 2.5 * v[phaserDepth];
-    const double cutoff = std::min (0.4 * sampleRate, 700.0 * exp2Near (sweep));
-
-    // (1 - tan θ) / (1 + tan θ) with θ = π · cutoff / fs, which stays below 0.4 π.
-    const double halfCycles = 0.5 * cutoff * samplePeriod;
-    const double s = sineOfCycles (halfCycles), c = cosineOfCycles (halfCycles);
-    const auto a = (float) ((c - s) / (c + s));
+    const double step = v[phaserRate] / sampleRate;
+    phaserPhase = wrapped (phaserPhase + step);
+    const float a = sweep.coefficientAt (phaserSine.at (phaserPhase, step)[0] * v[phaserDepth]);
 
     float y = x;
     for (auto& state : phaserState)
@@ -275,6 +271,8 @@ void VoiceEffects::followLevel (float x) noexcept
 void VoiceEffects::clear() noexcept
 {
     chorusPhase = phaserPhase = 0.0;
+    chorusSine.restart();
+    phaserSine.restart();
     crushPhase = 1.0;
     crushHeld = envelope = 0.0f;
     delayLine.clear();
@@ -287,6 +285,7 @@ void VoiceEffects::clearChorus() noexcept
 {
     chorusLine.clear();
     chorusPhase = 0.0;
+    chorusSine.restart();
 }
 
 void VoiceEffects::clearDelay() noexcept

@@ -2,6 +2,8 @@
 
 #include "engine/LinearRamp.h"
 #include "engine/dsp/DelayLine.h"
+#include "engine/dsp/PhaserSweep.h"
+#include "engine/dsp/SineBank.h"
 #include "processor/ParameterVocabulary.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -79,7 +81,7 @@ private:
 
     static bool isOn (float mix) noexcept { return mix > 0.000001f; }
 
-    double sampleRate = 48000.0, samplePeriod = 1.0 / 48000.0;
+    double sampleRate = 48000.0;
     double chorusPhase = 0.0, phaserPhase = 0.0;
     double crushPhase = 1.0;
     float crushHeld = 0.0f;
@@ -87,6 +89,8 @@ private:
     bool reverbActive = false;
     bool idle = false;
     DelayLine delayLine, chorusLine;
+    PhaserSweep sweep;
+    SineBank<1> chorusSine, phaserSine;
     float phaserState[4] {};
     juce::Reverb reverbUnit;
     std::array<LinearRamp<float>, numSpecs> ramps {};

@@ -3,9 +3,9 @@
 #include <cmath>
 
 /** sin(2π · cycles) without a library call, within 1e-8 of the exact value for phases below
-    2^50 cycles. The modulated delays evaluate dozens of these per sample, where the library's
-    range reduction would dominate the cost of the whole effect; the body has no branch, so a
-    loop over sinesOfCycles vectorises. */
+    2^50 cycles. The modulated effects need sines of phases in cycles per sample, where the
+    library's range reduction would dominate their cost; the body has no branch, so loops over
+    many phases vectorise. */
 inline double sineOfCycles (double cycles) noexcept
 {
     // Adding and removing 1.5 · 2^52 rounds to the nearest whole cycle, leaving [-0.5, 0.5];
@@ -26,11 +26,4 @@ inline double sineOfCycles (double cycles) noexcept
 inline double cosineOfCycles (double cycles) noexcept
 {
     return sineOfCycles (cycles + 0.25);
-}
-
-/** Replaces each of `count` phases in cycles by its sine. */
-inline void sinesOfCycles (double* values, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        values[i] = sineOfCycles (values[i]);
 }

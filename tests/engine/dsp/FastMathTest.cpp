@@ -1,5 +1,4 @@
 #include "engine/dsp/ChoiceIndex.h"
-#include "engine/dsp/FastExp2.h"
 #include "engine/dsp/FastSine.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +18,6 @@ TEST (FastMath, sineMatchesTheLibraryAtAnyPhaseTheEffectsReach)
             worst = std::max (worst, std::abs (cosineOfCycles (base + fraction) - std::cos (twoPi * fraction)));
         }
     EXPECT_LT (worst, 1e-8);
-
-    double batch[5] = { 0.0, 0.25, 0.5, 0.75, 1.125 };
-    sinesOfCycles (batch, 5);
-    EXPECT_NEAR (batch[1], 1.0, 1e-8);
-    EXPECT_NEAR (batch[3], -1.0, 1e-8);
-    EXPECT_NEAR (batch[4], std::sqrt (0.5), 1e-8);
-}
-
-TEST (FastMath, powerOfTwoMatchesTheLibrary)
-{
-    double worst = 0.0;
-    for (int i = -4000; i <= 4000; ++i)
-    {
-        const double x = i * 0.01;
-        worst = std::max (worst, std::abs (exp2Near (x) / std::exp2 (x) - 1.0));
-    }
-    EXPECT_LT (worst, 1e-9);
-    EXPECT_EQ (exp2Near (3.0), 8.0);
 }
 
 TEST (FastMath, choicesRoundHalvesToEvenAndStayInTheirList)
