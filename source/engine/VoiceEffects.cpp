@@ -118,8 +118,8 @@ void VoiceEffects::configure (const Values& values, double bpm, bool reset) noex
 
     reverbUnit.setParameters (roomSettings (values[reverbRoom], values[reverbDamping]));
 
-    // A reset comes with a fresh engine: let the reverb's own smoothing land at once too. The
-    // rate is unchanged, so this neither allocates nor loses anything that was not empty.
+    // A reset only follows prepare: restating the unchanged rate lets the reverb's own smoothing
+    // land at once too, and neither allocates nor empties anything that still held sound.
     if (reset)
         reverbUnit.setSampleRate (sampleRate);
 }
