@@ -141,23 +141,30 @@ public:
 
     //==============================================================================
     // Effects
-    /** Hands the block's effect parameters to every voice chain, extended chain and the kit bus;
-        reset snaps their ramps. Audio thread, once per block. */
-    void configureEffects (double bpm, bool reset);
+    /** Reads every effect parameter once and configures the voice chains and the kit bus. */
+    void configureEffects (double bpm, bool reset) noexcept;
 
-    /** Sizes every effect object for the rate, then configures them with reset at the "bpm"
+    /** Sizes every effect object for sampleRate, then configures them with reset at the "bpm"
         parameter's tempo. Allocates; from prepareToPlay only. */
-    void prepareEffects (double newSampleRate);
+    void prepareEffects();
 
     /** The engine reset of every voice chain, extended chain and the kit bus; no allocation. */
     void clearEffects() noexcept;
 
-    /** A synthesised voice's sample through its effects: stereo through the extended chain while
-        that is active, else mono through the left chain. Gives the pair to pan. */
-    void processMonoVoiceEffects (int voice, float value, float& left, float& right) noexcept;
+    /** True when the voice's left (or right) chain is at rest, so a silent voice may be skipped. */
+    bool voiceEffectsIdle (int voice, bool rightChain) const noexcept;
 
-    /** A sampled voice's stereo pair through its effects, in place. */
-    void processStereoVoiceEffects (int voice, float& left, float& right) noexcept;
+    /** What a skipped voice still owes its effects: a zero into the left chain, whose level
+        follower keeps moving. */
+    void feedIdleVoiceEffects (int voice) noexcept;
+
+    /** One sample of a voice through its effects, in place. A voice in sample mode always runs
+        stereo through its extended chain; a synthesised voice (called with left = right) only
+        while a style or a style crossfade asks for it, and otherwise mono through its left chain. */
+    void processVoiceEffects (int voice, float& left, float& right) noexcept;
+
+    /** One output sample of the summed kit through the kit effect bus, in place. */
+    void processKitEffects (float& left, float& right) noexcept;
 
     //==============================================================================
     // LFO modulation

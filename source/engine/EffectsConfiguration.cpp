@@ -3,7 +3,7 @@
 namespace
 {
 template <size_t size>
-std::array<float, size> load (const Radir::RawValue (&pointers)[size]) noexcept
+std::array<float, size> loadAll (const Radir::RawValue (&pointers)[size]) noexcept
 {
     std::array<float, size> values;
     for (size_t i = 0; i < size; ++i)
@@ -12,14 +12,14 @@ std::array<float, size> load (const Radir::RawValue (&pointers)[size]) noexcept
 }
 } // namespace
 
-void Radir::configureEffects (double bpm, bool reset)
+void Radir::configureEffects (double bpm, bool reset) noexcept
 {
     for (int v = 0; v < numVoices; ++v)
     {
-        const auto values = load (effectValues[v]);
+        const auto values = loadAll (effectValues[v]);
         voiceEffects[(size_t) v].configure (values, bpm, reset);
         voiceEffectsRight[(size_t) v].configure (values, bpm, reset);
-        extendedEffects[(size_t) v].configure (load (extendedEffectValues[v]), values, reset);
+        extendedEffects[(size_t) v].configure (loadAll (extendedEffectValues[v]), values, reset);
     }
 
     const KitEffects::FilterAndMotionValues filterAndMotion {
@@ -27,21 +27,21 @@ void Radir::configureEffects (double bpm, bool reset)
         kitWidthValue->load (std::memory_order_relaxed), kitTremoloValue->load (std::memory_order_relaxed),
         kitTremoloRateValue->load (std::memory_order_relaxed)
     };
-    kitEffects.configure (load (kitEffectValues), bpm, kitSaturationValue->load (std::memory_order_relaxed),
+    kitEffects.configure (loadAll (kitEffectValues), bpm, kitSaturationValue->load (std::memory_order_relaxed),
                           kitDriveValue->load (std::memory_order_relaxed), kitTrimValue->load (std::memory_order_relaxed),
                           kitBypassValue->load (std::memory_order_relaxed) > 0.5f, reset, filterAndMotion,
-                          load (extendedEffectValues[numVoices]));
+                          loadAll (extendedEffectValues[numVoices]));
 }
 
-void Radir::prepareEffects (double newSampleRate)
+void Radir::prepareEffects()
 {
     for (int v = 0; v < numVoices; ++v)
     {
-        voiceEffects[(size_t) v].prepare (newSampleRate);
-        voiceEffectsRight[(size_t) v].prepare (newSampleRate);
-        extendedEffects[(size_t) v].prepare (newSampleRate);
+        voiceEffects[(size_t) v].prepare (sampleRate);
+        voiceEffectsRight[(size_t) v].prepare (sampleRate);
+        extendedEffects[(size_t) v].prepare (sampleRate);
     }
-    kitEffects.prepare (newSampleRate);
+    kitEffects.prepare (sampleRate);
     configureEffects (bpmValue->load(), true);
 }
 

@@ -30,7 +30,11 @@ struct EffectsConfiguration : ::testing::Test
         set (prefix + "fxDelayPingPong", 1.0f);
     }
 
-    /** One block of the engine's effect work: configure, then every voice and the bus per sample. */
+    /** Voices in sample mode run stereo whatever their styles. */
+    void setSampleMode (int voice, bool on) { radir->sampleControls[voice][0] = on ? 1.0f : 0.0f; }
+
+    /** One block of the engine's effect work: configure, then every voice and the bus per sample;
+        the odd voices play samples, silent voices are skipped as the voice render skips them. */
     void renderBlock (int length, juce::uint32& noise)
     {
         radir->configureEffects (radir->bpmValue->load(), false);
@@ -42,15 +46,19 @@ struct EffectsConfiguration : ::testing::Test
                 noise ^= noise << 13;
                 noise ^= noise >> 17;
                 noise ^= noise << 5;
-                float left = (float) noise * 2.3e-10f - 0.5f, right = -left;
-                if (v % 2 == 0)
-                    radir->processMonoVoiceEffects (v, left, left, right);
-                else
-                    radir->processStereoVoiceEffects (v, left, right);
+                const bool sampled = v % 2 == 1;
+                setSampleMode (v, sampled);
+                if (radir->voiceEffectsIdle (v, false) && (! sampled || radir->voiceEffectsIdle (v, true)))
+                {
+                    radir->feedIdleVoiceEffects (v);
+                    continue;
+                }
+                float left = (float) noise * 2.3e-10f - 0.5f, right = sampled ? -left : left;
+                radir->processVoiceEffects (v, left, right);
                 sumLeft += left;
                 sumRight += right;
             }
-            radir->kitEffects.process (sumLeft, sumRight);
+            radir->processKitEffects (sumLeft, sumRight);
         }
     }
 };
@@ -62,18 +70,17 @@ TEST_F (EffectsConfiguration, eachVoiceAndTheBusGetTheirOwnParameters)
     set (Radir::id (5, "fxReverbStyle"), 1.0f);
     set ("kit_trim", -6.0f);
     set ("kit_fxDelayStyle", 2.0f);
-    radir->prepareEffects (48000.0);
+    radir->prepareEffects();
 
-    const auto echoAt = [this] (int voice, bool stereo)
+    // A synthesised voice hands over one value (left = right); a sampled voice a stereo pair.
+    const auto echoAt = [this] (int voice, bool sampled)
     {
+        setSampleMode (voice, sampled);
         float echo[2] {};
         for (int n = 0; n <= 12000; ++n)
         {
-            float left = n == 0 ? 1.0f : 0.0f, right = n == 0 ? -1.0f : 0.0f;
-            if (stereo)
-                radir->processStereoVoiceEffects (voice, left, right);
-            else
-                radir->processMonoVoiceEffects (voice, left, left, right);
+            float left = n == 0 ? 1.0f : 0.0f, right = n == 0 ? (sampled ? -1.0f : 1.0f) : 0.0f;
+            radir->processVoiceEffects (voice, left, right);
             echo[0] = left;
             echo[1] = right;
         }
@@ -88,7 +95,7 @@ TEST_F (EffectsConfiguration, eachVoiceAndTheBusGetTheirOwnParameters)
     EXPECT_TRUE (radir->kitEffects.extended.isActive());
 
     float left = 0.5f, right = -0.25f;
-    radir->kitEffects.process (left, right);
+    radir->processKitEffects (left, right);
     EXPECT_FLOAT_EQ (left, 0.5f * std::pow (10.0f, -6.0f / 20.0f));
     EXPECT_FLOAT_EQ (right, -0.25f * std::pow (10.0f, -6.0f / 20.0f));
 
@@ -99,7 +106,7 @@ TEST_F (EffectsConfiguration, eachVoiceAndTheBusGetTheirOwnParameters)
     {
         left = 0.5f;
         right = 0.5f;
-        radir->kitEffects.process (left, right);
+        radir->processKitEffects (left, right);
     }
     EXPECT_EQ (left, 0.5f);
 }
@@ -113,7 +120,7 @@ TEST_F (EffectsConfiguration, theAudioThreadNeverAllocatesFreesOrLocks)
                                               std::make_pair ("kit_lowpass", 9000.0f), std::make_pair ("kit_width", 1.6f),
                                               std::make_pair ("kit_tremolo", 0.5f), std::make_pair ("kit_trim", -3.0f) })
         set (parameterID, value);
-    radir->prepareEffects (48000.0);
+    radir->prepareEffects();
 
     juce::uint32 noise = 1;
     {
@@ -132,11 +139,14 @@ TEST_F (EffectsConfiguration, theAudioThreadNeverAllocatesFreesOrLocks)
         set (Radir::id (v, "fxDelay"), 0.0f);
         set (Radir::id (v, "fxReverb"), 0.0f);
     }
+    for (const char* mix : { "fxCrush", "fxChorus", "fxPhaser", "fxCompressor" })
+        set (Radir::id (10, mix), 0.0f);
     set ("kit_bypass", 1.0f);
     {
         RealtimeGuard guard;
         for (int block = 0; block < 20; ++block)
             renderBlock (256, noise);
+        EXPECT_TRUE (radir->voiceEffectsIdle (10, false)) << "a voice whose mixes all reached 0";
         radir->clearEffects();
         renderBlock (256, noise);
         EXPECT_TRUE (guard.clean()) << guard.allocations() << " allocations, " << guard.frees() << " frees, "
