@@ -224,6 +224,28 @@ public:
     /** Reads every effect parameter once and configures the voice chains and the kit bus. */
     void configureEffects (double bpm, bool reset) noexcept;
 
+    /** Sizes every effect object for sampleRate, then configures them with reset at the "bpm"
+        parameter's tempo. Allocates; from prepareToPlay only. */
+    void prepareEffects();
+
+    /** The engine reset of every voice chain, extended chain and the kit bus; no allocation. */
+    void clearEffects() noexcept;
+
+    /** True when the voice's left (or right) chain is at rest, so a silent voice may be skipped. */
+    bool voiceEffectsIdle (int voice, bool rightChain) const noexcept;
+
+    /** What a skipped voice still owes its effects: a zero into the left chain, whose level
+        follower keeps moving. */
+    void feedIdleVoiceEffects (int voice) noexcept;
+
+    /** One sample of a voice through its effects, in place. A voice in sample mode always runs
+        stereo through its extended chain; a synthesised voice (called with left = right) only
+        while a style or a style crossfade asks for it, and otherwise mono through its left chain. */
+    void processVoiceEffects (int voice, float& left, float& right) noexcept;
+
+    /** One output sample of the summed kit through the kit effect bus, in place. */
+    void processKitEffects (float& left, float& right) noexcept;
+
     //==============================================================================
     // LFO modulation
     /** Retargets the voice's smoothed controls from its sound snapshot; reset snaps them. */
@@ -471,10 +493,6 @@ private:
         DrumVoice::FilterCoefficients& coefficients;
     };
     float filter (int mode, float input, const double* controls, double envelope, FilterChannel channel) noexcept;
-    bool voiceEffectsIdle (int voice, bool rightChain) const noexcept;
-    void feedIdleVoiceEffects (int voice) noexcept;
-    void processVoiceEffects (int voice, float& left, float& right) noexcept;
-    void processStereoVoiceEffects (int voice, float& left, float& right) noexcept;
     void renderVoice (int voice, const BlockVoice& block, float& left, float& right) noexcept;
 
     // Custom wavetables (private)
@@ -493,9 +511,6 @@ private:
     void stopPreview() noexcept;
 
     // Effects (private)
-    void prepareEffects();
-    void clearEffects() noexcept;
-    void processKitEffects (float& left, float& right) noexcept;
 
     // LFO modulation (private)
     void configureModulation (double bpm, bool reset) noexcept;

@@ -1,5 +1,6 @@
 #include "engine/BlockVoice.h"
 
+#include "engine/PatternGeometry.h"
 #include "engine/SwingGrid.h"
 
 #include <cmath>
@@ -15,15 +16,6 @@ constexpr double largestHostPosition = 1099511627776.0; // 2^40
 float load (const std::atomic<float>* value) noexcept
 {
     return value->load (std::memory_order_relaxed);
-}
-
-/** Steps per bar and pattern length from the raw "resolution" and "bars" values. */
-void patternGeometry (float resolution, float bars, int& stepsPerBar, int& length) noexcept
-{
-    const int r = choiceOf (resolution, 2);
-    const int b = juce::jlimit (1, Radir::maxBars, std::isfinite (bars) ? (int) std::nearbyint (juce::jlimit (0.0f, 9.0f, bars)) : 1);
-    stepsPerBar = 8 << r;
-    length = b << (r + 3);
 }
 
 /** Kahan summation of the internal clock, so hours of playing keep sample-exact steps. */
@@ -105,7 +97,9 @@ void Radir::prepareToPlay (double newSampleRate, int)
     lastStepIndex = -1;
     wasRunning = false;
 
-    patternGeometry (load (resolutionValue), load (barsValue), stepsPerBar, patternLength);
+    const auto geometry = PatternGeometry::of (load (resolutionValue), load (barsValue));
+    stepsPerBar = geometry.stepsPerBar;
+    patternLength = geometry.length;
     lastClockSource = 0;
     currentStep = -1;
     transportStep = 0;
@@ -206,9 +200,9 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
         auto& block = blockVoices[v];
         const float* snapshot = soundSnapshot[v];
         block.synth = snapshot[sfSynth] > 0.5f;
-        block.wave = choiceOf (snapshot[sfWave], 4);
-        block.filterMode = choiceOf (snapshot[sfFilterMode], 3);
-        block.model = snapshot[sfModel] > 0.5f ? juce::jmax (1, choiceOf (snapshot[sfModel], 4)) : 0;
+        block.wave = choiceIndex (snapshot[sfWave], 4);
+        block.filterMode = choiceIndex (snapshot[sfFilterMode], 3);
+        block.model = snapshot[sfModel] > 0.5f ? juce::jmax (1, choiceIndex (snapshot[sfModel], 4)) : 0;
         block.sampleMode = sampleControls[v][0] > 0.5f;
         block.ramping = false;
         for (const auto& control : voiceControls[v])
@@ -238,8 +232,8 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
     clockSource = source;
 
     // Geometry and tempo.
-    int barSteps, length;
-    patternGeometry (load (resolutionValue), load (barsValue), barSteps, length);
+    const auto geometry = PatternGeometry::of (load (resolutionValue), load (barsValue));
+    const int barSteps = geometry.stepsPerBar, length = geometry.length;
     if (! std::isfinite (tempo))
         tempo = 120.0;
     tempo = juce::jlimit (20.0, 400.0, tempo);
@@ -423,7 +417,7 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
         const float countIn = load (countInValue);
         if (recordArmed && ! hostClock && countIn > 0.5f)
         {
-            clockPosition = -4.0 * choiceOf (countIn, 2);
+            clockPosition = -4.0 * choiceIndex (countIn, 2);
             clockCompensation = 0.0;
             currentStep = -1;
             lastStepIndex = -1;

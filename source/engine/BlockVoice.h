@@ -2,6 +2,7 @@
 
 #include "Plugin.h"
 #include "engine/CustomTable.h"
+#include "engine/dsp/ChoiceIndex.h"
 
 /** What a voice's render needs to know about the current block: the discrete choices read from
     the raw snapshot, and whether any of its smoothed controls still ramps. */
@@ -16,13 +17,3 @@ struct Radir::BlockVoice
     const zevividoz::CustomTable* table = nullptr;
     const DrumSample* sample = nullptr;
 };
-
-/** A choice parameter that arrives as a float: nearest integer, halves to even, within its list. */
-inline int choiceOf (float value, int last) noexcept
-{
-    if (! (value >= 0.0f))
-        return 0;
-    if (value >= (float) last)
-        return last;
-    return (int) std::nearbyint (value);
-}

@@ -103,7 +103,7 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
             float x = frame.left, y = frame.right;
             if (controls[filterOn] > 0.5f)
             {
-                const int mode = choiceOf (soundSnapshot[v][sfFilterMode], 3);
+                const int mode = choiceIndex (soundSnapshot[v][sfFilterMode], 3);
                 const double filterEnvelope = voice.envelopes[DrumVoice::filterEnvelope];
                 x = filter (mode, x, c, filterEnvelope, { voice.lowpassState, voice.filterState, voice.filterCache });
                 y = filter (mode, y, c, filterEnvelope, { rightState.lowpassState, rightState.filterState, voice.filterCache });
@@ -143,7 +143,7 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
     voice.lastOutput = l;
     rightState.lastOutput = r;
 
-    processStereoVoiceEffects (v, l, r);
+    processVoiceEffects (v, l, r);
 
     const double audible = 1.0 - c[11];
     left += (float) (c[4] * audible * l);

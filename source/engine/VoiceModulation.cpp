@@ -1,6 +1,7 @@
 #include "engine/VoiceModulation.h"
 
 #include "engine/Xorshift32.h"
+#include "engine/dsp/ChoiceIndex.h"
 
 #include <cmath>
 
@@ -15,14 +16,6 @@ juce::String VoiceModulation::key (int lfo, int field)
 
 namespace
 {
-/** A choice that arrives as a float: nearest integer (halves to even), clamped to its list. */
-int choiceIndex (float value, int last) noexcept
-{
-    if (! std::isfinite (value))
-        return 0;
-    return juce::jlimit (0, last, (int) std::nearbyint (juce::jlimit (-1.0f, (float) last + 1.0f, value)));
-}
-
 double shapeValue (int shape, double phase, double held) noexcept
 {
     switch (shape)

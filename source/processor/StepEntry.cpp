@@ -1,27 +1,13 @@
 #include "Plugin.h"
 
+#include "engine/PatternGeometry.h"
+#include "engine/SwingGrid.h"
+
 #include <cmath>
-
-namespace
-{
-int roundedSetting (float value, int low, int high) noexcept
-{
-    if (! std::isfinite (value))
-        return low;
-    return (int) juce::jlimit ((float) low, (float) high, std::nearbyint (value));
-}
-
-int wrapStep (juce::int64 step, int length) noexcept
-{
-    return (int) (((step % length) + length) % length);
-}
-} // namespace
 
 int Radir::patternSteps() const noexcept
 {
-    const int bars = roundedSetting (barsValue->load(), 1, maxBars);
-    const int resolution = roundedSetting (resolutionValue->load(), 0, 2);
-    return bars << (resolution + 3);
+    return PatternGeometry::of (resolutionValue->load(), barsValue->load()).length;
 }
 
 int Radir::clampStep (int step, int length) noexcept
@@ -38,8 +24,8 @@ bool Radir::moveStepCursor (int action, int length) noexcept
     switch (action)
     {
         case (int) Action::restart:      stepCursor.exchange (0); return true;
-        case (int) Action::previousStep: stepCursor.exchange (wrapStep (cursor - 1, length)); return true;
-        case (int) Action::nextStep:     stepCursor.exchange (wrapStep (cursor + 1, length)); return true;
+        case (int) Action::previousStep: stepCursor.exchange (swingGrid::wrap (cursor - 1, length)); return true;
+        case (int) Action::nextStep:     stepCursor.exchange (swingGrid::wrap (cursor + 1, length)); return true;
         case (int) Action::triggerStep:  hearStep.exchange (clampStep ((int) cursor, length)); return true;
         default:                         return false;
     }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+/** A circular line of float samples for the delay-based effects.
+
+    The line counts how many samples were written since it was last emptied; whatever lies further
+    back than that reads as silence. Emptying therefore only resets two counters: a line switched
+    off and on again never replays what it held, and no samples need zeroing on the audio thread. */
+class DelayLine
+{
+public:
+    /** Sizes the line to `length` zeroed samples and empties it; the only call that allocates. */
+    void allocate (std::size_t length);
+
+    /** Forgets everything written so far, without allocating or zeroing. */
+    void clear() noexcept
+    {
+        writePosition = 0;
+        filled = 0;
+    }
+
+    std::size_t size() const noexcept { return buffer.size(); }
+    std::size_t fill() const noexcept { return filled; }
+
+    /** The sample written `distance` writes ago (1 = the latest), or silence when the line has not
+        been filled that far. `distance` lies in 1..size(). */
+    float back (std::size_t distance) const noexcept
+    {
+        if (filled < distance)
+            return 0.0f;
+        const auto index = writePosition >= distance ? writePosition - distance
+                                                     : writePosition + buffer.size() - distance;
+        return buffer[index];
+    }
+
+    /** Linear interpolation at a fractional delay in samples, read before the current sample is
+        written; the delay is held to 1 .. longest, and longest must be at most size() - 1. */
+    float tap (double delay, double longest) const noexcept
+    {
+        delay = delay < 1.0 ? 1.0 : (delay < longest ? delay : longest);
+        const auto whole = static_cast<std::size_t> (delay);
+        const auto fraction = static_cast<float> (delay - static_cast<double> (whole));
+
+        if (filled <= whole)
+        {
+            const float a = back (whole);
+            return a + fraction * (back (whole + 1) - a);
+        }
+
+        const auto length = buffer.size();
+        const auto newer = writePosition >= whole ? writePosition - whole : writePosition + length - whole;
+        const auto older = newer == 0 ? length - 1 : newer - 1;
+
+        // The read point advances one sample per sample through data written long ago, usually
+        // out of cache by now; fetching a little ahead hides that latency.
+        __builtin_prefetch (buffer.data() + (newer + prefetchDistance < length ? newer + prefetchDistance : newer));
+
+        const float a = buffer[newer];
+        return a + fraction * (buffer[older] - a);
+    }
+
+    /** The sample one whole line length back, once the line has been filled; else silence. */
+    float oldest() const noexcept { return filled == buffer.size() ? buffer[writePosition] : 0.0f; }
+
+    void push (float sample) noexcept
+    {
+        buffer[writePosition] = sample;
+        if (++writePosition == buffer.size())
+            writePosition = 0;
+        if (filled < buffer.size())
+            ++filled;
+    }
+
+private:
+    static constexpr std::size_t prefetchDistance = 32;
+
+    std::vector<float> buffer;
+    std::size_t writePosition = 0, filled = 0;
+};
