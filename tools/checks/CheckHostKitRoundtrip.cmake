@@ -5,11 +5,7 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/HostCheckSupport.cmake)
 
-foreach(required EXTRAS WORK_DIR)
-    if(NOT DEFINED ${required})
-        message(FATAL_ERROR "${required} is not set")
-    endif()
-endforeach()
+require_definitions(EXTRAS WORK_DIR)
 
 set(state "${WORK_DIR}/kit_roundtrip.state")
 file(REMOVE "${state}")

@@ -6,11 +6,7 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/HostCheckSupport.cmake)
 
-foreach(required MAPPING WORK_DIR)
-    if(NOT DEFINED ${required})
-        message(FATAL_ERROR "${required} is not set")
-    endif()
-endforeach()
+require_definitions(MAPPING WORK_DIR)
 
 set(state "${WORK_DIR}/learned_controller.state")
 file(REMOVE "${state}")
@@ -18,10 +14,8 @@ run_host(saved --append-state-xml "${MAPPING}" --save-state "${state}")
 
 # master_text(<variable> <--list-parameters output>): the value text of the "Master" parameter.
 function(master_text variable listing)
-    if(NOT listing MATCHES "\n[0-9]+\t[^\t]*\tMaster\t([^\t]*)\t")
-        message(FATAL_ERROR "no Master parameter in the listing:\n${listing}")
-    endif()
-    set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    match_output(text "${listing}" "\n[0-9]+\t[^\t]*\tMaster\t([^\t]*)\t")
+    set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
 run_host(before --load-state "${state}" --list-parameters)
