@@ -1,5 +1,5 @@
-# A kit with a stereo sample, a wavetable and learned assignments survives a save and a load
-# through the loaded bundle, the sample and the table bit for bit.
+# A kit with a stereo sample, a wavetable and learned assignments, and a User preset kept in the
+# state, survive a save and a load through the loaded bundle, the sample and the table bit for bit.
 # usage: cmake -DHOST=<zure_host> -DBUNDLE=<bundle.vst3> -DEXTRAS=<xml> -DWORK_DIR=<dir>
 #              -P CheckHostKitRoundtrip.cmake
 
@@ -41,6 +41,7 @@ endforeach()
 set(patterns
     "^state child: Sample voice=2 name=probe.wav rate=[0-9.]+ channels=2 frames=48 ${Sample_data}$"
     "^state child: Table voice=5 name=Square cycle ${Table_data}$"
+    "^state child: Bank slot=0 > ZURE_DRUMS formatVersion=12 kitName=Carried preset$"
     "^state child: Mapping midi=531 target=swing$"
     "^state child: Mapping key=90 target=@hit:3$")
 
@@ -50,7 +51,7 @@ foreach(pattern IN LISTS patterns)
 endforeach()
 
 foreach(run first second)
-    if(NOT ${run} MATCHES "state root: ZURE_DRUMS [^\n]*formatVersion=12")
+    if(NOT ${run} MATCHES "state root: ZURE_DRUMS [^\n]*formatVersion=12[^\n]*sharedUserPresets=1")
         message(FATAL_ERROR "the ${run} state is not of format 12:\n${${run}}")
     endif()
     if(NOT ${run} MATCHES "state child: EditorView [^\n]*\nstate children:")

@@ -96,8 +96,13 @@ void printPluginState (juce::AudioProcessor& instance, std::ostream& out)
     for (const auto* child : root.getChildIterator())
     {
         ++counts[child->getTagName()];
-        if (! child->hasTagName ("PARAM"))
-            out << "state child: " << child->getTagName() << ' ' << attributesOf (*child) << '\n';
+        if (child->hasTagName ("PARAM"))
+            continue;
+
+        out << "state child: " << child->getTagName() << ' ' << attributesOf (*child);
+        if (const auto* inner = child->getFirstChildElement())
+            out << " > " << inner->getTagName() << ' ' << attributesOf (*inner);
+        out << '\n';
     }
 
     for (const auto& [tag, count] : counts)

@@ -28,6 +28,6 @@ private:
 void appendToPluginState (juce::AudioProcessor& instance, const juce::File& xmlFile, std::ostream& out);
 
 // Prints the root attributes of the plug-in's state, the number of each kind of child and every child
-// that is not a "PARAM", one line each; attribute values longer than 64 characters are shown as their
-// SHA-256 and length.
+// that is not a "PARAM", one line each with its first inner element; attribute values longer than 64
+// characters are shown as their SHA-256 and length.
 void printPluginState (juce::AudioProcessor& instance, std::ostream& out);
