@@ -190,14 +190,34 @@ public:
 
     //==============================================================================
     // Custom wavetables
+    /** Installs a voice's custom wavetable; null restores the built-in shape. Message thread. */
+    void setTable (int voice, std::shared_ptr<const zevividoz::CustomTable> table);
+    /** The voice's current table, null for the built-in shape. */
+    std::shared_ptr<const zevividoz::CustomTable> tableSnapshot (int voice) const;
+    /** The built-in shape with its shape controls at 0. */
+    void resetWavetable (int voice);
 
     //==============================================================================
     // Sample and wavetable stores
+    /** The voice's current sample, null when it has none. */
+    std::shared_ptr<const DrumSample> sampleSnapshot (int voice) const;
+    /** Audio thread, block start, right after the preview packet: takes the wavetable set, then
+        the sample set (tableStore.held(), sampleStore.held() for the rest of the block). */
+    void acquireVoiceSets() noexcept;
+    /** Audio thread, block end, right after the high-quality set (also when the block throws):
+        lets go of the sample set, then the wavetable set. */
+    void releaseVoiceSets() noexcept;
+    /** While no block runs: takes the sample set, marks every voice's sample as seen, reads the
+        sample controls and trims, and lets go of the set. */
+    void prepareSampleSet() noexcept;
 
     //==============================================================================
     // Sample playback
     /** Renders one output sample of a voice in sample mode and adds it to the sums. */
     void renderSample (int voice, const DrumSample* sample, const double* controls, float& left, float& right) noexcept;
+
+    /** Copies the voice's sample parameters for this block and, when it has a sample, its trim. */
+    void readSampleControls (int voice, const DrumSample* sample) noexcept;
 
     //==============================================================================
     // Effects
@@ -244,6 +264,14 @@ public:
 
     //==============================================================================
     // Voice sample and wavetable slots
+    /** Imports a WAV as the voice's wavetable and switches the voice to it; false with a reason. */
+    bool import (int voice, const juce::File& wav, int frameSize, juce::String& error);
+    /** Imports an audio file as the voice's sample, with its edits reset; false with a reason. */
+    bool importSample (int voice, const juce::File& file, juce::String& error);
+    /** Installs a ready sample, or none, and tells the host its state changed. */
+    void setSample (int voice, std::shared_ptr<const DrumSample> sample);
+    /** The voice's trim, fades and sample switches back to their defaults. */
+    void resetSampleEdits (int voice);
 
     //==============================================================================
     // User presets

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_data_structures/juce_data_structures.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
-/** An immutable mono or stereo drum sample, shared as a pointer to const. */
+/** An immutable mono or stereo drum sample, shared as a pointer to const; any thread may read it. */
 class DrumSample
 {
 public:
@@ -13,5 +16,81 @@ public:
     {
         int32_t start = 0;
         int32_t end = 0;
+
+        /** One 64-bit word, start in the low half, for atomic exchange between threads. */
+        uint64_t word() const noexcept { return (uint64_t) (uint32_t) start | ((uint64_t) (uint32_t) end << 32); }
+        static Trim fromWord (uint64_t w) noexcept { return { (int32_t) (uint32_t) w, (int32_t) (uint32_t) (w >> 32) }; }
+
+        bool operator== (const Trim& other) const noexcept { return start == other.start && end == other.end; }
+        bool operator!= (const Trim& other) const noexcept { return ! operator== (other); }
     };
+
+    struct StereoFrame
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+
+    struct OverviewBin
+    {
+        float min = 0.0f;
+        float max = 0.0f;
+    };
+
+    static constexpr int minFrames = 2;
+    static constexpr int maxFrames = 11'520'000;
+    static constexpr double minRate = 8000.0;
+    static constexpr double maxRate = 192000.0;
+    static constexpr double maxSeconds = 60.0;
+    static constexpr float maxMagnitude = 32.0f;
+    static constexpr int maxNameLength = 160;
+    static constexpr int overviewBins = 1024;
+
+    /** Half-width of the band-limited reader in source frames; it reads 2 x this many taps. */
+    static constexpr int kernelHalfWidth = 16;
+    static constexpr int kernelSteps = 128;
+    static constexpr int kernelPoints = kernelHalfWidth * kernelSteps + 1;
+    static constexpr int kernelTables = 65;
+
+    /** Windowed-sinc tables, one per cutoff from 1/64 to the full band, built once per process. */
+    struct Kernel
+    {
+        float tables[kernelTables][kernelPoints];
+    };
+
+    /** Checks and adopts the audio; null with a message in error when it is unfit. The buffer
+        must own its data. */
+    static std::shared_ptr<const DrumSample> create (juce::AudioBuffer<float> audio, double rate,
+                                                     juce::String name, juce::String& error);
+
+    /** Reads WAV, AIFF or FLAC whatever the file's extension. */
+    static std::shared_ptr<const DrumSample> import (const juce::File& file, juce::String& error);
+
+    /** The kit's "Sample" child back into a sample. */
+    static std::shared_ptr<const DrumSample> fromTree (const juce::ValueTree& child, juce::String& error);
+
+    /** The "Sample" child that stores this sample for the given voice. */
+    juce::ValueTree tree (int voice) const;
+
+    /** One stereo frame at a fractional source position, band-limited for the speed, with frames
+        outside [start, end) counted as silence. Audio thread: no allocation, no lock. */
+    StereoFrame read (double position, double speed, int start, int end) const noexcept;
+
+    static const Kernel& kernel();
+
+    /** The played region for the start and end handles (fractions of the sample, in any order):
+        at least min(frames, 3) frames long, computed in single precision. */
+    static Trim trimFor (int frames, float startHandle, float endHandle) noexcept;
+
+    int frames() const noexcept { return audio.getNumSamples(); }
+    int channels() const noexcept { return audio.getNumChannels(); }
+
+    juce::AudioBuffer<float> audio;
+    juce::String name;
+    double rate = 48000.0;
+    float peak = 0.0f;
+    std::array<OverviewBin, overviewBins> overview {};
+
+private:
+    DrumSample() = default;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
-/** The voices' custom wavetables, handed to the audio thread as immutable sets. */
-class TableStore
+#include "engine/CustomTable.h"
+#include "engine/VoiceSetStore.h"
+
+/** The voices' custom wavetables, handed to the audio thread as immutable sets; null = the
+    built-in wave. */
+class TableStore : public VoiceSetStore<zevividoz::CustomTable>
 {
-public:
 };

@@ -1,0 +1,57 @@
+#include "Plugin.h"
+
+#include "processor/ParameterWrites.h"
+
+bool Radir::import (int voice, const juce::File& wav, int frameSize, juce::String& error)
+{
+    if (! juce::isPositiveAndBelow (voice, numVoices))
+        return false;
+
+    std::shared_ptr<const zevividoz::CustomTable> table = zevividoz::CustomTable::importWav (wav, frameSize, error);
+    if (table == nullptr)
+        return false;
+
+    setTable (voice, std::move (table));
+
+    // The voice leaves sample mode for the "Wavetable" oscillator; its sample stays installed.
+    parameterWrites::bare (parameters, id (voice, "sampleEnabled"), 0.0f);
+    parameterWrites::bare (parameters, id (voice, "wave"), 0.0f);
+    parameterWrites::bare (parameters, id (voice, "synth"), 1.0f);
+    return true;
+}
+
+bool Radir::importSample (int voice, const juce::File& file, juce::String& error)
+{
+    if (! juce::isPositiveAndBelow (voice, numVoices))
+        return false;
+
+    // Decoded before any lock is taken; a refusal changes nothing.
+    auto sample = DrumSample::import (file, error);
+    if (sample == nullptr)
+        return false;
+
+    resetSampleEdits (voice);
+    setSample (voice, std::move (sample));
+    parameterWrites::bare (parameters, id (voice, "sampleEnabled"), 1.0f);
+    return true;
+}
+
+void Radir::setSample (int voice, std::shared_ptr<const DrumSample> sample)
+{
+    if (! juce::isPositiveAndBelow (voice, numVoices))
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+    sampleStore.replace (voice, std::move (sample));
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+}
+
+void Radir::resetSampleEdits (int voice)
+{
+    if (! juce::isPositiveAndBelow (voice, numVoices))
+        return;
+
+    // Every sample field but "sampleEnabled", which comes first; "sampleHQ" is not among them.
+    for (int field = 1; field < sampleFields.size(); ++field)
+        parameterWrites::defaultWithGesture (parameters, id (voice, sampleFields[field]));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+/** Memory-block base-64 text ("<byte count>.<characters>", as juce::MemoryBlock writes it), read
+    with every check made before a byte is allocated or decoded. The kit carries samples and
+    wavetables this way, and a kit comes from outside. */
+namespace embeddedAudio
+{
+/** The byte count the text holds, or -1 unless the text is well formed: a count of decimal digits
+    only, a ".", then exactly as many characters of the alphabet as that count needs. Allocates
+    nothing. */
+int64_t checkedSize (juce::StringRef text) noexcept;
+
+/** Decodes bytes [offset, offset + count) of text that checkedSize accepted. */
+void decodeBytes (juce::StringRef text, size_t offset, void* destination, size_t count) noexcept;
+
+/** The whole payload, when the text is well formed and holds exactly expectedBytes; otherwise
+    false, with the block untouched and nothing allocated. */
+bool decode (juce::StringRef text, size_t expectedBytes, juce::MemoryBlock& block);
+} // namespace embeddedAudio
