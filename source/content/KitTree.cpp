@@ -23,15 +23,20 @@ void keepOnlyParameterValues (juce::ValueTree& kit)
     }
 }
 
-KitVoiceContent currentVoiceContent (Radir&)
+/** The voices' current tables and samples, each store copied under its own lock. */
+KitVoiceContent currentVoiceContent (const Radir& radir)
 {
-    // Awaits the stores: copy the twelve current tables and samples under each store's lock.
-    return {};
+    KitVoiceContent content;
+    content.tables = radir.tableStore.snapshot();
+    content.samples = radir.sampleStore.snapshot();
+    return content;
 }
 
-void publishVoiceContent (Radir&, KitVoiceContent)
+/** Every voice gets the kit's table and sample, or none: back to the built-in wave and to synthesis. */
+void publishVoiceContent (Radir& radir, KitVoiceContent content)
 {
-    // Awaits the stores: publish the twelve tables, then the twelve samples.
+    radir.tableStore.publish (std::move (content.tables));
+    radir.sampleStore.publish (std::move (content.samples));
 }
 } // namespace
 

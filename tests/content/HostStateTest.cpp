@@ -2,6 +2,7 @@
 #include "support/Near.h"
 #include "support/PerformanceProbe.h"
 #include "support/StateBytes.h"
+#include "support/VoiceContent.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ struct HostState : ::testing::Test
         source->editorWidth = 1000;
         source->editorHeight = 700;
 
+        source->setTable (5, voiceContent::table (2, 0.37f, "Two cycles"));
+        source->setSample (2, voiceContent::sample (2, 48000, 0.013f, 44100.0, "stereo.wav"));
+        source->setSample (11, voiceContent::sample (1, 2000, 0.2f, 96000.0, "mono.aif"));
+
         source->banks[0] = presetNamed ("First");
         source->banks[42] = presetNamed ("Forty-two");
     }
@@ -91,6 +96,8 @@ struct HostState : ::testing::Test
 TEST_F (HostState, roundTripRestoresTheKitAndWhatTravelsWithIt)
 {
     target->banks[7] = presetNamed ("Replaced");
+    target->setTable (1, voiceContent::table (1, 0.5f));
+    target->setSample (7, voiceContent::sample (1, 10, 0.5f));
     target->deletedBank = presetNamed ("Deleted");
     target->deletedBankSlot = 9;
 
@@ -109,6 +116,20 @@ TEST_F (HostState, roundTripRestoresTheKitAndWhatTravelsWithIt)
 
     EXPECT_EQ (kitName (*target), "Saved kit");
     EXPECT_EQ ((int) target->parameters.state.getProperty ("patternKnownBars"), 5);
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        const auto expectedTable = source->tableSnapshot (v), table = target->tableSnapshot (v);
+        const auto expectedSample = source->sampleSnapshot (v), sample = target->sampleSnapshot (v);
+        ASSERT_EQ (table != nullptr, expectedTable != nullptr) << v;
+        ASSERT_EQ (sample != nullptr, expectedSample != nullptr) << v;
+        if (table)
+            EXPECT_TRUE (voiceContent::sameCycles (*table, *expectedTable) && table->name == expectedTable->name) << v;
+        if (sample)
+            EXPECT_TRUE (voiceContent::sameAudio (*sample, *expectedSample) && sample->name == expectedSample->name
+                         && sample->rate == expectedSample->rate) << v;
+    }
+
     EXPECT_EQ (assignments (*target), assignments (*source));
     EXPECT_EQ (target->editorWidth.load(), 1000);
     EXPECT_EQ (target->editorHeight.load(), 700);
@@ -142,7 +163,7 @@ TEST_F (HostState, bytesAreBinaryXmlWithVersionTwelveAndTheViewLast)
     for (const auto& child : state)
         if (order.isEmpty() || order[order.size() - 1] != child.getType().toString())
             order.add (child.getType().toString());
-    EXPECT_EQ (order.joinIntoString (" "), "PARAM Bank Mapping EditorView");
+    EXPECT_EQ (order.joinIntoString (" "), "PARAM Table Sample Bank Mapping EditorView");
 
     for (int i = 0; i < (int) source->learnParameters.size(); ++i)
         ASSERT_EQ (state.getChild (i).getProperty ("id").toString(), source->learnParameters[(size_t) i]->paramID) << i;
@@ -248,6 +269,8 @@ TEST_F (HostState, aFreshStandaloneInstanceStartsWithTheInitKit)
     EXPECT_EQ (kitName (*target), "INIT");
     EXPECT_EQ (targetProbe.get ("bpm"), 120.0f);
     EXPECT_EQ (targetProbe.get ("v0_s4on"), 0.0f);
+    EXPECT_EQ (target->sampleSnapshot (2), nullptr);
+    EXPECT_EQ (target->tableSnapshot (5), nullptr);
     EXPECT_EQ (presetNames (*target), presetNames (*source));
     EXPECT_EQ (assignments (*target), assignments (*source));
     EXPECT_EQ (target->editorWidth.load(), 1000);
@@ -364,6 +387,9 @@ TEST_F (HostState, hostileStatesAreRefusedOrSkippedPartByPart)
         EXPECT_EQ (kitName (*fresh), "Saved kit") << c.what;
         EXPECT_EQ (probe.get ("bpm"), 133.0f) << c.what;
         EXPECT_TRUE (fresh->banks[42].isValid()) << c.what;
+        EXPECT_NE (fresh->tableSnapshot (5), nullptr) << c.what;
+        EXPECT_EQ (fresh->tableSnapshot (1), nullptr) << c.what;
+        EXPECT_NE (fresh->sampleSnapshot (11), nullptr) << c.what;
         EXPECT_EQ (fresh->midiMap[300].load(), probe.target ("swing")) << c.what;
 
         const bool keepsCurrent = c.outcome == Outcome::kitLoadsKeepingCurrentValues;

@@ -2,6 +2,7 @@
 #include "support/Near.h"
 #include "support/PerformanceProbe.h"
 #include "support/QueuedEvent.h"
+#include "support/VoiceContent.h"
 #include "support/WriteLog.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,8 @@ TEST_F (KitTree, loadEmptyGivesTheInitKitAndUndoBringsTheOldOneBack)
     radir->transportStep = 9;
     radir->currentStep = 9;
     radir->midiMap[12] = 3;
+    radir->setTable (4, voiceContent::table (1, 0.2f));
+    radir->setSample (9, voiceContent::sample (2, 100, 0.2f));
     queueOneEvent (*radir);
 
     const auto snapshot = radir->kitTree();
@@ -173,6 +176,8 @@ TEST_F (KitTree, loadEmptyGivesTheInitKitAndUndoBringsTheOldOneBack)
     EXPECT_EQ (radir->currentStep.load(), -1);
     EXPECT_EQ (radir->midiMap[12].load(), 3) << "assignments belong to the instance, not to the kit";
     EXPECT_TRUE (radir->kitReset.load());
+    EXPECT_EQ (radir->tableSnapshot (4), nullptr);
+    EXPECT_EQ (radir->sampleSnapshot (9), nullptr);
 
     // "Undo load" hands the snapshot back.
     radir->applyKit (snapshot.createCopy());
@@ -182,4 +187,6 @@ TEST_F (KitTree, loadEmptyGivesTheInitKitAndUndoBringsTheOldOneBack)
             ASSERT_TRUE (nearlyEqual (restored[i], before[i])) << radir->learnParameters[i]->paramID << ": " << restored[i];
     EXPECT_EQ (root ("kitName").toString(), "Mine");
     EXPECT_EQ ((int) root ("patternKnownBars"), 3);
+    EXPECT_NE (radir->tableSnapshot (4), nullptr);
+    EXPECT_NE (radir->sampleSnapshot (9), nullptr);
 }
