@@ -1,5 +1,7 @@
 #include "content/ZureFactoryNames.h"
 
+#include "engine/EmbeddedAudio.h"
+
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <algorithm>
@@ -95,7 +97,31 @@ juce::String ZureFactoryNames::Table::restoredName (const juce::String& name, co
     return displayNameFor (*record, name);
 }
 
-void ZureFactoryNames::Table::normaliseTree (juce::ValueTree&) const
+void ZureFactoryNames::Table::normaliseTree (juce::ValueTree& kit) const
 {
-    // Arrives with the checked decoder of embedded audio.
+    static const juce::Identifier sampleType ("Sample"), nameProperty ("name"), dataProperty ("data");
+
+    for (auto child : kit)
+    {
+        if (! child.hasType (sampleType))
+            continue;
+
+        // The name is looked up first, so that ordinary samples cost one digest of their name.
+        const auto name = child.getProperty (nameProperty).toString();
+        const auto* record = findName (key (name));
+        if (record == nullptr)
+            continue;
+
+        const auto data = child.getProperty (dataProperty).toString();
+        if (data.length() > maxDataCharacters)
+            continue;
+
+        const auto size = embeddedAudio::checkedSize (data);
+        juce::MemoryBlock audio;
+        if (size < 0 || ! embeddedAudio::decode (data, (size_t) size, audio))
+            continue;
+
+        if (juce::SHA256 (audio).toHexString() == juce::String (record->audioSha256))
+            child.setProperty (nameProperty, displayNameFor (*record, name), nullptr);
+    }
 }

@@ -1,4 +1,5 @@
 #include "content/ZureFactoryNames.h"
+#include "engine/DrumSample.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,41 @@ TEST_F (InjectedNames, aSoundIsRenamedOnlyWhenNameAndAudioMatch)
     auto changed = kick.audio;
     changed.setSample (0, 63, changed.getSample (0, 63) + 1.0e-6f);
     EXPECT_EQ (table.restoredName ("Kick 01.wav", changed), "Kick 01.wav");
+}
+
+TEST_F (InjectedNames, embeddedSamplesOfAKitAreRenamedInPlace)
+{
+    auto child = [] (const juce::String& name, const juce::AudioBuffer<float>& audio, int voice) {
+        juce::String error;
+        auto tree = DrumSample::create (audio, 48000.0, name, error)->tree (voice);
+        tree.setProperty ("extra", "kept", nullptr);
+        return tree;
+    };
+    const auto& kick = sound ("Kick 01.wav").audio;
+    const auto& snare = sound ("Snare Dry.aif").audio;
+
+    juce::ValueTree kit ("ZURE_DRUMS");
+    kit.appendChild (child ("Kick 01.wav", kick, 0), nullptr);
+    kit.appendChild (child ("SNARE DRY.AIF", snare, 1), nullptr);
+    kit.appendChild (child ("Snare Dry.aif", kick, 2), nullptr);
+    auto broken = child ("Kick 01.wav", kick, 3);
+    broken.setProperty ("data", "256.notbase64!", nullptr);
+    kit.appendChild (broken, nullptr);
+    juce::ValueTree bank ("Bank");
+    juce::ValueTree inner ("ZURE_DRUMS");
+    inner.appendChild (child ("Kick 01.wav", kick, 4), nullptr);
+    bank.appendChild (inner, nullptr);
+    kit.appendChild (bank, nullptr);
+    const auto dataBefore = kit.getChild (0).getProperty ("data").toString();
+
+    table.normaliseTree (kit);
+
+    EXPECT_EQ (kit.getChild (0).getProperty ("name").toString(), "Deep Kick.wav");
+    EXPECT_EQ (kit.getChild (1).getProperty ("name").toString(), "Dry Snare.AIF");
+    EXPECT_EQ (kit.getChild (2).getProperty ("name").toString(), "Snare Dry.aif");
+    EXPECT_EQ (kit.getChild (3).getProperty ("name").toString(), "Kick 01.wav");
+    EXPECT_EQ (inner.getChild (0).getProperty ("name").toString(), "Kick 01.wav");
+    EXPECT_EQ (kit.getChild (0).getProperty ("data").toString(), dataBefore);
+    EXPECT_EQ (kit.getChild (0).getProperty ("extra").toString(), "kept");
+    EXPECT_EQ ((int) kit.getChild (0).getProperty ("voice"), 0);
 }
