@@ -124,10 +124,14 @@ TEST_F (HostState, roundTripRestoresTheKitAndWhatTravelsWithIt)
         ASSERT_EQ (table != nullptr, expectedTable != nullptr) << v;
         ASSERT_EQ (sample != nullptr, expectedSample != nullptr) << v;
         if (table)
+        {
             EXPECT_TRUE (voiceContent::sameCycles (*table, *expectedTable) && table->name == expectedTable->name) << v;
+        }
         if (sample)
+        {
             EXPECT_TRUE (voiceContent::sameAudio (*sample, *expectedSample) && sample->name == expectedSample->name
                          && sample->rate == expectedSample->rate) << v;
+        }
     }
 
     EXPECT_EQ (assignments (*target), assignments (*source));
@@ -253,10 +257,7 @@ TEST_F (HostState, mappingsAreReadFromFormatThreeOn)
 
         stateBytes::restore (*fresh, stateBytes::of (state));
 
-        if (version < 3)
-            EXPECT_EQ (assignments (*fresh), before) << version;
-        else
-            EXPECT_EQ (assignments (*fresh), assignments (*source)) << version;
+        EXPECT_EQ (assignments (*fresh), version < 3 ? before : assignments (*source)) << version;
         EXPECT_EQ (kitName (*fresh), "Saved kit") << version;
     }
 }
@@ -279,13 +280,14 @@ TEST_F (HostState, aFreshStandaloneInstanceStartsWithTheInitKit)
 TEST_F (HostState, hostileStatesAreRefusedOrSkippedPartByPart)
 {
     // What survives: nothing of the state, or the kit and everything around it except the bad part.
-    enum class Outcome { untouched, kitLoads, kitLoadsKeepingCurrentValues, kitLoadsWithClampedView };
+    enum class Outcome { untouched, kitLoads, kitLoadsKeepingCurrentValues };
 
     struct Case
     {
         const char* what;
         std::function<juce::MemoryBlock (juce::ValueTree)> bytes;
         Outcome outcome;
+        int width = 1000, height = 700; // the editor size it leaves
     };
 
     auto withChild = [] (juce::ValueTree state, juce::ValueTree child) {
@@ -362,7 +364,13 @@ TEST_F (HostState, hostileStatesAreRefusedOrSkippedPartByPart)
               view.setProperty ("height", -5, nullptr);
               return stateBytes::of (state);
           },
-          Outcome::kitLoadsWithClampedView },
+          Outcome::kitLoads, 1920, 0 },
+        { "no editor view",
+          [] (juce::ValueTree state) {
+              state.removeChild (state.getChildWithName ("EditorView"), nullptr);
+              return stateBytes::of (state);
+          },
+          Outcome::kitLoads, 0, 0 },
     };
 
     const auto saved = stateBytes::read (savedBytes());
@@ -399,8 +407,7 @@ TEST_F (HostState, hostileStatesAreRefusedOrSkippedPartByPart)
             EXPECT_TRUE (nearlyEqual (probe.get (id), keepsCurrent ? current : sourceProbe.get (id))) << c.what << ' ' << id << ' ' << probe.get (id) << ' ' << current;
         }
 
-        const bool clamped = c.outcome == Outcome::kitLoadsWithClampedView;
-        EXPECT_EQ (fresh->editorWidth.load(), clamped ? 1920 : 1000) << c.what;
-        EXPECT_EQ (fresh->editorHeight.load(), clamped ? 0 : 700) << c.what;
+        EXPECT_EQ (fresh->editorWidth.load(), c.width) << c.what;
+        EXPECT_EQ (fresh->editorHeight.load(), c.height) << c.what;
     }
 }

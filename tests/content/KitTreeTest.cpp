@@ -183,8 +183,12 @@ TEST_F (KitTree, loadEmptyGivesTheInitKitAndUndoBringsTheOldOneBack)
     radir->applyKit (snapshot.createCopy());
     const auto restored = plainValues();
     for (size_t i = 0; i < before.size(); ++i)
+    {
         if (radir->learnParameters[i]->paramID != "record")
+        {
             ASSERT_TRUE (nearlyEqual (restored[i], before[i])) << radir->learnParameters[i]->paramID << ": " << restored[i];
+        }
+    }
     EXPECT_EQ (root ("kitName").toString(), "Mine");
     EXPECT_EQ ((int) root ("patternKnownBars"), 3);
     EXPECT_NE (radir->tableSnapshot (4), nullptr);

@@ -102,7 +102,7 @@ TEST (KitVoiceContent, childrenForOtherVoicesAreSkippedAndTheLastForAVoiceWins)
 {
     const auto good = floatData (1024, 0.25f);
     juce::ValueTree kit ("ZURE_DRUMS");
-    for (const juce::var voice : { juce::var (-1), juce::var (12), juce::var (1000000000000.0), juce::var ("nan") })
+    for (const auto& voice : { juce::var (-1), juce::var (12), juce::var (1000000000000.0), juce::var ("nan") })
         kit.appendChild (tableChild (voice, good), nullptr);
     kit.appendChild (tableChild (4, good, "kept"), nullptr);
     kit.appendChild (tableChild (6, good, "replaced"), nullptr);

@@ -49,7 +49,9 @@ TEST (StateMigration, thresholdsAreTheFirstIndicesOfTheLaterGenerations)
         const int version = g.formatVersion.value_or (0);
         ASSERT_EQ (stateMigration::firstUnknownParameter (version), g.firstUnknown) << version;
         if (g.firstUnknown >= 0)
+        {
             EXPECT_EQ (radir.learnParameters[(size_t) g.firstUnknown]->paramID, g.firstUnknownID) << version;
+        }
     }
 }
 
