@@ -253,6 +253,17 @@ public:
 
     //==============================================================================
     // Kit tree and host state
+    /** The live kit as a new tree: every parameter, "formatVersion" 12, the kit's name, and the
+        voices' wavetables and samples. Never called on the audio thread. */
+    juce::ValueTree kitTree();
+
+    /** Makes a kit the live state, migrating an older format; the tree is changed in place and
+        becomes the parameter state. A tree of another type is ignored. */
+    void applyKit (juce::ValueTree kit);
+
+    /** Replaces the kit by the empty INIT kit: no pattern, every other parameter at its default,
+        no wavetables, no samples. */
+    void loadInit();
 
     //==============================================================================
     // Factory presets
@@ -516,6 +527,12 @@ private:
     void configureModulation (double bpm, bool reset) noexcept;
 
     // Kit tree and host state (private)
+    /** Forgets takes and step entry and makes queued events stale, as every new kit does. */
+    void startFreshKit();
+    /** Appends the "Bank" children of the User presets that the host state carries. */
+    void appendStatePresets (juce::ValueTree& state) const;
+    /** Takes the User presets of a restored state's "Bank" children. */
+    void readStatePresets (const juce::ValueTree& state);
 
     // Factory presets (private)
     /** Leaves every voice without a custom wavetable and without a sample. */

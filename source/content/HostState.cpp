@@ -1,36 +1,118 @@
 #include "Plugin.h"
 
+#include "content/SafeStateXml.h"
+#include "content/StateMigration.h"
+#include "content/StoredNumber.h"
+#include "processor/ParameterWriter.h"
+
+namespace
+{
+const juce::Identifier bankType ("Bank"), slotProperty ("slot"), viewType ("EditorView"), widthProperty ("width"),
+    heightProperty ("height"), sharedProperty ("sharedUserPresets");
+
+constexpr int maxEditorWidth = 1920, maxEditorHeight = 1440;
+
+/** Mappings came with format 3; older states leave the current assignments alone. */
+constexpr int firstVersionWithMappings = 3;
+
+juce::ValueTree bank (int slot, const juce::ValueTree& kit)
+{
+    juce::ValueTree child (bankType);
+    child.setProperty (slotProperty, slot, nullptr);
+    child.appendChild (kit.createCopy(), nullptr);
+    return child;
+}
+} // namespace
+
 void Radir::getStateInformation (juce::MemoryBlock& destData)
 {
     flushPerformance();
-
     const juce::ScopedLock lock (stateLock);
-    auto state = parameters.copyState();
 
-    juce::ValueTree view ("EditorView");
-    view.setProperty ("width", editorWidth.load(), nullptr);
-    view.setProperty ("height", editorHeight.load(), nullptr);
+    auto state = kitTree();
+    appendStatePresets (state);
+    addMappings (state);
+
+    juce::ValueTree view (viewType);
+    view.setProperty (widthProperty, editorWidth.load(), nullptr);
+    view.setProperty (heightProperty, editorHeight.load(), nullptr);
     state.appendChild (view, nullptr);
 
-    if (auto xml = state.createXml())
+    if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void Radir::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    auto state = SafeStateXml::fromBinary (data, sizeInBytes);
+    if (! state.hasType (parameters.state.getType()))
         return;
 
+    const auto view = state.getChildWithName (viewType);
+    editorWidth.store (storedNumber::clamped (view.getProperty (widthProperty), 0, maxEditorWidth, 0));
+    editorHeight.store (storedNumber::clamped (view.getProperty (heightProperty), 0, maxEditorHeight, 0));
+
+    // Every view child goes, so that a stray second one cannot travel on inside the kit.
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (state.getChild (i).hasType (viewType))
+            state.removeChild (i, nullptr);
+    state.removeProperty (sharedProperty, nullptr);
+
     const juce::ScopedLock lock (stateLock);
-    auto state = juce::ValueTree::fromXml (*xml);
-    const auto view = state.getChildWithName ("EditorView");
-    if (view.isValid())
+    readStatePresets (state);
+
+    if (stateMigration::formatVersionOf (state) >= firstVersionWithMappings)
+        readMappings (state);
+
+    if (freshStandaloneStart)
+        loadInit();
+    else
+        applyKit (state);
+
+    // A restored state never starts playing or recording by itself.
+    const ParameterWriter write (parameters);
+    write.bare ("run", 0.0f);
+    write.bare ("record", 0.0f);
+}
+
+void Radir::appendStatePresets (juce::ValueTree& state) const
+{
+    if (library != nullptr)
     {
-        editorWidth.store ((int) view.getProperty ("width", 0));
-        editorHeight.store ((int) view.getProperty ("height", 0));
-        state.removeChild (view, nullptr);
+        state.setProperty (sharedProperty, 1, nullptr);
+        for (size_t i = 0; i < legacyPresets.size(); ++i)
+            state.appendChild (bank ((int) i, legacyPresets[i]), nullptr);
+        return;
     }
 
-    parameters.replaceState (state);
+    for (size_t slot = 0; slot < banks.size(); ++slot)
+        if (banks[slot].isValid())
+            state.appendChild (bank ((int) slot, banks[slot]), nullptr);
+}
+
+void Radir::readStatePresets (const juce::ValueTree& state)
+{
+    // A deletion from before the restore can no longer be undone into the restored slots.
+    deletedBank = {};
+    deletedBankSlot = -1;
+    legacyPresets.clear();
+    if (library == nullptr)
+        banks.fill ({});
+
+    const auto kitType = parameters.state.getType();
+    for (const auto& child : state)
+    {
+        if (! child.hasType (bankType))
+            continue;
+
+        const int slot = storedNumber::clamped (child.getProperty (slotProperty), -1, (int) banks.size(), -1);
+        const auto kit = child.getChild (0);
+        if (slot < 0 || slot >= (int) banks.size() || ! kit.hasType (kitType))
+            continue;
+
+        if (library != nullptr)
+            legacyPresets.push_back (kit.createCopy());
+        else
+            banks[(size_t) slot] = kit.createCopy();
+    }
 }

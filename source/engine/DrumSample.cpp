@@ -1,5 +1,6 @@
 #include "engine/DrumSample.h"
 
+#include "content/ZureFactoryNames.h"
 #include "engine/EmbeddedAudio.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -9,13 +10,6 @@
 
 namespace
 {
-// Stands in for the factory-name lookup until it exists: a sample keeps the name it was given.
-// Replace the body with the lookup once it lands; this is the only caller.
-juce::String restoredName (const juce::String& name, const juce::AudioBuffer<float>&)
-{
-    return name;
-}
-
 const juce::String limitsMessage ("Use a mono or stereo sample of up to 60 seconds, at 8-192 kHz.");
 const juce::String invalidValuesMessage ("The sample contains invalid audio values.");
 const juce::String unreadableMessage ("Could not read this audio file. Choose WAV, AIFF or FLAC.");
@@ -83,7 +77,7 @@ std::shared_ptr<const DrumSample> DrumSample::create (juce::AudioBuffer<float> a
         }
     }
 
-    sample->name = restoredName (sample->name, sample->audio);
+    sample->name = ZureFactoryNames::restoredName (sample->name, sample->audio);
     kernel();
     error = {};
     return sample;

@@ -5,11 +5,7 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/HostCheckSupport.cmake)
 
-foreach(required OUTPUT MIN_PEAK MAX_PEAK)
-    if(NOT DEFINED ${required})
-        message(FATAL_ERROR "${required} is not set")
-    endif()
-endforeach()
+require_definitions(OUTPUT MIN_PEAK MAX_PEAK)
 
 set(rate 48000)
 set(seconds 2)
@@ -29,10 +25,8 @@ run_host(render
 
 # read_render_value(<variable> <key>): the value of a "key: value" line of the render output.
 function(read_render_value variable key)
-    if(NOT render MATCHES "\n${key}: ([^\n]+)\n")
-        message(FATAL_ERROR "the render printed no '${key}' line:\n${render}")
-    endif()
-    set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    match_output(value "${render}" "\n${key}: ([^\n]+)\n")
+    set(${variable} "${value}" PARENT_SCOPE)
 endfunction()
 
 read_render_value(peak "peak")

@@ -1,10 +1,23 @@
 # Shared by the zure_host checks: runs the host on BUNDLE and fails the check on a non-zero exit.
 
-foreach(required HOST BUNDLE)
-    if(NOT DEFINED ${required})
-        message(FATAL_ERROR "${required} is not set")
+# require_definitions(<name>...): fails the check when one of the -D settings is missing.
+function(require_definitions)
+    foreach(required IN LISTS ARGN)
+        if(NOT DEFINED ${required})
+            message(FATAL_ERROR "${required} is not set")
+        endif()
+    endforeach()
+endfunction()
+
+require_definitions(HOST BUNDLE)
+
+# match_output(<variable> <output> <regex with one group>): the group's text, or the check fails.
+function(match_output variable output pattern)
+    if(NOT output MATCHES "${pattern}")
+        message(FATAL_ERROR "nothing matches \"${pattern}\" in:\n${output}")
     endif()
-endforeach()
+    set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
 
 # run_host(<output variable> <host arguments>...)
 function(run_host output_variable)

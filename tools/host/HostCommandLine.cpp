@@ -109,6 +109,19 @@ HostCommandLine parseHostCommandLine (const juce::StringArray& arguments)
         }
         else if (argument == "--check-state-roundtrip")
             result.commands.emplace_back (command::CheckStateRoundtrip {});
+        else if (argument == "--append-state-xml")
+            result.commands.emplace_back (command::AppendStateXml { fileFromArgument (reader.valueFor (argument)) });
+        else if (argument == "--print-state")
+            result.commands.emplace_back (command::PrintState {});
+        else if (argument == "--idle")
+        {
+            const auto milliseconds = parsePositive (argument, reader.valueFor (argument, "<milliseconds>"));
+
+            if (milliseconds != std::floor (milliseconds) || milliseconds > 600000)
+                throw UsageError ("--idle needs a whole number of milliseconds up to 600000");
+
+            result.commands.emplace_back (command::Idle { (int) milliseconds });
+        }
         else if (argument.startsWith ("-"))
             throw UsageError ("unknown option " + argument.toStdString());
         else if (! haveBundle)
@@ -144,6 +157,11 @@ juce::String hostUsage()
            "  --render <seconds> <out.wav>     render to a 32-bit float stereo WAV, print peak and rms\n"
            "  --check-state-roundtrip          set varied parameters, move the state into a fresh\n"
            "                                   instance and compare every parameter\n"
+           "  --append-state-xml <file>        append the child elements of the file's root element to\n"
+           "                                   the plug-in's own XML state and restore it\n"
+           "  --print-state                    the plug-in's own XML state: root attributes, every child\n"
+           "                                   but PARAM (long values as SHA-256), counts per child kind\n"
+           "  --idle <milliseconds>            run the message loop, so that the plug-in's timers fire\n"
            "\n"
            "Exit status: 0 on success, 1 when the plug-in or a check fails, 2 on a bad command line.\n";
 }

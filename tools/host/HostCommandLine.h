@@ -18,6 +18,9 @@ struct LoadState { juce::File file; };
 struct QueueMidi { ScheduledMidiEvent event; };
 struct Render { double seconds = 0.0; juce::File output; };
 struct CheckStateRoundtrip {};
+struct AppendStateXml { juce::File file; };
+struct PrintState {};
+struct Idle { int milliseconds = 0; };
 } // namespace command
 
 using HostCommand = std::variant<command::PrintSummary,
@@ -28,7 +31,10 @@ using HostCommand = std::variant<command::PrintSummary,
                                  command::LoadState,
                                  command::QueueMidi,
                                  command::Render,
-                                 command::CheckStateRoundtrip>;
+                                 command::CheckStateRoundtrip,
+                                 command::AppendStateXml,
+                                 command::PrintState,
+                                 command::Idle>;
 
 struct HostCommandLine
 {

@@ -4,6 +4,7 @@
 #include "ParameterAccess.h"
 #include "PluginStateFile.h"
 #include "PluginSummary.h"
+#include "PluginXmlState.h"
 #include "StateRoundtripCheck.h"
 
 #include <iomanip>
@@ -106,4 +107,23 @@ bool HostSession::execute (const command::CheckStateRoundtrip&)
     return checkStateRoundtrip (*instance, blockSize,
                                 [this] { return loader.createPreparedInstance (description, sampleRate, blockSize); },
                                 std::cout);
+}
+
+bool HostSession::execute (const command::AppendStateXml& append)
+{
+    appendToPluginState (*instance, append.file, std::cout);
+    return true;
+}
+
+bool HostSession::execute (const command::PrintState&)
+{
+    printPluginState (*instance, std::cout);
+    return true;
+}
+
+bool HostSession::execute (const command::Idle& idle)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (idle.milliseconds);
+    std::cout << "idle: " << idle.milliseconds << " ms\n";
+    return true;
 }

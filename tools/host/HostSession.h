@@ -29,6 +29,9 @@ private:
     bool execute (const command::QueueMidi&);
     bool execute (const command::Render&);
     bool execute (const command::CheckStateRoundtrip&);
+    bool execute (const command::AppendStateXml&);
+    bool execute (const command::PrintState&);
+    bool execute (const command::Idle&);
 
     PluginLoader& loader;
     const juce::PluginDescription description;

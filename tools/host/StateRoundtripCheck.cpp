@@ -10,6 +10,10 @@ namespace
 constexpr int parameterStride = 97;
 constexpr float tolerance = 1.0e-6f;
 
+// A reopened project never starts playing or recording by itself: the plug-in switches these off
+// on every restore, whatever the state says.
+const juce::StringArray disarmedOnRestore { "Internal play", "Record arm" };
+
 // Targets spread over the whole range so that neither a default nor a range end can hide a value
 // that the state lost. Stepped parameters get a value on their own grid, which the plug-in keeps as is.
 float targetValue (const juce::AudioProcessorParameter& parameter, int ordinal)
@@ -40,8 +44,9 @@ std::vector<juce::AudioProcessorParameter*> parametersToChange (juce::AudioPlugi
 
     std::vector<juce::AudioProcessorParameter*> chosen;
 
-    for (size_t i = 0; i < automatable.size(); i += parameterStride)
-        chosen.push_back (automatable[i]);
+    for (size_t i = 0; i < automatable.size(); ++i)
+        if (i % parameterStride == 0 || disarmedOnRestore.contains (automatable[i]->getName (1024)))
+            chosen.push_back (automatable[i]);
 
     return chosen;
 }
@@ -83,7 +88,7 @@ bool checkStateRoundtrip (juce::AudioPluginInstance& source, int blockSize, cons
 
     for (int i = 0; i < expected.size(); ++i)
     {
-        const auto want = expected[i]->getValue();
+        const auto want = disarmedOnRestore.contains (expected[i]->getName (1024)) ? 0.0f : expected[i]->getValue();
         const auto got = actual[i]->getValue();
 
         if (std::abs (want - got) <= tolerance && parameterIdOf (*expected[i]) == parameterIdOf (*actual[i]))

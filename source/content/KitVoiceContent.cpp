@@ -1,0 +1,103 @@
+#include "content/KitVoiceContent.h"
+
+#include "content/StoredNumber.h"
+#include "engine/EmbeddedAudio.h"
+
+#include <cstring>
+
+namespace
+{
+const juce::Identifier tableType ("Table"), sampleType ("Sample"), voiceProperty ("voice"), nameProperty ("name"),
+    dataProperty ("data");
+
+constexpr size_t cycleBytes = zevividoz::CustomTable::cycleLength * sizeof (float);
+constexpr size_t maxTableBytes = cycleBytes * zevividoz::CustomTable::maxFrames;
+} // namespace
+
+KitVoiceContent KitVoiceContent::fromKit (const juce::ValueTree& kit)
+{
+    KitVoiceContent content;
+
+    for (const auto& child : kit)
+    {
+        const bool isTable = child.hasType (tableType);
+        if (! isTable && ! child.hasType (sampleType))
+            continue;
+
+        const int voice = storedNumber::clamped (child.getProperty (voiceProperty), -1, numVoices, -1);
+        if (voice < 0 || voice >= numVoices)
+            continue;
+
+        // A later child for the same voice wins, also when it is refused.
+        if (isTable)
+        {
+            content.tables[(size_t) voice] = tableFromTree (child);
+        }
+        else
+        {
+            juce::String ignored;
+            content.samples[(size_t) voice] = DrumSample::fromTree (child, ignored);
+        }
+    }
+
+    return content;
+}
+
+void KitVoiceContent::appendTo (juce::ValueTree& kit) const
+{
+    for (int v = 0; v < numVoices; ++v)
+        if (const auto& table = tables[(size_t) v])
+            kit.appendChild (tableTree (v, *table), nullptr);
+
+    for (int v = 0; v < numVoices; ++v)
+        if (const auto& sample = samples[(size_t) v])
+            kit.appendChild (sample->tree (v), nullptr);
+}
+
+juce::ValueTree KitVoiceContent::tableTree (int voice, const zevividoz::CustomTable& table)
+{
+    juce::MemoryBlock data (table.cycles.size() * cycleBytes);
+    auto* out = static_cast<char*> (data.getData());
+
+    for (const auto& cycle : table.cycles)
+        for (const float value : cycle)
+        {
+            juce::uint32 bits = 0;
+            std::memcpy (&bits, &value, sizeof (bits));
+            bits = juce::ByteOrder::swapIfBigEndian (bits);
+            std::memcpy (out, &bits, sizeof (bits));
+            out += sizeof (bits);
+        }
+
+    juce::ValueTree child (tableType);
+    child.setProperty (voiceProperty, voice, nullptr);
+    child.setProperty (nameProperty, table.name, nullptr);
+    child.setProperty (dataProperty, data.toBase64Encoding(), nullptr);
+    return child;
+}
+
+std::shared_ptr<const zevividoz::CustomTable> KitVoiceContent::tableFromTree (const juce::ValueTree& child)
+{
+    const auto text = child.getProperty (dataProperty).toString();
+    const auto size = embeddedAudio::checkedSize (text);
+    if (size <= 0 || (size_t) size > maxTableBytes || (size_t) size % cycleBytes != 0)
+        return nullptr;
+
+    juce::MemoryBlock data;
+    if (! embeddedAudio::decode (text, (size_t) size, data))
+        return nullptr;
+
+    std::vector<zevividoz::CustomTable::Cycle> cycles ((size_t) size / cycleBytes);
+    const auto* in = static_cast<const char*> (data.getData());
+    for (auto& cycle : cycles)
+        for (float& value : cycle)
+        {
+            juce::uint32 bits = 0;
+            std::memcpy (&bits, in, sizeof (bits));
+            bits = juce::ByteOrder::swapIfBigEndian (bits);
+            std::memcpy (&value, &bits, sizeof (bits));
+            in += sizeof (bits);
+        }
+
+    return zevividoz::CustomTable::fromCycles (std::move (cycles), child.getProperty (nameProperty).toString());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/CustomTable.h"
+#include "engine/DrumSample.h"
+#include "processor/ParameterVocabulary.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <memory>
+
+/** The voices' custom wavetables and embedded samples, as a kit tree carries them: one "Table" child
+    per voice with a table, then one "Sample" child per voice with a sample, voices ascending. */
+struct KitVoiceContent
+{
+    using Tables = std::array<std::shared_ptr<const zevividoz::CustomTable>, numVoices>;
+    using Samples = std::array<std::shared_ptr<const DrumSample>, numVoices>;
+
+    Tables tables;
+    Samples samples;
+
+    /** Reads the kit's "Table" and "Sample" children in order; a child that fails its checks, or
+        names a voice outside 0..11, leaves its voice empty. */
+    static KitVoiceContent fromKit (const juce::ValueTree& kit);
+
+    /** Appends the children of every voice that has a table or a sample. */
+    void appendTo (juce::ValueTree& kit) const;
+
+    /** A table's child: its name and its source cycles as little-endian float32 data. */
+    static juce::ValueTree tableTree (int voice, const zevividoz::CustomTable& table);
+
+    /** The table of a "Table" child; null when its data is not 1 to 256 whole cycles or the cycles
+        are refused. */
+    static std::shared_ptr<const zevividoz::CustomTable> tableFromTree (const juce::ValueTree& child);
+};

@@ -1,0 +1,308 @@
+#include "content/SafeStateXml.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+
+/** Thrown inside the parser only; the public functions turn it into an invalid tree. */
+struct Unreadable {};
+
+bool isNameChar (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+bool isSpace (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+class Parser
+{
+public:
+    Parser (const char* text, size_t length) : position (text), end (text + length) {}
+
+    juce::ValueTree document()
+    {
+        static constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+        if (startsWith (byteOrderMark))
+            position += 3;
+
+        skipSpace();
+        if (startsWith ("<?"))
+            skipPast ("?>");
+
+        skipSpaceAndComments();
+        auto root = elements();
+        skipSpaceAndComments();
+
+        if (position != end)
+            throw Unreadable();
+
+        return root;
+    }
+
+private:
+    /** The root element with everything inside it, walked with an explicit stack. */
+    juce::ValueTree elements()
+    {
+        std::vector<juce::ValueTree> open;
+        juce::ValueTree root;
+
+        for (;;)
+        {
+            if (! open.empty())
+            {
+                skipSpaceAndComments();
+                if (startsWith ("</"))
+                {
+                    closeTag (open.back());
+                    open.pop_back();
+                    if (open.empty())
+                        return root;
+                    continue;
+                }
+            }
+
+            if ((int) open.size() >= SafeStateXml::maxDepth)
+                throw Unreadable();
+
+            bool hasContent = false;
+            auto element = openTag (hasContent);
+
+            if (open.empty())
+                root = element;
+            else
+                open.back().appendChild (element, nullptr);
+
+            if (hasContent)
+                open.push_back (element);
+            else if (open.empty())
+                return root;
+        }
+    }
+
+    juce::ValueTree openTag (bool& hasContent)
+    {
+        expect ('<');
+        juce::ValueTree element (name());
+
+        for (;;)
+        {
+            const bool spaced = skipSpace();
+
+            if (startsWith ("/>"))
+            {
+                position += 2;
+                hasContent = false;
+                return element;
+            }
+
+            if (startsWith (">"))
+            {
+                ++position;
+                hasContent = true;
+                return element;
+            }
+
+            if (! spaced)
+                throw Unreadable();
+
+            attribute (element);
+        }
+    }
+
+    void closeTag (const juce::ValueTree& element)
+    {
+        position += 2;
+        if (name() != element.getType().toString())
+            throw Unreadable();
+        skipSpace();
+        expect ('>');
+    }
+
+    void attribute (juce::ValueTree& element)
+    {
+        const auto attributeName = name();
+        skipSpace();
+        expect ('=');
+        skipSpace();
+
+        if (position == end || (*position != '"' && *position != '\''))
+            throw Unreadable();
+
+        const char quote = *position++;
+        auto value = quotedText (quote);
+
+        // A binary property would be decoded by size fields that nobody has checked yet.
+        if (attributeName.startsWith ("base64:"))
+            return;
+
+        const juce::Identifier property (attributeName);
+        if (element.hasProperty (property))
+            throw Unreadable();
+
+        element.setProperty (property, std::move (value), nullptr);
+    }
+
+    juce::String quotedText (char quote)
+    {
+        const auto* start = position;
+        const auto* close = static_cast<const char*> (std::memchr (position, quote, (size_t) (end - position)));
+        if (close == nullptr)
+            throw Unreadable();
+
+        const auto length = (size_t) (close - start);
+        position = close + 1;
+
+        if (std::memchr (start, '<', length) != nullptr || ! juce::CharPointer_UTF8::isValidString (start, (int) length))
+            throw Unreadable();
+
+        if (std::memchr (start, '&', length) == nullptr)
+            return juce::String::fromUTF8 (start, (int) length);
+
+        return withReferencesReplaced (start, start + length);
+    }
+
+    static juce::String withReferencesReplaced (const char* from, const char* to)
+    {
+        juce::String result;
+        result.preallocateBytes ((size_t) (to - from));
+
+        while (from < to)
+        {
+            const auto* amp = static_cast<const char*> (std::memchr (from, '&', (size_t) (to - from)));
+            if (amp == nullptr)
+            {
+                result += juce::String::fromUTF8 (from, (int) (to - from));
+                break;
+            }
+
+            result += juce::String::fromUTF8 (from, (int) (amp - from));
+            const auto* semicolon = static_cast<const char*> (std::memchr (amp, ';', (size_t) (to - amp)));
+            if (semicolon == nullptr)
+                throw Unreadable();
+
+            result += reference (juce::String::fromUTF8 (amp + 1, (int) (semicolon - amp - 1)));
+            from = semicolon + 1;
+        }
+
+        return result;
+    }
+
+    static juce::String reference (const juce::String& entity)
+    {
+        if (entity == "amp")  return "&";
+        if (entity == "lt")   return "<";
+        if (entity == "gt")   return ">";
+        if (entity == "quot") return "\"";
+        if (entity == "apos") return "'";
+
+        const bool hex = entity.startsWith ("#x") || entity.startsWith ("#X");
+        const auto digits = entity.substring (hex ? 2 : 1);
+        if (! entity.startsWithChar ('#') || digits.isEmpty() || digits.length() > 8
+            || ! digits.containsOnly (hex ? "0123456789abcdefABCDEF" : "0123456789"))
+            throw Unreadable();
+
+        const auto code = hex ? (juce::int64) digits.getHexValue64() : digits.getLargeIntValue();
+        if (code < 1 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            throw Unreadable();
+
+        return juce::String::charToString ((juce::juce_wchar) code);
+    }
+
+    juce::String name()
+    {
+        const auto* start = position;
+        while (position != end && isNameChar (*position))
+            ++position;
+
+        if (position == start)
+            throw Unreadable();
+
+        return juce::String (start, (size_t) (position - start));
+    }
+
+    void expect (char c)
+    {
+        if (position == end || *position != c)
+            throw Unreadable();
+        ++position;
+    }
+
+    bool skipSpace() noexcept
+    {
+        const auto* start = position;
+        while (position != end && isSpace (*position))
+            ++position;
+        return position != start;
+    }
+
+    /** Comments may sit between elements; every other "<!" (DOCTYPE, ENTITY, CDATA) is refused
+        where an element is expected. */
+    void skipSpaceAndComments()
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (! startsWith ("<!--"))
+                return;
+            skipPast ("-->");
+        }
+    }
+
+    void skipPast (const char* marker)
+    {
+        const auto markerLength = std::strlen (marker);
+        for (auto* p = position; (size_t) (end - p) >= markerLength; ++p)
+            if (std::memcmp (p, marker, markerLength) == 0)
+            {
+                position = p + markerLength;
+                return;
+            }
+        throw Unreadable();
+    }
+
+    bool startsWith (const char* text) const noexcept
+    {
+        const auto length = std::strlen (text);
+        return (size_t) (end - position) >= length && std::memcmp (position, text, length) == 0;
+    }
+
+    const char* position;
+    const char* const end;
+};
+} // namespace
+
+juce::ValueTree SafeStateXml::fromText (const char* text, size_t length)
+{
+    if (text == nullptr)
+        return {};
+
+    // A zero byte ends the text, as it does for the framework's own reader.
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, length)))
+        length = (size_t) (zero - text);
+
+    try
+    {
+        return Parser (text, length).document();
+    }
+    catch (const Unreadable&)
+    {
+        return {};
+    }
+}
+
+juce::ValueTree SafeStateXml::fromBinary (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+        return {};
+
+    const auto declared = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto available = (size_t) sizeInBytes - 8;
+    return fromText (static_cast<const char*> (data) + 8, juce::jmin (declared, available));
+}

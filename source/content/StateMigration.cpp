@@ -1,0 +1,69 @@
+#include "content/StateMigration.h"
+
+#include "content/StoredNumber.h"
+#include "processor/ParameterWriter.h"
+
+#include <unordered_set>
+
+namespace stateMigration
+{
+namespace
+{
+const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("value"), versionProperty ("formatVersion");
+
+/** First index of each generation of the parameter list, by the last version that lacked it. */
+constexpr int firstIndexAfter[currentFormatVersion] = {
+    887,   // 0: "bars" and everything after the 16-step kits of voices 0..7
+    887,   // 1
+    12457, // 2: voices 8 and 9
+    15800, // 3: voice 10
+    17403, // 4: the solo switches
+    17422, // 5: "auditionEdits"
+    17423, // 6: the LFOs
+    17577, // 7: voice 11
+    19171, // 8: "humanize"
+    19174, // 9: the sample fields and everything after them
+    19174, // 10
+    19174, // 11
+};
+} // namespace
+
+int formatVersionOf (const juce::ValueTree& kit)
+{
+    return storedNumber::clamped (kit.getProperty (versionProperty), 0, currentFormatVersion, 0);
+}
+
+int firstUnknownParameter (int formatVersion) noexcept
+{
+    if (formatVersion >= currentFormatVersion)
+        return -1;
+    return firstIndexAfter[juce::jmax (0, formatVersion)];
+}
+
+void completeParameterValues (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
+{
+    const int firstUnknown = firstUnknownParameter (formatVersionOf (kit));
+
+    std::unordered_set<juce::String> named;
+    named.reserve ((size_t) kit.getNumChildren());
+    for (const auto& child : kit)
+        if (child.hasType (paramType))
+            named.insert (child.getProperty (idProperty).toString());
+
+    for (size_t index = 0; index < parameters.size(); ++index)
+    {
+        const auto* parameter = parameters[index];
+        if (named.count (parameter->paramID) != 0)
+            continue;
+
+        const bool unknownToKit = firstUnknown >= 0 && (int) index >= firstUnknown;
+        juce::ValueTree param (paramType);
+        param.setProperty (idProperty, parameter->paramID, nullptr);
+        param.setProperty (valueProperty,
+                           unknownToKit ? ParameterWriter::plainDefault (*parameter)
+                                        : parameter->convertFrom0to1 (parameter->getValue()),
+                           nullptr);
+        kit.appendChild (param, nullptr);
+    }
+}
+} // namespace stateMigration

@@ -1,0 +1,131 @@
+#include "content/SafeStateXml.h"
+#include "support/StateBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::ValueTree readText (const juce::String& text)
+{
+    const auto bytes = stateBytes::framed (text);
+    return SafeStateXml::fromBinary (bytes.getData(), (int) bytes.getSize());
+}
+
+juce::String nested (int depth)
+{
+    return juce::String::repeatedString ("<e>", depth) + juce::String::repeatedString ("</e>", depth);
+}
+} // namespace
+
+TEST (SafeStateXml, readsWhatTheFrameworkWritesAsTheFrameworkReadsIt)
+{
+    juce::ValueTree root ("ZURE_DRUMS");
+    root.setProperty ("formatVersion", 12, nullptr);
+    root.setProperty ("kitName", juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 <&> \"quoted\" 'single'\ttab\nline \xe6\x97\xa5")), nullptr);
+    juce::ValueTree bank ("Bank");
+    bank.setProperty ("slot", 7, nullptr);
+    juce::ValueTree kit ("ZURE_DRUMS");
+    juce::ValueTree param ("PARAM");
+    param.setProperty ("id", "bpm", nullptr);
+    param.setProperty ("value", 133.25, nullptr);
+    kit.appendChild (param, nullptr);
+    bank.appendChild (kit, nullptr);
+    root.appendChild (bank, nullptr);
+    root.appendChild (juce::ValueTree ("EditorView"), nullptr);
+
+    const auto bytes = stateBytes::of (root);
+    const auto read = SafeStateXml::fromBinary (bytes.getData(), (int) bytes.getSize());
+
+    ASSERT_TRUE (read.isValid());
+    EXPECT_TRUE (read.isEquivalentTo (stateBytes::read (bytes)));
+    EXPECT_EQ (read.getProperty ("kitName").toString(), root.getProperty ("kitName").toString());
+}
+
+TEST (SafeStateXml, acceptsHeaderCommentsSpacingAndFourLevels)
+{
+    const auto tree = readText (juce::String::fromUTF8 ("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- saved -->\n"
+                                                      "<a x = 'one' y=\"&#x41;&#66;&amp;\" >\n <!-- c --> <b><c><d z=\"1\"/></c></b>\n"
+                                                      "</a >\n<!-- end -->"));
+
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_EQ (tree.getProperty ("x").toString(), "one");
+    EXPECT_EQ (tree.getProperty ("y").toString(), "AB&");
+    EXPECT_EQ (tree.getChild (0).getChild (0).getChild (0).getProperty ("z").toString(), "1");
+    EXPECT_TRUE (readText (nested (SafeStateXml::maxDepth)).isValid());
+}
+
+TEST (SafeStateXml, leavesBinaryAttributesUndecoded)
+{
+    // The framework would allocate the size this claims before looking at the rest.
+    const auto tree = readText ("<a base64:blob=\"2000000000.AAAA\" kept=\"yes\"/>");
+
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_EQ (tree.getNumProperties(), 1);
+    EXPECT_EQ (tree.getProperty ("kept").toString(), "yes");
+}
+
+TEST (SafeStateXml, refusesEverythingElseAsAWhole)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+    const Case cases[] = {
+        { "empty", "" },
+        { "no element", "<?xml version=\"1.0\"?>" },
+        { "text only", "ZURE_DRUMS" },
+        { "unclosed", "<a><b/>" },
+        { "mismatched close", "<a></b>" },
+        { "second root", "<a/><b/>" },
+        { "unquoted attribute", "<a x=1/>" },
+        { "attribute without value", "<a x/>" },
+        { "attributes not separated", "<a x=\"1\"y=\"2\"/>" },
+        { "duplicate attribute", "<a x=\"1\" x=\"2\"/>" },
+        { "unterminated attribute", "<a x=\"1/>" },
+        { "raw < in attribute", "<a x=\"<\"/>" },
+        { "unknown entity", "<a x=\"&foo;\"/>" },
+        { "unterminated reference", "<a x=\"&amp\"/>" },
+        { "reference to zero", "<a x=\"&#0;\"/>" },
+        { "reference past Unicode", "<a x=\"&#x110000;\"/>" },
+        { "reference to a surrogate", "<a x=\"&#xD800;\"/>" },
+        { "endless reference digits", "<a x=\"&#1234567890123;\"/>" },
+        { "text content", "<a>words</a>" },
+        { "CDATA", "<a><![CDATA[x]]></a>" },
+        { "document type", "<!DOCTYPE a><a/>" },
+        { "entity declaration", "<!DOCTYPE a [<!ENTITY x \"<b/><b/>\">]><a>&x;</a>" },
+        { "entity declaration inside", "<a><!ENTITY x \"y\"></a>" },
+        { "unterminated comment", "<a><!-- </a>" },
+        { "one level too deep", nested (SafeStateXml::maxDepth + 1) },
+        { "very deep", nested (200000) },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FALSE (readText (c.text).isValid()) << c.what;
+}
+
+TEST (SafeStateXml, refusesBrokenFraming)
+{
+    const auto good = stateBytes::framed ("<a/>");
+    ASSERT_TRUE (SafeStateXml::fromBinary (good.getData(), (int) good.getSize()).isValid());
+
+    auto wrongMagic = good;
+    static_cast<char*> (wrongMagic.getData())[0] ^= 1;
+
+    auto truncated = good;
+    truncated.setSize (good.getSize() - 3);
+
+    auto zeroLength = good;
+    static_cast<juce::uint32*> (zeroLength.getData())[1] = 0;
+
+    const char rawInvalidUtf8[] = { 'V', 'C', '2', '!', 10, 0, 0, 0, '<', 'a', ' ', 'x', '=', '"', '\xff', '"', '/', '>', 0 };
+    const juce::MemoryBlock invalidUtf8 (rawInvalidUtf8, sizeof (rawInvalidUtf8));
+
+    const juce::MemoryBlock* cases[] = { &wrongMagic, &truncated, &zeroLength, &invalidUtf8 };
+    for (const auto* bytes : cases)
+        EXPECT_FALSE (SafeStateXml::fromBinary (bytes->getData(), (int) bytes->getSize()).isValid());
+
+    EXPECT_FALSE (SafeStateXml::fromBinary (good.getData(), 8).isValid());
+    EXPECT_FALSE (SafeStateXml::fromBinary (nullptr, 100).isValid());
+    EXPECT_FALSE (SafeStateXml::fromBinary (good.getData(), -1).isValid());
+}
