@@ -9,12 +9,7 @@ void Radir::processVoiceEffects (int, float& left, float& right) noexcept
     left = right = juce::jlimit (-4.0f, 4.0f, left);
 }
 
-void Radir::acquirePreviewPacket() noexcept {}
-
 void Radir::processStereoVoiceEffects (int, float&, float&) noexcept {}
-
-void Radir::addPreview (float&, float&) noexcept {}
-void Radir::stopPreview() noexcept {}
 
 void Radir::prepareEffects() {}
 void Radir::clearEffects() noexcept {}
