@@ -518,6 +518,9 @@ private:
         as far as the voice has crossed over to them. */
     DrumSample::StereoFrame readSampleFrame (int voice, const DrumSample& sample, double position, double speed) noexcept;
     void prepareBlockSamples (BlockVoice* blockVoices) noexcept;
+    /** Tells the quality worker what each voice plays and wants, and picks the caches that match
+        the voices' samples and regions for this block. */
+    void exchangeHighQuality (const BlockVoice* blockVoices) noexcept;
     void addPreview (float& left, float& right) noexcept;
     void stopPreview() noexcept;
 

@@ -55,6 +55,7 @@ void Radir::prepareToPlay (double newSampleRate, int)
     chordClock = -1;
     for (auto& mix : hqMix)
         mix = 0.0f;
+    stopPreview();
 
     dropPendingHits();
     humanizeSeed = 0x68756d61;

@@ -85,6 +85,12 @@ std::shared_ptr<const DrumSample> DrumSample::create (juce::AudioBuffer<float> a
 
 std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, juce::String& error)
 {
+    return import (file, error, [] { return false; });
+}
+
+std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, juce::String& error,
+                                                      const std::function<bool()>& cancelled)
+{
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
 
@@ -102,8 +108,18 @@ std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, ju
 
     const int frames = (int) reader->lengthInSamples;
     juce::AudioBuffer<float> audio ((int) reader->numChannels, frames);
-    if (! reader->read (&audio, 0, frames, 0, true, true))
-        return refuse (error, undecodableMessage);
+
+    // Decoded in stretches, so that a caller who no longer needs the sample (a thread told to
+    // exit) is not held up by a minute of compressed audio.
+    constexpr int stretch = 1 << 16;
+    for (int done = 0; done < frames; done += stretch)
+    {
+        if (cancelled())
+            return refuse (error, {});
+
+        if (! reader->read (&audio, done, juce::jmin (stretch, frames - done), done, true, true))
+            return refuse (error, undecodableMessage);
+    }
 
     return create (std::move (audio), reader->sampleRate, file.getFileName(), error);
 }

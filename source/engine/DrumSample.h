@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 /** An immutable mono or stereo drum sample, shared as a pointer to const; any thread may read it. */
@@ -65,6 +66,11 @@ public:
 
     /** Reads WAV, AIFF or FLAC whatever the file's extension. */
     static std::shared_ptr<const DrumSample> import (const juce::File& file, juce::String& error);
+
+    /** The same, asking `cancelled` between stretches of decoding; when it says yes the import
+        gives up and returns null with an empty error. */
+    static std::shared_ptr<const DrumSample> import (const juce::File& file, juce::String& error,
+                                                     const std::function<bool()>& cancelled);
 
     /** The kit's "Sample" child back into a sample. */
     static std::shared_ptr<const DrumSample> fromTree (const juce::ValueTree& child, juce::String& error);

@@ -12,11 +12,14 @@ enum SampleField { enabled = 0, start, end, fadeIn, fadeOut, reverse, normalize,
 void Radir::acquireSoundSets() noexcept
 {
     acquireVoiceSets();
+    qualityWorker.acquire();
 }
 
 void Radir::releaseSoundSources() noexcept
 {
+    qualityWorker.release();
     releaseVoiceSets();
+    preview.release();
 }
 
 void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
@@ -53,6 +56,35 @@ void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
             voice.restart = true;
             seenTableGeneration[v] = tables.generations[v];
         }
+    }
+
+    exchangeHighQuality (blockVoices);
+}
+
+void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
+{
+    const auto& caches = *qualityWorker.held();
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        const auto voice = (size_t) v;
+        const DrumSample* sample = blockVoices[v].sample;
+        const auto trim = sampleTrims[v];
+        hqEnabled[v] = hqValues[v]->load (std::memory_order_relaxed) > 0.5f;
+
+        // The worker prepares a cache whether or not the voice plays its sample right now.
+        qualityWorker.playing[voice].exchange (sample);
+        qualityWorker.trims[voice].exchange (trim.word());
+        qualityWorker.wanted[voice].exchange (sample != nullptr && hqEnabled[v] ? 1 : 0);
+
+        // A cache counts only for the very sample object and region the voice plays.
+        const HighQualitySample* cache = caches[voice].get();
+        const bool matches = cache != nullptr && sample != nullptr && cache->source.get() == sample && cache->trim == trim;
+        hqInUse[v] = matches ? cache : nullptr;
+
+        hqReady[voice].exchange (matches);
+        if (! matches)
+            hqMix[v] = 0.0f;
     }
 }
 
@@ -152,6 +184,19 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
 
 DrumSample::StereoFrame Radir::readSampleFrame (int v, const DrumSample& sample, double position, double speed) noexcept
 {
+    const HighQualitySample* cache = hqInUse[v];
+    const float mix = hqMix[v];
+    if (cache != nullptr && mix >= 1.0f)
+        return cache->read (position, speed);
+
     const auto trim = sampleTrims[v];
-    return sample.read (position, speed, trim.start, trim.end);
+    auto frame = sample.read (position, speed, trim.start, trim.end);
+
+    if (cache != nullptr && mix > 0.0f)
+    {
+        const auto high = cache->read (position, speed);
+        frame.left += mix * (high.left - frame.left);
+        frame.right += mix * (high.right - frame.right);
+    }
+    return frame;
 }
