@@ -177,3 +177,45 @@ TEST_F (SamplePlayback, playingSamplesAllocatesAndLocksNothing)
     EXPECT_TRUE (guard.clean()) << guard.allocations() << " allocations, " << guard.frees() << " frees, "
                                 << guard.locks() << " locks";
 }
+
+TEST_F (SamplePlayback, filterAndDriveShapeTheSampleBeforeItsGain)
+{
+    // The soft low-pass runs on every frame read, also where the fades hold the gain at 0.
+    samplePlayer (400, { { "sampleFilter", 1.0f }, { "cutoff", 500.0f } });
+    const float g = onePoleCoefficient (raw (0, "cutoff"));
+    auto out = played (400);
+    float state = 0.0f;
+    for (int i = 0; i < 399; ++i)
+    {
+        state += g * ((float) (i + 1) / 1000.0f - state);
+        if (i > 0)
+            ASSERT_NEAR (out[(size_t) i], state, 2e-6) << i;
+    }
+
+    // Drive above 1 shapes each channel with tanh; drive 1 leaves the sample as it is.
+    samplePlayer (400, { { "sampleFilter", 0.0f }, { "drive", 3.0f } });
+    const float drive = raw (0, "drive");
+    out = played (400);
+    for (int i = 1; i < 399; ++i)
+        ASSERT_NEAR (out[(size_t) i], std::tanh (drive * (float) (i + 1) / 1000.0f), 2e-6) << i;
+}
+
+TEST_F (SamplePlayback, theEnvelopeOptionShapesAndEndsTheHit)
+{
+    // With the voice envelope the attack line and the decay apply, and the hit ends at e^-10 of
+    // the decay even though the region goes on.
+    samplePlayer (20000, { { "sampleEnvelope", 1.0f }, { "attack", 0.002f }, { "decay", 0.025f } });
+    const double attack = raw (0, "attack"), decay = raw (0, "decay");
+    const auto out = played (12100);
+
+    for (int i : { 1, 40, 95, 200, 1000, 4000 })
+    {
+        const double age = i / sampleRate;
+        const double envelope = std::fmin (age / attack, 1.0) * std::exp (-i / (decay * sampleRate));
+        EXPECT_NEAR (out[(size_t) i], (i + 1) / 1000.0 * envelope, 1e-5 + 1e-4 * envelope) << i;
+    }
+
+    // 10 x decay is 12,000 samples at 48 kHz; the region would last 20,000.
+    EXPECT_EQ (out[12099], 0.0);
+    EXPECT_EQ (radir->voices[0].velocity, 0.0f);
+}
