@@ -79,10 +79,10 @@ void resetModulationAndEffects (const ParameterWriter& write, int voice)
         for (int field = 0; field < VoiceModulation::numFields; ++field)
             write.toDefault (voice, VoiceModulation::key (lfo, field));
 
-    for (const auto& spec : VoiceEffects::specs)
-        write.toDefault (voice, spec.id);
-    for (const auto& spec : ExtendedDrumEffects::specs)
-        write.toDefault (voice, spec.id);
+    for (const auto& row : VoiceEffects::specs)
+        write.toDefault (voice, row.id);
+    for (const auto& row : ExtendedDrumEffects::specs)
+        write.toDefault (voice, row.id);
 }
 
 void writeFamilyValues (const ParameterWriter& write, int voice, int family)

@@ -30,10 +30,10 @@ struct SoundKits : ::testing::Test
         for (int lfo = 1; lfo <= 2; ++lfo)
             for (const char* field : lfoFields)
                 setNormalised ("mod" + juce::String (lfo) + field, 0.63f);
-        for (const auto& spec : VoiceEffects::specs)
-            setNormalised (spec.id, 0.41f);
-        for (const auto& spec : ExtendedDrumEffects::specs)
-            setNormalised (spec.id, 0.59f);
+        for (const auto& row : VoiceEffects::specs)
+            setNormalised (row.id, 0.41f);
+        for (const auto& row : ExtendedDrumEffects::specs)
+            setNormalised (row.id, 0.59f);
         for (const auto& field : Radir::sampleFields)
             setNormalised (field, 1.0f);
         for (const char* field : { "solo", "sampleHQ", "s5pitch" })
@@ -64,10 +64,10 @@ struct SoundKits : ::testing::Test
         for (int lfo = 1; lfo <= 2; ++lfo)
             for (const char* field : lfoFields)
                 expectDefault (voice, "mod" + juce::String (lfo) + field);
-        for (const auto& spec : VoiceEffects::specs)
-            expectDefault (voice, spec.id);
-        for (const auto& spec : ExtendedDrumEffects::specs)
-            expectDefault (voice, spec.id);
+        for (const auto& row : VoiceEffects::specs)
+            expectDefault (voice, row.id);
+        for (const auto& row : ExtendedDrumEffects::specs)
+            expectDefault (voice, row.id);
     }
 };
 
