@@ -474,6 +474,22 @@ private:
 
     // Audio block and transport (private)
     struct BlockVoice;
+    struct BlockTransport;
+    bool followRecordArming() noexcept;
+    void prepareBlockVoices (BlockVoice* blockVoices) noexcept;
+    BlockTransport readTransport (int numSamples, bool recordArmed) noexcept;
+    void followPatternChanges (const BlockTransport&) noexcept;
+    void followHumanizeAndHost (const BlockTransport&) noexcept;
+    void applyRunState (BlockTransport&) noexcept;
+    void clampStepCursor (int length) noexcept;
+    void takeStepCommand (const BlockTransport&) noexcept;
+    void startTransport (const BlockTransport&) noexcept;
+    void takeLiveRequests (const BlockTransport&) noexcept;
+    void setMasterTargets (double tempo) noexcept;
+    void renderSamples (juce::AudioBuffer<float>&, const juce::MidiBuffer&, const BlockTransport&,
+                        const BlockVoice* blockVoices) noexcept;
+    void advanceTransport (const BlockTransport&, double position) noexcept;
+    void handleMidi (const juce::MidiMessage& message, double position, const BlockTransport&) noexcept;
     void resetVoicesToConstruction() noexcept;
     void cutAllVoices() noexcept;
     void fadeOutAllVoices() noexcept;
@@ -482,8 +498,6 @@ private:
     float nextClickSample() noexcept;
     void processMasterDelay (float& left, float& right) noexcept;
     void applyOutputFade (float& left, float& right) noexcept;
-    void handleMidi (const juce::MidiMessageMetadata& event, double position, bool recordable, int barSteps,
-                     int length, float swing, double samplesPerStep, const juce::MidiMessage& message) noexcept;
 
     // Step sequencer (private)
     void dropPendingHits() noexcept;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-Editor::Editor (Radir& processor)
-    : juce::AudioProcessorEditor (processor), drums (processor)
+Editor::Editor (Radir& radir)
+    : juce::AudioProcessorEditor (radir), drums (radir)
 {
     const int storedWidth = drums.editorWidth.load();
     const int storedHeight = drums.editorHeight.load();

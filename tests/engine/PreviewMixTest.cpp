@@ -89,7 +89,9 @@ TEST_F (PreviewMix, allNotesOffAllSoundOffAndPreparingSilenceTheAuditionAtOnce)
 
         const int silentFrom = c.controller >= 0 ? 100 : 0;
         if (c.controller >= 0)
+        {
             EXPECT_GT (out.left[99], 0.1f) << c.what;
+        }
         for (int i = silentFrom; i < 512; ++i)
             ASSERT_EQ (out.left[(size_t) i], 0.0f) << c.what << " at " << i;
 

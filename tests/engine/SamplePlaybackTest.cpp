@@ -189,7 +189,9 @@ TEST_F (SamplePlayback, filterAndDriveShapeTheSampleBeforeItsGain)
     {
         state += g * ((float) (i + 1) / 1000.0f - state);
         if (i > 0)
+        {
             ASSERT_NEAR (out[(size_t) i], state, 2e-6) << i;
+        }
     }
 
     // Drive above 1 shapes each channel with tanh; drive 1 leaves the sample as it is.
