@@ -25,7 +25,9 @@ std::shared_ptr<const DrumSample> make (juce::AudioBuffer<float> audio, double r
     juce::String error = "untouched";
     auto sample = DrumSample::create (std::move (audio), rate, name, error);
     if (sample != nullptr)
+    {
         EXPECT_EQ (error, juce::String());
+    }
     return sample;
 }
 
@@ -88,7 +90,9 @@ TEST (DrumSample, refusesValuesThatAreNotFiniteOrAbove32)
         EXPECT_EQ (sample != nullptr, c.accepted) << c.value;
         EXPECT_EQ (error, c.accepted ? juce::String() : invalidValuesMessage) << c.value;
         if (sample != nullptr)
+        {
             EXPECT_EQ (sample->peak, 32.0f);
+        }
     }
 }
 

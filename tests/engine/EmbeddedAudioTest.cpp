@@ -18,7 +18,7 @@ juce::MemoryBlock counting (size_t size)
 // Every length covers each of the three ways a byte can straddle two characters.
 TEST (EmbeddedAudio, decodesWhatTheFrameworkEncodesBitExactly)
 {
-    for (size_t size : { 0, 1, 2, 3, 4, 5, 6, 7, 64, 1001 })
+    for (size_t size : { 0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 64u, 1001u })
     {
         const auto block = counting (size);
         const auto text = block.toBase64Encoding();

@@ -71,7 +71,9 @@ TEST_F (SampleQualityWorkerTest, buildsTheRegionAVoiceWantsAndDropsItWhenTheVoic
         const auto set = latest();
         for (int v = 0; v < numVoices; ++v)
             if (v != 2)
+            {
                 EXPECT_EQ (set[(size_t) v], nullptr) << v;
+            }
     }
 
     // Once no voice wants it, the cache leaves the set and its memory is given back, although
