@@ -122,7 +122,7 @@ TEST (ExtendedDrumEffects, chorusVoicesSpreadAboveTheCentre)
         // Unmodulated, voice u reads 0.83 · u ms above the centre of 7 ms plus "fxChorusCentre";
         // their average passes the tone low-pass. The right input is silent, so at width 1 the
         // left output after the impulse is that filtered sum and the right stays silent.
-        std::vector<double> sum (1500, 0.0);
+        std::vector<double> sum (2000, 0.0); // the longest voice reads 1,575 samples back at 48 kHz
         for (int u = 0; u < c.voices; ++u)
         {
             const double delay = (0.83 * u + (double) c.centre * 1000.0 + 7.0) * rate / 1000.0;

@@ -6,6 +6,12 @@
 
 #include <cstdlib>
 
+// Sanitizer builds bring their own allocator; the guard then counts nothing.
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+#define ZURE_COUNTS_ALLOCATIONS 1
+#endif
+
+#if ZURE_COUNTS_ALLOCATIONS
 extern "C"
 {
     void* __libc_malloc (size_t);
@@ -14,6 +20,7 @@ extern "C"
     void* __libc_memalign (size_t, size_t);
     void __libc_free (void*);
 }
+#endif
 
 namespace
 {
@@ -42,6 +49,7 @@ inline void countLock() noexcept
 }
 } // namespace
 
+#if ZURE_COUNTS_ALLOCATIONS
 extern "C"
 {
     void* malloc (size_t size)
@@ -130,6 +138,7 @@ extern "C"
         return real (semaphore);
     }
 }
+#endif
 
 RealtimeGuard::RealtimeGuard() noexcept
     : allocationsAtStart (allocationCount), freesAtStart (freeCount), locksAtStart (lockCount), wasActive (guardActive)
