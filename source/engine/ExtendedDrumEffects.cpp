@@ -1,4 +1,5 @@
 #include "engine/ExtendedDrumEffects.h"
+#include "engine/dsp/Crossfade.h"
 
 const std::array<EffectSpec, ExtendedDrumEffects::numSpecs> ExtendedDrumEffects::specs { {
     { "fxChorusStyle",    "Chorus style",     0.0f,    2.0f,     0.0f,    1.0f },
@@ -251,9 +252,8 @@ void ExtendedDrumEffects::process (float& left, float& right, VoiceEffects& left
 
         if (fadeRemaining > 0)
         {
-            const float e = (float) fadeRemaining / (float) fadeLength;
-            left = left * (1.0f - e) + fadeFrom[0] * e;
-            right = right * (1.0f - e) + fadeFrom[1] * e;
+            left = crossfade (left, fadeFrom[0], fadeRemaining, fadeLength);
+            right = crossfade (right, fadeFrom[1], fadeRemaining, fadeLength);
             --fadeRemaining;
         }
     }

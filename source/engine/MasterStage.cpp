@@ -1,4 +1,5 @@
 #include "Plugin.h"
+#include "engine/dsp/Crossfade.h"
 
 #include <cmath>
 
@@ -65,9 +66,8 @@ void Radir::applyOutputFade (float& left, float& right) noexcept
 
     if (outputFadeRemaining > 0)
     {
-        const float a = (float) outputFadeRemaining / (float) declickSamples;
-        left = left * (1.0f - a) + outputFadeFrom[0] * a;
-        right = right * (1.0f - a) + outputFadeFrom[1] * a;
+        left = crossfade (left, outputFadeFrom[0], outputFadeRemaining, declickSamples);
+        right = crossfade (right, outputFadeFrom[1], outputFadeRemaining, declickSamples);
         --outputFadeRemaining;
     }
 

@@ -1,4 +1,5 @@
 #include "engine/BlockVoice.h"
+#include "engine/dsp/Crossfade.h"
 
 #include <cmath>
 
@@ -167,9 +168,8 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
     }
     if (voice.fadeRemaining > 0)
     {
-        const float h = (float) voice.fadeRemaining / (float) n;
-        l = l * (1.0f - h) + voice.fadeFrom * h;
-        r = r * (1.0f - h) + rightState.fadeFrom * h;
+        l = crossfade (l, voice.fadeFrom, voice.fadeRemaining, n);
+        r = crossfade (r, rightState.fadeFrom, voice.fadeRemaining, n);
         --voice.fadeRemaining;
     }
     voice.lastOutput = l;

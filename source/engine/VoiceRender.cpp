@@ -1,4 +1,5 @@
 #include "engine/BlockVoice.h"
+#include "engine/dsp/Crossfade.h"
 
 #include "engine/DrumModels.h"
 #include "engine/Xorshift32.h"
@@ -132,8 +133,7 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
     }
     if (voice.fadeRemaining > 0)
     {
-        const float h = (float) voice.fadeRemaining / (float) declickSamples;
-        out = out * (1.0f - h) + voice.fadeFrom * h;
+        out = crossfade (out, voice.fadeFrom, voice.fadeRemaining, declickSamples);
         --voice.fadeRemaining;
     }
     voice.lastOutput = out;
