@@ -9,6 +9,8 @@ WriteLog::WriteLog (juce::AudioProcessor& p)
     openGestures.assign (count, 0);
     gesturedWrites.assign (count, 0);
     bareWrites.assign (count, 0);
+    gestureBegins.assign (count, 0);
+    gestureEnds.assign (count, 0);
 
     for (auto* parameter : processor.getParameters())
         if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
@@ -31,13 +33,19 @@ void WriteLog::audioProcessorParameterChanged (juce::AudioProcessor*, int index,
 void WriteLog::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
 {
     if (juce::isPositiveAndBelow (index, (int) openGestures.size()))
+    {
         ++openGestures[(size_t) index];
+        ++gestureBegins[(size_t) index];
+    }
 }
 
 void WriteLog::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
 {
     if (juce::isPositiveAndBelow (index, (int) openGestures.size()))
+    {
         --openGestures[(size_t) index];
+        ++gestureEnds[(size_t) index];
+    }
 }
 
 int WriteLog::indexOf (const juce::String& parameterID) const
@@ -49,16 +57,35 @@ int WriteLog::indexOf (const juce::String& parameterID) const
     return -1;
 }
 
-int WriteLog::gestured (const juce::String& parameterID) const
+int WriteLog::countOf (const std::vector<int>& counts, const juce::String& parameterID) const
 {
     const auto index = indexOf (parameterID);
-    return index < 0 ? 0 : gesturedWrites[(size_t) index];
+    return index < 0 ? 0 : counts[(size_t) index];
+}
+
+int WriteLog::gestured (const juce::String& parameterID) const
+{
+    return countOf (gesturedWrites, parameterID);
 }
 
 int WriteLog::bare (const juce::String& parameterID) const
 {
-    const auto index = indexOf (parameterID);
-    return index < 0 ? 0 : bareWrites[(size_t) index];
+    return countOf (bareWrites, parameterID);
+}
+
+int WriteLog::begins (const juce::String& parameterID) const
+{
+    return countOf (gestureBegins, parameterID);
+}
+
+int WriteLog::ends (const juce::String& parameterID) const
+{
+    return countOf (gestureEnds, parameterID);
+}
+
+bool WriteLog::oneGesture (const juce::String& parameterID) const
+{
+    return begins (parameterID) == 1 && ends (parameterID) == 1 && gestured (parameterID) >= 1 && bare (parameterID) == 0;
 }
 
 juce::StringArray WriteLog::written() const

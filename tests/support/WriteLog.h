@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-/** Records, while it lives, every parameter write that a processor reports to its host, telling
-    writes inside a change gesture from bare ones. */
+/** Records, while it lives, every parameter write and change gesture that a processor reports to
+    its host, telling writes inside a change gesture from bare ones. */
 class WriteLog : private juce::AudioProcessorListener
 {
 public:
@@ -16,6 +16,11 @@ public:
     int gestured (const juce::String& parameterID) const;
     int bare (const juce::String& parameterID) const;
     int writes (const juce::String& parameterID) const { return gestured (parameterID) + bare (parameterID); }
+    int begins (const juce::String& parameterID) const;
+    int ends (const juce::String& parameterID) const;
+
+    /** Exactly one begun and ended gesture with at least one write inside and none outside. */
+    bool oneGesture (const juce::String& parameterID) const;
 
     /** IDs of every parameter written at least once, in host order. */
     juce::StringArray written() const;
@@ -30,8 +35,9 @@ private:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
 
     int indexOf (const juce::String& parameterID) const;
+    int countOf (const std::vector<int>& counts, const juce::String& parameterID) const;
 
     juce::AudioProcessor& processor;
     std::map<juce::String, int> indices;
-    std::vector<int> openGestures, gesturedWrites, bareWrites;
+    std::vector<int> openGestures, gesturedWrites, bareWrites, gestureBegins, gestureEnds;
 };

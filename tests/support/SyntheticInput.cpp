@@ -1,0 +1,97 @@
+#include "support/SyntheticInput.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::Point<float> centreOf (const juce::Component& target)
+{
+    return target.getLocalBounds().toFloat().getCentre();
+}
+} // namespace
+
+void SyntheticInput::send (juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods)
+{
+    auto* peer = target.getPeer();
+    if (peer == nullptr || ! target.isShowing())
+    {
+        ADD_FAILURE() << "synthetic input to " << target.getComponentID() << " which is not showing in a window";
+        return;
+    }
+
+    auto& window = peer->getComponent();
+    const auto inWindow = window.getLocalPoint (&target, at);
+    juce::ModifierKeys::currentModifiers = mods;
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+    ++now;
+}
+
+void SyntheticInput::move (juce::Component& target, std::optional<juce::Point<float>> at)
+{
+    send (target, at.value_or (centreOf (target)), {});
+}
+
+void SyntheticInput::press (juce::Component& target, std::optional<juce::Point<float>> at, juce::ModifierKeys mods)
+{
+    const auto where = at.value_or (centreOf (target));
+    send (target, where, {});
+    held = mods;
+    send (target, where, held);
+}
+
+void SyntheticInput::dragTo (juce::Component& target, juce::Point<float> at)
+{
+    send (target, at, held);
+}
+
+void SyntheticInput::release (juce::Component& target, std::optional<juce::Point<float>> at)
+{
+    const auto where = at.value_or (centreOf (target));
+    send (target, where, held);
+    held = {};
+    send (target, where, {});
+}
+
+void SyntheticInput::click (juce::Component& target, std::optional<juce::Point<float>> at, juce::ModifierKeys mods)
+{
+    wait();
+    press (target, at, mods);
+    release (target, at);
+}
+
+void SyntheticInput::doubleClick (juce::Component& target, std::optional<juce::Point<float>> at)
+{
+    click (target, at);
+    press (target, at);
+    release (target, at);
+}
+
+void SyntheticInput::rightClick (juce::Component& target, std::optional<juce::Point<float>> at)
+{
+    click (target, at, juce::ModifierKeys::rightButtonModifier);
+}
+
+bool SyntheticInput::key (juce::Component& target, const juce::KeyPress& keyPress)
+{
+    auto* peer = target.getPeer();
+    if (peer == nullptr || ! target.isShowing())
+    {
+        ADD_FAILURE() << "key to " << target.getComponentID() << " which is not showing in a window";
+        return false;
+    }
+
+    if (! target.hasKeyboardFocus (true))
+        target.grabKeyboardFocus();
+
+    juce::ModifierKeys::currentModifiers = keyPress.getModifiers();
+    const bool used = peer->handleKeyPress (keyPress);
+    juce::ModifierKeys::currentModifiers = {};
+    return used;
+}
+
+void SyntheticInput::keyState (juce::Component& target, bool isKeyDown)
+{
+    if (auto* peer = target.getPeer())
+        peer->handleKeyUpOrDown (isKeyDown);
+}
