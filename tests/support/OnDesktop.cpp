@@ -6,6 +6,15 @@ OnDesktop::OnDesktop (juce::Component& window, juce::Point<int> topLeft)
     component.setTopLeftPosition (topLeft);
     component.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
     component.setVisible (true);
+
+    // The window manager maps and focuses a new window asynchronously; key tests need both, so
+    // wait (bounded) for the server to report the window focused.
+    auto& shown = peer();
+    for (int attempt = 0; attempt < 500 && ! shown.isFocused(); ++attempt)
+    {
+        shown.grabFocus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
 }
 
 OnDesktop::~OnDesktop()

@@ -83,6 +83,8 @@ bool SyntheticInput::key (juce::Component& target, const juce::KeyPress& keyPres
 
     if (! target.hasKeyboardFocus (true))
         target.grabKeyboardFocus();
+    if (! target.hasKeyboardFocus (true))
+        ADD_FAILURE() << "the window of " << target.getComponentID() << " did not take the keyboard focus";
 
     juce::ModifierKeys::currentModifiers = keyPress.getModifiers();
     const bool used = peer->handleKeyPress (keyPress);
