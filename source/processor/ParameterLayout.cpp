@@ -50,7 +50,7 @@ bool basicBeatStep (int voice, int step)
 class LayoutBuilder
 {
 public:
-    LayoutBuilder() { list.reserve (19554); }
+    LayoutBuilder() { list.reserve (numParameters); }
 
     Parameters list;
 
@@ -322,6 +322,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout Radir::layout()
         b.extendedEffectRows (id (v, {}), names[v] + " ", 12);
     b.extendedEffectRows ("kit_", "Kit ", 12);
 
-    jassert (b.list.size() == 19554);
+    jassert (b.list.size() == numParameters);
     return { b.list.begin(), b.list.end() };
 }

@@ -10,6 +10,9 @@ inline constexpr int numSoundFields = 23;
 inline constexpr int numStepFields = 6;
 inline constexpr int maxSteps = 256;
 
+/** Every parameter of the machine; the list only ever grows at its end. */
+inline constexpr int numParameters = 19554;
+
 inline constexpr const char* soundFieldNames[numSoundFields] = {
     "synth", "tune", "decay", "attack", "pitchEnv", "pitchDecay", "level", "pan", "cutoff", "drive",
     "scan", "sweep", "fold", "mute", "wave", "noiseMix", "filterMode", "resonance", "filterEnv",

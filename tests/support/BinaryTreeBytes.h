@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <initializer_list>
+
+/** The framework's binary value-tree form for tests: written by the framework itself, or put
+    together field by field, so that a test can make any field wrong. */
+namespace binaryTreeBytes
+{
+/** The tree as juce::ValueTree::writeToStream writes it. */
+juce::MemoryBlock of (const juce::ValueTree& tree);
+
+/** Bytes in the order they are appended. A node is its type, its property count, the properties
+    (each a name and a value), its child count and then its children. */
+class Bytes
+{
+public:
+    /** A zero-terminated name (a type or a property name). */
+    Bytes& name (const juce::String& text);
+    /** A count in the framework's compressed form. */
+    Bytes& count (int value);
+    /** An int property value. */
+    Bytes& intValue (int value);
+    Bytes& raw (std::initializer_list<int> bytes);
+
+    /** A node without properties: its type and both counts. */
+    Bytes& node (const juce::String& type, int children);
+
+    juce::MemoryBlock block() const;
+
+private:
+    juce::MemoryOutputStream out;
+};
+
+/** The bytes zlib-compressed, as a User preset file holds them. */
+juce::MemoryBlock compressed (const juce::MemoryBlock& bytes);
+} // namespace binaryTreeBytes
