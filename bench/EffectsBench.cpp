@@ -1,7 +1,7 @@
-#include "engine/EffectDefaults.h"
-#include "engine/ExtendedDrumEffects.h"
-#include "engine/KitEffects.h"
-#include "engine/VoiceEffects.h"
+#include "engine/effects/EffectDefaults.h"
+#include "engine/effects/ExtendedDrumEffects.h"
+#include "engine/effects/KitEffects.h"
+#include "engine/effects/VoiceEffects.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "Plugin.h"
-#include "engine/DrumModels.h"
+#include "engine/voice/DrumModels.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "content/FactoryStyleSounds.h"
 
 #include "content/FactoryPresets.h"
-#include "engine/VoiceModulation.h"
+#include "engine/modulation/VoiceModulation.h"
 #include "processor/ParameterWriter.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "content/KitVoiceContent.h"
 
 #include "content/StoredNumber.h"
-#include "engine/EmbeddedAudio.h"
+#include "engine/samples/EmbeddedAudio.h"
 
 #include <cstring>
 

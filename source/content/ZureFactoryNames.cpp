@@ -1,6 +1,6 @@
 #include "content/ZureFactoryNames.h"
 
-#include "engine/EmbeddedAudio.h"
+#include "engine/samples/EmbeddedAudio.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

@@ -1,5 +1,5 @@
 #include "content/ZureFactoryNames.h"
-#include "engine/DrumSample.h"
+#include "engine/samples/DrumSample.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DrumSample.h"
+#include "engine/samples/DrumSample.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CustomTable.h"
-#include "engine/DrumSample.h"
+#include "engine/wavetables/CustomTable.h"
+#include "engine/samples/DrumSample.h"
 
 #include <memory>
 

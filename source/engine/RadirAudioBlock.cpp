@@ -1,0 +1,297 @@
+#include "engine/RadirBlockTransport.h"
+#include "engine/RadirBlockVoice.h"
+
+#include "engine/sequencer/PatternGeometry.h"
+#include "engine/sequencer/SwingGrid.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr juce::int64 noBeat = std::numeric_limits<juce::int64>::min();
+
+float load (const std::atomic<float>* value) noexcept
+{
+    return value->load (std::memory_order_relaxed);
+}
+
+/** Kahan summation of the internal clock, so hours of playing keep sample-exact steps. */
+void advanceClock (double& position, double& compensation, double increment) noexcept
+{
+    const double y = increment - compensation;
+    const double t = position + y;
+    compensation = (t - position) - y;
+    position = t;
+}
+} // namespace
+
+void Radir::prepareToPlay (double newSampleRate, int)
+{
+    chordClock = -1;
+    for (auto& mix : hqMix)
+        mix = 0.0f;
+    stopPreview();
+
+    dropPendingHits();
+    humanizeSeed = 0x68756d61;
+    hostWasPlaying = false;
+
+    sampleRate = newSampleRate;
+
+    const double bpm = load (bpmValue);
+    for (auto& lfos : modulation)
+        lfos.prepare (sampleRate);
+    configureModulation (bpm, true);
+
+    practiceClick = false;
+    practicePosition = 0.0;
+    practiceBeat = noBeat;
+    editAudition = -1;
+    countInBeats = 0;
+    clickBeat = noBeat;
+    clickPhase = 0.0;
+    clickEnvelope = 0.0;
+
+    for (auto& step : lastRecordedStep)
+        step = -1;
+    recordWasOn = false;
+    for (auto& channel : controllerHigh)
+        for (auto& high : channel)
+            high = false;
+
+    prepareEffects();
+    for (auto& state : sampleRightState)
+        state = SampleRightState();
+    for (auto& generation : seenSampleGeneration)
+        generation = 0;
+
+    const auto delayLength = (size_t) std::floor (2.0 * sampleRate) + 1;
+    delayLeft.assign (delayLength, 0.0f);
+    delayRight.assign (delayLength, 0.0f);
+    clockPosition = clockCompensation = 0.0;
+    delayWrite = delayFill = 0;
+    lastStepIndex = -1;
+    wasRunning = false;
+
+    const auto geometry = PatternGeometry::of (load (resolutionValue), load (barsValue));
+    stepsPerBar = geometry.stepsPerBar;
+    patternLength = geometry.length;
+    lastClockSource = 0;
+    currentStep = -1;
+    transportStep = 0;
+    stepCommand = 0;
+    triggerStepRequest = false;
+
+    declickSamples = juce::jmax (1, (int) (0.002 * sampleRate));
+
+    resetVoicesToConstruction();
+
+    readControls();
+    for (int v = 0; v < numVoices; ++v)
+        targetControls (v, true);
+
+    const int shortRamp = (int) std::floor (0.005 * sampleRate);
+    masterGain.reset (shortRamp);
+    masterGain.setCurrentAndTargetValue (load (masterValue));
+    delaySend.reset (shortRamp);
+    delaySend.setCurrentAndTargetValue (load (delayValue));
+    delayFeedback.reset (shortRamp);
+    delayFeedback.setCurrentAndTargetValue (load (feedbackValue));
+    delayTime.reset ((int) std::floor (0.01 * sampleRate));
+    delayTime.setCurrentAndTargetValue (sampleRate * 60.0 / juce::jlimit (20.0, 400.0, bpm) * 0.75);
+
+    for (auto& generation : seenTableGeneration)
+        generation = 0;
+
+    prepareSampleSet();
+
+    lastOutput[0] = lastOutput[1] = 0.0f;
+    outputFadeRemaining = 0;
+}
+
+//==============================================================================
+void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    acquirePreviewPacket();
+    buffer.clear();
+
+    takeGeneration = patternGeneration.load();
+    const bool recordArmed = followRecordArming();
+
+    acquireSoundSets();
+    readControls();
+    BlockVoice blockVoices[numVoices];
+    prepareBlockVoices (blockVoices);
+
+    auto transport = readTransport (buffer.getNumSamples(), recordArmed);
+    clockSource = transport.source;
+    configureEffects (transport.tempo, false);
+    configureModulation (transport.tempo, false);
+    hostBpm = (float) transport.tempo;
+
+    followPatternChanges (transport);
+    followHumanizeAndHost (transport);
+
+    transport.kitWasReset = kitReset.exchange (false);
+    transport.transportWasReset = transportReset.exchange (false);
+    if (transport.kitWasReset || transport.transportWasReset)
+        resetEngine (transport.kitWasReset, transport.transportWasReset);
+
+    applyRunState (transport);
+    clampStepCursor (transport.length);
+    takeStepCommand (transport);
+    startTransport (transport);
+    takeLiveRequests (transport);
+    setMasterTargets (transport.tempo);
+
+    renderSamples (buffer, midi, transport, blockVoices);
+
+    midi.clear();
+    releaseSoundSources();
+}
+
+bool Radir::followRecordArming() noexcept
+{
+    if (stepEntryChanged.exchange (false))
+    {
+        recordWasOn = false;
+        chordClock = -1;
+    }
+
+    // A take starts on the rising edge of "record".
+    const bool armed = load (recordValue) > 0.5f;
+    if (armed && ! recordWasOn)
+    {
+        ++takeId;
+        replaceTake = padsOpen.load() && ! overdub.load();
+    }
+    recordWasOn = armed;
+    return armed;
+}
+
+void Radir::prepareBlockVoices (BlockVoice* blockVoices) noexcept
+{
+    prepareBlockSamples (blockVoices);
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        targetControls (v, false);
+
+        auto& block = blockVoices[v];
+        const float* snapshot = soundSnapshot[v];
+        block.synth = snapshot[sfSynth] > 0.5f;
+        block.wave = choiceIndex (snapshot[sfWave], 4);
+        block.filterMode = choiceIndex (snapshot[sfFilterMode], 3);
+        block.model = snapshot[sfModel] > 0.5f ? juce::jmax (1, choiceIndex (snapshot[sfModel], 4)) : 0;
+        block.sampleMode = sampleControls[v][0] > 0.5f;
+        block.ramping = false;
+        for (const auto& control : voiceControls[v])
+            block.ramping = block.ramping || control.isSmoothing();
+    }
+}
+
+void Radir::setMasterTargets (double tempo) noexcept
+{
+    masterGain.setTargetValue (load (masterValue));
+    delaySend.setTargetValue (load (delayValue));
+    delayFeedback.setTargetValue (load (feedbackValue));
+
+    // Three quarters of a beat, as far as the lines reach.
+    const auto lineLength = (double) delayLeft.size();
+    delayTime.setTargetValue (lineLength >= 2.0 ? std::fmin (sampleRate * 60.0 / tempo * 0.75, lineLength - 2.0) : 0.0);
+}
+
+void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, const BlockTransport& t,
+                           const BlockVoice* blockVoices) noexcept
+{
+    const bool practice = ! t.running && t.metronome;
+    const float clickLevel = load (clickLevelValue);
+    float* outLeft = buffer.getWritePointer (0);
+    float* outRight = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    auto event = midi.cbegin();
+    const auto events = midi.cend();
+
+    for (int i = 0; i < t.numSamples; ++i)
+    {
+        const double position = t.positionAt (i, clockPosition);
+
+        for (; event != events && (*event).samplePosition <= i; ++event)
+        {
+            const auto metadata = *event;
+            if (metadata.numBytes <= 0 || metadata.data[0] == 0xf0)
+                continue; // a SysEx message is the only kind that would allocate; it means nothing here
+
+            handleMidi (juce::MidiMessage (metadata.data, metadata.numBytes, metadata.samplePosition), position, t);
+        }
+
+        if (t.running)
+            advanceTransport (t, position);
+
+        if (humanizeOn)
+            firePendingHits();
+
+        if (practice)
+        {
+            const auto beat = (juce::int64) std::floor (practicePosition + 1e-9);
+            if (beat != practiceBeat)
+            {
+                practiceBeat = beat;
+                startClick (beat);
+            }
+            practicePosition += t.beatsPerSample;
+        }
+
+        float left = 0.0f, right = 0.0f;
+        for (int v = 0; v < numVoices; ++v)
+            renderVoice (v, blockVoices[v], left, right);
+
+        processMasterDelay (left, right);
+        processKitEffects (left, right);
+        addPreview (left, right);
+
+        const float gain = masterGain.getNextValue();
+        left = std::tanh (gain * left);
+        right = std::tanh (gain * right);
+
+        applyOutputFade (left, right);
+
+        // The click sits on top of the master stage, at its own level.
+        const float click = nextClickSample() * clickLevel;
+        outLeft[i] = left + click;
+        if (outRight != nullptr)
+            outRight[i] = right + click;
+
+        ++sampleClock;
+    }
+}
+
+void Radir::advanceTransport (const BlockTransport& t, double position) noexcept
+{
+    const bool countIn = ! t.hostClock && position < -1e-9;
+    countInBeats.store (countIn ? (int) std::ceil (-1e-9 - position) : 0, std::memory_order_relaxed);
+
+    const auto beat = (juce::int64) std::floor (position + 1e-9);
+    if (beat != clickBeat)
+    {
+        clickBeat = beat;
+        if (countIn || t.metronome)
+            startClick (beat);
+    }
+
+    if (! countIn)
+    {
+        const auto step = swingGrid::stepAt (position, t.stepsPerBar, t.swing);
+        if (step != lastStepIndex)
+        {
+            sequence (swingGrid::wrap (step, t.length), true);
+            lastStepIndex = step;
+        }
+    }
+
+    if (! t.hostClock)
+        advanceClock (clockPosition, clockCompensation, t.beatsPerSample);
+}

@@ -1,0 +1,490 @@
+#include "engine/effects/ExtendedDrumEffects.h"
+#include "engine/dsp/Crossfade.h"
+
+const std::array<EffectSpec, ExtendedDrumEffects::numSpecs> ExtendedDrumEffects::specs { {
+    { "fxChorusStyle",    "Chorus style",     0.0f,    2.0f,     0.0f,    1.0f },
+    { "fxChorusTone",     "Chorus tone",      800.0f,  18000.0f, 9000.0f, 0.4f },
+    { "fxChorusWidth",    "Chorus width",     0.0f,    1.5f,     1.0f,    1.0f },
+    { "fxChorusCentre",   "Chorus delay",     0.001f,  0.03f,    0.007f,  0.5f },
+    { "fxChorusFeedback", "Chorus feedback",  0.0f,    0.7f,     0.1f,    1.0f },
+    { "fxDelayStyle",     "Delay style",      0.0f,    2.0f,     0.0f,    1.0f },
+    { "fxDelayTone",      "Echo tone",        800.0f,  18000.0f, 6000.0f, 0.4f },
+    { "fxDelayLowCut",    "Echo low cut",     20.0f,   1200.0f,  100.0f,  0.4f },
+    { "fxDelayDuck",      "Echo ducking",     0.0f,    1.0f,     0.25f,   1.0f },
+    { "fxDelayDiffuse",   "Echo diffusion",   0.0f,    1.0f,     0.65f,   1.0f },
+    { "fxDelayMotion",    "Echo movement",    0.0f,    1.0f,     0.25f,   1.0f },
+    { "fxDelayPingPong",  "Ping-pong",        0.0f,    1.0f,     0.0f,    1.0f },
+    { "fxReverbStyle",    "Reverb style",     0.0f,    2.0f,     0.0f,    1.0f },
+    { "fxReverbPreDelay", "Reverb pre-delay", 0.0f,    0.2f,     0.02f,   0.5f },
+    { "fxReverbDecay",    "Reverb decay",     0.4f,    24.0f,    6.0f,    0.4f },
+    { "fxReverbLowCut",   "Reverb low cut",   20.0f,   1200.0f,  120.0f,  0.4f },
+    { "fxReverbDuck",     "Reverb ducking",   0.0f,    1.0f,     0.2f,    1.0f },
+    { "fxReverbWidth",    "Reverb width",     0.0f,    1.5f,     1.0f,    1.0f },
+    { "fxReverbMotion",   "Reverb movement",  0.0f,    1.0f,     0.25f,   1.0f },
+    { "fxReverbFreeze",   "Freeze reverb",    0.0f,    1.0f,     0.0f,    1.0f },
+} };
+
+ExtendedDrumEffects::Kind ExtendedDrumEffects::kindOf (int row) noexcept
+{
+    switch (row)
+    {
+        case 0: case 5: case 12: return Kind::choice;
+        case 11: case 19:        return Kind::toggle;
+        default:                 return Kind::continuous;
+    }
+}
+
+int ExtendedDrumEffects::styleOffset (int row) noexcept
+{
+    return row == 0 ? 0 : (row == 5 ? 3 : 6);
+}
+
+#include "engine/effects/EffectDefaults.h"
+#include "engine/dsp/AllPass.h"
+#include "engine/dsp/ChoiceIndex.h"
+#include "engine/dsp/OnePole.h"
+#include "engine/dsp/PeakFollower.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float silentMix = 0.000001f;
+constexpr float diffuserGain = 0.58f;
+constexpr double echoDiffuserMs[3] = { 4.7, 8.3, 13.7 };
+constexpr double reverbDiffuserMs[3] = { 3.1, 7.3, 11.9 };
+constexpr float tankMs[ExtendedDrumEffects::numTankLines] = { 31.1f, 37.3f, 41.7f, 47.9f, 53.3f, 59.9f, 67.1f, 73.9f };
+constexpr float tankSign[ExtendedDrumEffects::numTankLines] = { 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, -1.0f, -1.0f };
+
+/** The longest modulated read a line allows. */
+double longest (const DelayLine& line) noexcept
+{
+    return (double) line.size() - 3.0;
+}
+
+std::size_t samplesFor (double seconds, double sampleRate) noexcept
+{
+    return (std::size_t) std::floor (seconds * sampleRate);
+}
+
+float limitTank (float x) noexcept
+{
+    return x < -8.0f ? -8.0f : (x > 8.0f ? 8.0f : x);
+}
+
+void snapOrRamp (LinearRamp<float>& ramp, float value, bool reset) noexcept
+{
+    if (reset)
+        ramp.setCurrentAndTargetValue (value);
+    else
+        ramp.setTargetValue (value);
+}
+} // namespace
+
+ExtendedDrumEffects::ExtendedDrumEffects() noexcept : values (defaultValues (specs))
+{
+    layOutChorusVoices();
+    echoSines.setLayout ({ 1.0, 1.0 }, { 0.0, 0.29 });
+    std::array<double, numTankLines> rates, offsets;
+    for (int k = 0; k < numTankLines; ++k)
+    {
+        rates[(size_t) k] = 1.0 + 0.071 * k;
+        offsets[(size_t) k] = 0.173 * k;
+    }
+    tankSines.setLayout (rates, offsets);
+}
+
+void ExtendedDrumEffects::layOutChorusVoices() noexcept
+{
+    // Voice u of n has the angle (1 + 0.073 u) · φ + u / n + channel offset in cycles, and a
+    // slower component at 0.371 times that angle plus u radians.
+    constexpr double inverseTwoPi = 0.15915494309189535;
+    const int voices = currentChorusStyle == 1 ? 4 : 8;
+    std::array<double, 32> rates {}, offsets {};
+    for (int ch = 0; ch < 2; ++ch)
+        for (int u = 0; u < voices; ++u)
+        {
+            const double rate = 1.0 + 0.073 * u;
+            const double offset = (double) u / voices + (ch == 0 ? 0.0 : 0.21);
+            const auto first = (size_t) (16 * ch + u), second = first + 8;
+            rates[first] = rate;
+            offsets[first] = offset;
+            rates[second] = 0.371 * rate;
+            offsets[second] = 0.371 * offset + u * inverseTwoPi;
+        }
+    chorusSines.setLayout (rates, offsets);
+}
+
+void ExtendedDrumEffects::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    fadeLength = std::max (1, (int) (0.01 * sampleRate));
+    attack = followerCoefficient (0.005, sampleRate);
+    release = followerCoefficient (0.22, sampleRate);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        chorusLines[ch].allocate (samplesFor (0.12, sampleRate) + 4);
+        echoLines[ch].allocate (samplesFor (2.1, sampleRate) + 4);
+        preDelayLines[ch].allocate (samplesFor (0.21, sampleRate) + 4);
+        for (int i = 0; i < 3; ++i)
+        {
+            echoDiffusers[ch][i].allocate (samplesFor ((echoDiffuserMs[i] + 0.7 * ch) / 1000.0, sampleRate) + 1);
+            reverbDiffusers[ch][i].allocate (samplesFor ((reverbDiffuserMs[i] + 0.53 * ch) / 1000.0, sampleRate) + 1);
+        }
+    }
+    for (auto& line : tank)
+        line.allocate (samplesFor (0.28, sampleRate) + 4);
+
+    const int steps = (int) std::floor (0.04 * sampleRate);
+    for (auto* ramp : { &preDelay, &decay, &room, &freeze })
+        ramp->reset (steps);
+
+    clear();
+}
+
+void ExtendedDrumEffects::configure (const Values& extended, const VoiceEffects::Values& base, bool reset) noexcept
+{
+    values = extended;
+
+    const int chorusChoice = choiceIndex (values[chorusStyle], 2);
+    const int delayChoice = choiceIndex (values[delayStyle], 2);
+    const int reverbChoice = choiceIndex (values[reverbStyle], 2);
+
+    if (chorusChoice != currentChorusStyle)
+    {
+        currentChorusStyle = chorusChoice;
+        layOutChorusVoices();
+        clearChorusState();
+        pendingResets |= resetChorus;
+        fadePending = fadePending || ! reset;
+    }
+    if (delayChoice != currentDelayStyle)
+    {
+        clearEchoState();
+        pendingResets |= resetDelay;
+        currentDelayStyle = delayChoice;
+        fadePending = fadePending || ! reset;
+    }
+    if (reverbChoice != currentReverbStyle)
+    {
+        clearReverbState();
+        pendingResets |= resetReverb;
+        currentReverbStyle = reverbChoice;
+        fadePending = fadePending || ! reset;
+    }
+
+    if (! reset && fadePending)
+    {
+        fadeRemaining = fadeLength;
+        fadeFrom[0] = lastOutput[0];
+        fadeFrom[1] = lastOutput[1];
+        fadePending = false;
+    }
+
+    const auto coefficient = [this] (double cutoff)
+    {
+        return onePoleCoefficient (std::min (0.4 * sampleRate, cutoff), sampleRate);
+    };
+    chorusToneCoefficient = coefficient (values[chorusTone]);
+    echoToneCoefficient = coefficient (values[delayTone]);
+    echoLowCutCoefficient = coefficient (values[delayLowCut]);
+    reverbLowCutCoefficient = coefficient (values[reverbLowCut]);
+    dampingCoefficient = coefficient (18000.0f * std::pow (0.055f, base[VoiceEffects::reverbDamping]));
+
+    snapOrRamp (preDelay, values[reverbPreDelay], reset);
+    snapOrRamp (decay, values[reverbDecay], reset);
+    snapOrRamp (room, base[VoiceEffects::reverbRoom], reset);
+    snapOrRamp (freeze, values[reverbFreeze], reset);
+}
+
+void ExtendedDrumEffects::process (float& left, float& right, VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept
+{
+    if (pendingResets != 0)
+    {
+        if ((pendingResets & resetChorus) != 0)
+        {
+            leftChain.clearChorus();
+            rightChain.clearChorus();
+        }
+        if ((pendingResets & resetDelay) != 0)
+        {
+            leftChain.clearDelay();
+            rightChain.clearDelay();
+        }
+        if ((pendingResets & resetReverb) != 0)
+        {
+            leftChain.clearReverb();
+            rightChain.clearReverb();
+        }
+        pendingResets = 0;
+    }
+
+    if (! isActive())
+    {
+        left = leftChain.process (left);
+        right = rightChain.process (right);
+    }
+    else
+    {
+        VoiceEffects::Values leftValues, rightValues;
+        leftChain.nextValues (leftValues);
+        rightChain.nextValues (rightValues);
+
+        for (int stage = 0; stage < VoiceEffects::numStages; ++stage)
+        {
+            if (stage == VoiceEffects::chorusStage && currentChorusStyle != 0)
+                chorus (left, right, leftValues);
+            else if (stage == VoiceEffects::delayStage && currentDelayStyle != 0)
+                delay (left, right, leftValues);
+            else if (stage == VoiceEffects::reverbStage && currentReverbStyle != 0)
+                reverb (left, right, leftValues);
+            else
+            {
+                left = leftChain.processStage (left, stage, leftValues);
+                right = rightChain.processStage (right, stage, rightValues);
+            }
+        }
+
+        left = VoiceEffects::limit (left);
+        right = VoiceEffects::limit (right);
+
+        if (fadeRemaining > 0)
+        {
+            left = crossfade (left, fadeFrom[0], fadeRemaining, fadeLength);
+            right = crossfade (right, fadeFrom[1], fadeRemaining, fadeLength);
+            --fadeRemaining;
+        }
+    }
+
+    lastOutput[0] = left;
+    lastOutput[1] = right;
+}
+
+void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept
+{
+    const float mix = base[VoiceEffects::chorusMix];
+    if (mix <= silentMix)
+    {
+        clearChorusState();
+        return;
+    }
+
+    const int voices = currentChorusStyle == 1 ? 4 : 8;
+    const double depthMs = base[VoiceEffects::chorusDepth] * (currentChorusStyle == 1 ? 2.5 : 5.5);
+    const double centreMs = values[chorusCentre] * 1000.0 + 7.0;
+    const double samplesPerMs = sampleRate / 1000.0;
+    const float feedback = values[chorusFeedback] * 0.65f;
+    const float input[2] = { left, right };
+    const float share = 1.0f / (float) voices;
+
+    const auto& wobble = chorusSines.at (chorusPhase, chorusStep);
+
+    float wet[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& line = chorusLines[ch];
+        float sum = 0.0f;
+        for (int u = 0; u < voices; ++u)
+        {
+            const auto first = (size_t) (16 * ch + u);
+            const double ms = (wobble[first] + 0.23 * wobble[first + 8]) * depthMs + 0.83 * u + centreMs;
+            sum += line.tap (ms * samplesPerMs, longest (line)) * share;
+        }
+
+        wet[ch] = lowPass (chorusToneState[ch], sum, chorusToneCoefficient);
+        line.push (input[ch] + std::tanh (chorusFeedbackState[ch]) * feedback);
+        chorusFeedbackState[ch] = wet[ch];
+    }
+
+    const float mid = (wet[0] + wet[1]) * 0.5f;
+    const float side = (wet[0] - wet[1]) * 0.5f * values[chorusWidth];
+    left = input[0] + (mid + side - 0.5f * input[0]) * mix;
+    right = input[1] + (mid - side - 0.5f * input[1]) * mix;
+    chorusStep = base[VoiceEffects::chorusRate] / sampleRate;
+    chorusPhase += chorusStep;
+}
+
+void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::Values& base) noexcept
+{
+    const float mix = base[VoiceEffects::delayMix];
+    if (mix <= silentMix)
+    {
+        clearEchoState();
+        return;
+    }
+
+    const float input[2] = { left, right };
+    followPeak (echoEnvelope, std::max (std::abs (left), std::abs (right)), attack, release);
+
+    const double time = (double) base[VoiceEffects::delayTime] * sampleRate;
+    const double motion = 0.0015 * values[delayMotion];
+    const auto& wobbles = echoSines.at (echoPhase, 0.23 / sampleRate);
+    float echo[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& line = echoLines[ch];
+        const double wobble = wobbles[(size_t) ch];
+        const double scale = (ch == 1 && currentDelayStyle == 1) ? 0.75 : 1.0;
+        float tap = line.tap (time * scale * (1.0 + motion * wobble), longest (line));
+
+        if (currentDelayStyle == 2)
+        {
+            float diffused = tap;
+            for (auto& diffuser : echoDiffusers[ch])
+                diffused = diffuse (diffuser, diffused, diffuserGain);
+            tap += (diffused - tap) * values[delayDiffuse];
+        }
+
+        lowPass (echoTone[ch], tap, echoToneCoefficient);
+        lowPass (echoLowCutState[ch], echoTone[ch], echoLowCutCoefficient);
+        echo[ch] = echoTone[ch] - echoLowCutState[ch];
+    }
+
+    const float duck = 1.0f / (values[delayDuck] * 12.0f * echoEnvelope + 1.0f);
+    const float feedback = base[VoiceEffects::delayFeedback];
+    const bool crossed = values[delayPingPong] > 0.5f;
+    echoLines[0].push (input[0] + std::tanh (echo[crossed ? 1 : 0]) * feedback);
+    echoLines[1].push (input[1] + std::tanh (echo[crossed ? 0 : 1]) * feedback);
+
+    left = input[0] + mix * duck * echo[0];
+    right = input[1] + mix * duck * echo[1];
+    echoPhase += 0.23 / sampleRate;
+}
+
+void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept
+{
+    const float mix = base[VoiceEffects::reverbMix];
+    if (mix <= silentMix)
+    {
+        clearReverbState();
+        return;
+    }
+
+    const float preDelaySeconds = preDelay.getNextValue();
+    const float decaySeconds = decay.getNextValue();
+    const float roomSize = room.getNextValue();
+    const float frozen = freeze.getNextValue();
+
+    const float input[2] = { left, right };
+    float diffused[2];
+    const double preDelaySamples = (double) preDelaySeconds * sampleRate;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float x = input[ch] - lowPass (reverbInputLowCut[ch], input[ch], reverbLowCutCoefficient);
+        auto& line = preDelayLines[ch];
+        float y = preDelaySamples < 1.0 ? x : line.tap (preDelaySamples, longest (line));
+        line.push (x);
+        for (auto& diffuser : reverbDiffusers[ch])
+            y = diffuse (diffuser, y, diffuserGain);
+        diffused[ch] = y;
+    }
+
+    if (decayCountdown-- <= 0)
+    {
+        decayCountdown = 15;
+        updateTankGains (roomSize, decaySeconds);
+    }
+
+    const double size = roomSize * (currentReverbStyle == 1 ? 1.5 : 2.5) + 0.55;
+    const double movementMs = values[reverbMotion] * (currentReverbStyle == 1 ? 0.18 : 0.75);
+    const double samplesPerMs = sampleRate / 1000.0;
+    const float open = 1.0f - frozen;
+
+    const auto& movement = tankSines.at (reverbPhase, 0.11 / sampleRate);
+
+    float y[numTankLines];
+    float sum = 0.0f;
+    for (int k = 0; k < numTankLines; ++k)
+    {
+        auto& line = tank[(size_t) k];
+        const float tap = line.tap ((tankMs[k] * size + movement[(size_t) k] * movementMs) * samplesPerMs, longest (line));
+        lowPass (tankDamping[k], tap, dampingCoefficient);
+        lowPass (tankLowCut[k], tankDamping[k], reverbLowCutCoefficient);
+        y[k] = (tankDamping[k] - tankLowCut[k]) * open + frozen * tap;
+        sum += y[k];
+    }
+
+    float tapLeft = 0.0f, tapRight = 0.0f;
+    for (int k = 0; k < numTankLines; ++k)
+    {
+        const float loopGain = tankGain[k] * open + 0.99998f * frozen;
+        const float feed = 0.18f * open * (diffused[0] + tankSign[k] * diffused[1]);
+        tank[(size_t) k].push (limitTank (loopGain * (y[k] - 0.25f * sum) + feed));
+        tapLeft += tankSign[k] * y[k];
+        tapRight += tankSign[(k + 3) % numTankLines] * y[k];
+    }
+    tapLeft *= 0.42f;
+    tapRight *= 0.42f;
+
+    followPeak (reverbEnvelope, std::max (std::abs (input[0]), std::abs (input[1])), attack, release);
+    const float gain = mix / (reverbEnvelope * values[reverbDuck] * 12.0f + 1.0f);
+    const float mid = (tapLeft + tapRight) * 0.5f;
+    const float side = (tapLeft - tapRight) * 0.5f * values[reverbWidth];
+    left = input[0] + (mid + side) * gain;
+    right = input[1] + (mid - side) * gain;
+    reverbPhase += 0.11 / sampleRate;
+}
+
+void ExtendedDrumEffects::updateTankGains (float roomSize, float decaySeconds) noexcept
+{
+    const double size = roomSize * (currentReverbStyle == 1 ? 1.5 : 2.5) + 0.55;
+    for (int k = 0; k < numTankLines; ++k)
+        tankGain[k] = (float) std::pow (0.001, tankMs[k] * size / 1000.0 / decaySeconds);
+}
+
+void ExtendedDrumEffects::clearChorusState() noexcept
+{
+    for (auto& line : chorusLines)
+        line.clear();
+    chorusPhase = chorusStep = 0.0;
+    chorusSines.restart();
+    std::fill (std::begin (chorusToneState), std::end (chorusToneState), 0.0f);
+    std::fill (std::begin (chorusFeedbackState), std::end (chorusFeedbackState), 0.0f);
+}
+
+void ExtendedDrumEffects::clearEchoState() noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        echoLines[ch].clear();
+        for (auto& diffuser : echoDiffusers[ch])
+            diffuser.clear();
+        echoTone[ch] = echoLowCutState[ch] = 0.0f;
+    }
+    echoPhase = 0.0;
+    echoSines.restart();
+    echoEnvelope = 0.0f;
+}
+
+void ExtendedDrumEffects::clearReverbState() noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        preDelayLines[ch].clear();
+        for (auto& diffuser : reverbDiffusers[ch])
+            diffuser.clear();
+        reverbInputLowCut[ch] = 0.0f;
+    }
+    for (auto& line : tank)
+        line.clear();
+    reverbPhase = 0.0;
+    tankSines.restart();
+    reverbEnvelope = 0.0f;
+    decayCountdown = 0;
+    std::fill (std::begin (tankDamping), std::end (tankDamping), 0.0f);
+    std::fill (std::begin (tankLowCut), std::end (tankLowCut), 0.0f);
+}
+
+void ExtendedDrumEffects::clear() noexcept
+{
+    clearChorusState();
+    clearEchoState();
+    clearReverbState();
+    std::fill (std::begin (lastOutput), std::end (lastOutput), 0.0f);
+    std::fill (std::begin (fadeFrom), std::end (fadeFrom), 0.0f);
+    fadeRemaining = 0;
+    pendingResets = 0;
+    fadePending = false;
+}

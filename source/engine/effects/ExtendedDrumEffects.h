@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/dsp/LinearRamp.h"
+#include "engine/effects/VoiceEffects.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/SineBank.h"
+#include "processor/ParameterVocabulary.h"
+
+#include <array>
+
+/** One voice's stereo chorus, echo and reverb with their styles.
+
+    Turns a voice's left and right chains into one stereo chain. Style 0 of each effect keeps the
+    chains' own stage; styles 1 and 2 replace it for both channels with a multi-voice chorus, a
+    stereo echo or an eight-line tank reverb. A style change starts a 10 ms crossfade from the last
+    output. prepare allocates; nothing else does. */
+class ExtendedDrumEffects
+{
+public:
+    static constexpr int numSpecs = 20;
+    using Values = std::array<float, numSpecs>;
+
+    /** How a row becomes a parameter. */
+    enum class Kind { continuous, choice, toggle };
+
+    /** Rows 0, 5 and 12 pick a style; rows 11 and 19 are switches; the rest are continuous. */
+    static Kind kindOf (int row) noexcept;
+
+    /** First entry of the row's style triple in styleNames, for the three style rows. */
+    static int styleOffset (int row) noexcept;
+
+    static const std::array<EffectSpec, numSpecs> specs;
+
+    /** Positions in specs, and in every Values array. */
+    enum Row
+    {
+        chorusStyle, chorusTone, chorusWidth, chorusCentre, chorusFeedback,
+        delayStyle, delayTone, delayLowCut, delayDuck, delayDiffuse, delayMotion, delayPingPong,
+        reverbStyle, reverbPreDelay, reverbDecay, reverbLowCut, reverbDuck, reverbWidth, reverbMotion, reverbFreeze
+    };
+
+    static constexpr int numTankLines = 8;
+
+    /** Every value at its default, every style 0; prepare before processing. */
+    ExtendedDrumEffects() noexcept;
+
+    /** Sizes every line for the rate and empties all state; styles and values stay. */
+    void prepare (double newSampleRate);
+
+    /** Takes the block's extended values and the base values the chains also get. */
+    void configure (const Values& extended, const VoiceEffects::Values& base, bool reset) noexcept;
+
+    /** One stereo sample in place, through the two chains and the styled stages. */
+    void process (float& left, float& right, VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept;
+
+    /** The styled stages, with the left chain's current values. */
+    void chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void delay (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+
+    /** Empties every line, filter, follower, phase and crossfade; values, styles and ramps stay. */
+    void clear() noexcept;
+
+    /** True while a style is chosen or a style crossfade runs: the voice must then run in stereo. */
+    bool isActive() const noexcept
+    {
+        return currentChorusStyle != 0 || currentDelayStyle != 0 || currentReverbStyle != 0 || fadeRemaining > 0;
+    }
+
+    /** Feedback gain of a tank line, as last refreshed by the reverb. */
+    float tankGainOf (int line) const noexcept { return tankGain[line]; }
+
+    /** Records the output of a voice that ran mono, so that a crossfade can start from it. */
+    void holdOutput (float left, float right) noexcept
+    {
+        lastOutput[0] = left;
+        lastOutput[1] = right;
+    }
+
+private:
+    void clearChorusState() noexcept;
+    void clearEchoState() noexcept;
+    void clearReverbState() noexcept;
+    void updateTankGains (float room, float decaySeconds) noexcept;
+    void layOutChorusVoices() noexcept;
+
+    enum PendingReset { resetChorus = 1, resetDelay = 2, resetReverb = 4 };
+
+    Values values {};
+    int currentChorusStyle = 0, currentDelayStyle = 0, currentReverbStyle = 0;
+    DelayLine chorusLines[2], echoLines[2], preDelayLines[2];
+    DelayLine echoDiffusers[2][3], reverbDiffusers[2][3];
+    std::array<DelayLine, numTankLines> tank;
+    float chorusToneState[2] {}, chorusFeedbackState[2] {};
+    float echoTone[2] {}, echoLowCutState[2] {};
+    float reverbInputLowCut[2] {};
+    float lastOutput[2] {}, fadeFrom[2] {};
+    float tankDamping[numTankLines] {}, tankLowCut[numTankLines] {};
+    float tankGain[numTankLines] {};
+    double sampleRate = 48000.0;
+    double chorusPhase = 0.0, echoPhase = 0.0, reverbPhase = 0.0;
+    float echoEnvelope = 0.0f, reverbEnvelope = 0.0f;
+    float attack = 0.0f, release = 0.0f;
+    float chorusToneCoefficient = 0.0f, echoToneCoefficient = 0.0f, echoLowCutCoefficient = 0.0f,
+          reverbLowCutCoefficient = 0.0f, dampingCoefficient = 0.0f;
+    LinearRamp<float> preDelay, decay, room, freeze;
+    int fadeRemaining = 0, fadeLength = 480;
+    int decayCountdown = 0;
+    int pendingResets = 0;
+    bool fadePending = false;
+
+    // The movement sines, stepped along with their phases: the chorus voices (per channel, eight
+    // first and eight second components), the echo's two channels and the eight tank lines.
+    SineBank<32> chorusSines;
+    SineBank<2> echoSines;
+    SineBank<numTankLines> tankSines;
+    double chorusStep = 0.0;
+};

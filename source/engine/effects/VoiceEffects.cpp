@@ -1,0 +1,300 @@
+#include "engine/effects/VoiceEffects.h"
+
+const std::array<EffectSpec, VoiceEffects::numSpecs> VoiceEffects::specs { {
+    { "fxCrush",         "Crush mix",             0.0f,   1.0f,     0.0f,     1.0f },
+    { "fxBits",          "Bit depth",             4.0f,   16.0f,    12.0f,    1.0f },
+    { "fxRate",          "Crush sample rate",     500.0f, 48000.0f, 12000.0f, 0.4f },
+    { "fxChorus",        "Chorus mix",            0.0f,   1.0f,     0.0f,     1.0f },
+    { "fxChorusRate",    "Chorus rate",           0.05f,  5.0f,     0.7f,     0.5f },
+    { "fxChorusDepth",   "Chorus depth",          0.0f,   1.0f,     0.4f,     1.0f },
+    { "fxPhaser",        "Phaser mix",            0.0f,   1.0f,     0.0f,     1.0f },
+    { "fxPhaserRate",    "Phaser rate",           0.05f,  5.0f,     0.4f,     0.5f },
+    { "fxPhaserDepth",   "Phaser depth",          0.0f,   1.0f,     0.5f,     1.0f },
+    { "fxDelay",         "Delay mix",             0.0f,   0.8f,     0.0f,     1.0f },
+    { "fxDelayTime",     "Delay time",            0.01f,  2.0f,     0.25f,    0.4f },
+    { "fxFeedback",      "Delay feedback",        0.0f,   0.85f,    0.3f,     1.0f },
+    { "fxDelaySync",     "Delay sync",            0.0f,   1.0f,     1.0f,     1.0f },
+    { "fxDivision",      "Delay division",        0.0f,   5.0f,     1.0f,     1.0f },
+    { "fxReverb",        "Reverb mix",            0.0f,   0.8f,     0.0f,     1.0f },
+    { "fxRoom",          "Room size",             0.0f,   0.95f,    0.5f,     1.0f },
+    { "fxDamping",       "Reverb damping",        0.0f,   1.0f,     0.5f,     1.0f },
+    { "fxCompressor",    "Compressor mix",        0.0f,   1.0f,     0.0f,     1.0f },
+    { "fxThreshold",     "Compressor threshold", -48.0f,  0.0f,    -24.0f,    1.0f },
+    { "fxRatio",         "Compressor ratio",      1.0f,   12.0f,    4.0f,     1.0f },
+} };
+
+#include "engine/dsp/AllPass.h"
+#include "engine/dsp/ChoiceIndex.h"
+#include "engine/dsp/PeakFollower.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double rampSeconds = 0.01;
+constexpr int mixRows[] = { VoiceEffects::crushMix, VoiceEffects::chorusMix, VoiceEffects::phaserMix,
+                            VoiceEffects::delayMix, VoiceEffects::reverbMix, VoiceEffects::compressorMix };
+
+double wrapped (double phase) noexcept
+{
+    return phase - std::floor (phase);
+}
+
+/** The room's settings: wet only, at a third, full width. */
+juce::Reverb::Parameters roomSettings (float roomSize, float damping) noexcept
+{
+    juce::Reverb::Parameters parameters;
+    parameters.roomSize = roomSize;
+    parameters.damping = damping;
+    parameters.wetLevel = 1.0f / 3.0f;
+    parameters.dryLevel = 0.0f;
+    parameters.width = 1.0f;
+    parameters.freezeMode = 0.0f;
+    return parameters;
+}
+} // namespace
+
+void VoiceEffects::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    sweep.prepare (sampleRate);
+    delayLine.allocate ((std::size_t) std::floor (2.1 * sampleRate) + 3);
+    chorusLine.allocate ((std::size_t) std::floor (0.05 * sampleRate) + 3);
+
+    // Parameters before the rate, so that the rate change snaps the reverb's own gain ramps.
+    reverbUnit.setParameters (roomSettings (specs[reverbRoom].defaultValue, specs[reverbDamping].defaultValue));
+    reverbUnit.setSampleRate (sampleRate);
+
+    attack = followerCoefficient (0.005, sampleRate);
+    release = followerCoefficient (0.1, sampleRate);
+
+    chorusSine.setLayout ({ 1.0 }, { 0.0 });
+    phaserSine.setLayout ({ 1.0 }, { 0.0 });
+    rampSteps = (int) std::floor (rampSeconds * sampleRate);
+    rampSamplesLeft = 0;
+    for (int r = 0; r < numSpecs; ++r)
+    {
+        ramps[(size_t) r].reset (rampSteps);
+        ramps[(size_t) r].setCurrentAndTargetValue (specs[(size_t) r].defaultValue);
+    }
+
+    clear();
+}
+
+void VoiceEffects::configure (const Values& values, double bpm, bool reset) noexcept
+{
+    auto targets = values;
+    if (values[delaySync] > 0.5f)
+    {
+        const float seconds = delayBeats[choiceIndex (values[delayDivision], 5)] * (float) (60.0 / bpm);
+        targets[delayTime] = seconds < 0.01f ? 0.01f : std::min (seconds, 2.0f);
+    }
+
+    bool moving = false;
+    for (int r = 0; r < numSpecs; ++r)
+    {
+        auto& ramp = ramps[(size_t) r];
+        if (reset)
+            ramp.setCurrentAndTargetValue (targets[(size_t) r]);
+        else
+            ramp.setTargetValue (targets[(size_t) r]);
+        moving = moving || ramp.isSmoothing();
+    }
+    rampSamplesLeft = moving ? rampSteps : 0;
+
+    bool silent = ! moving;
+    for (int row : mixRows)
+        silent = silent && ramps[(size_t) row].getCurrentValue() == 0.0f && ramps[(size_t) row].getTargetValue() == 0.0f;
+
+    idle = silent;
+    if (idle)
+    {
+        chorusLine.clear();
+        delayLine.clear();
+        std::fill (std::begin (phaserState), std::end (phaserState), 0.0f);
+        if (reverbActive)
+            clearReverb();
+    }
+
+    reverbUnit.setParameters (roomSettings (values[reverbRoom], values[reverbDamping]));
+
+    // A reset only follows prepare: restating the unchanged rate lets the reverb's own smoothing
+    // land at once too, and neither allocates nor empties anything that still held sound.
+    if (reset)
+        reverbUnit.setSampleRate (sampleRate);
+}
+
+void VoiceEffects::nextValues (Values& v) noexcept
+{
+    // Every ramp lands within one ramp length of the configure that started it.
+    if (rampSamplesLeft > 0)
+    {
+        --rampSamplesLeft;
+        for (int r = 0; r < numSpecs; ++r)
+            v[(size_t) r] = ramps[(size_t) r].getNextValue();
+        return;
+    }
+
+    for (int r = 0; r < numSpecs; ++r)
+        v[(size_t) r] = ramps[(size_t) r].getTargetValue();
+}
+
+float VoiceEffects::process (float x) noexcept
+{
+    if (idle)
+    {
+        followLevel (x);
+        return limit (x);
+    }
+
+    Values v;
+    nextValues (v);
+    for (int stage = 0; stage < numStages; ++stage)
+        x = processStage (x, stage, v);
+    return limit (x);
+}
+
+float VoiceEffects::processStage (float x, int stage, const Values& v) noexcept
+{
+    switch (stage)
+    {
+        case crushStage:      return crush (x, v);
+        case chorusStage:     return chorus (x, v);
+        case phaserStage:     return phaser (x, v);
+        case delayStage:      return delay (x, v);
+        case reverbStage:     return reverb (x, v);
+        case compressorStage: return compressor (x, v);
+        default:              return x;
+    }
+}
+
+float VoiceEffects::crush (float x, const Values& v) noexcept
+{
+    if (! isOn (v[crushMix]))
+        return x;
+
+    crushPhase += std::min (sampleRate, (double) v[crushRate]) / sampleRate;
+    if (crushPhase >= 1.0)
+    {
+        crushPhase -= std::floor (crushPhase);
+        const float steps = std::exp2 (v[crushBits] - 1.0f);
+        crushHeld = std::round (x * steps) / steps;
+    }
+    return x + (crushHeld - x) * v[crushMix];
+}
+
+float VoiceEffects::chorus (float x, const Values& v) noexcept
+{
+    if (! isOn (v[chorusMix]))
+    {
+        chorusLine.clear();
+        return x;
+    }
+
+    const double step = v[chorusRate] / sampleRate;
+    chorusPhase = wrapped (chorusPhase + step);
+    const double delaySamples = (chorusSine.at (chorusPhase, step)[0] * v[chorusDepth] * 0.008 + 0.012) * sampleRate;
+    const float tap = chorusLine.tap (delaySamples, (double) chorusLine.size() - 2.0);
+    chorusLine.push (x);
+    return x + (tap - x) * v[chorusMix] * 0.5f;
+}
+
+float VoiceEffects::phaser (float x, const Values& v) noexcept
+{
+    if (! isOn (v[phaserMix]))
+    {
+        std::fill (std::begin (phaserState), std::end (phaserState), 0.0f);
+        return x;
+    }
+
+    const double step = v[phaserRate] / sampleRate;
+    phaserPhase = wrapped (phaserPhase + step);
+    const float a = sweep.coefficientAt (phaserSine.at (phaserPhase, step)[0] * v[phaserDepth]);
+
+    float y = x;
+    for (auto& state : phaserState)
+        y = allPassSection (state, y, a);
+    return x + (y - x) * v[phaserMix] * 0.5f;
+}
+
+float VoiceEffects::delay (float x, const Values& v) noexcept
+{
+    if (! isOn (v[delayMix]))
+    {
+        delayLine.clear();
+        return x;
+    }
+
+    const float tap = delayLine.tap ((double) v[delayTime] * sampleRate, (double) delayLine.size() - 2.0);
+    delayLine.push (x + v[delayFeedback] * tap);
+    return x + tap * v[delayMix];
+}
+
+float VoiceEffects::reverb (float x, const Values& v) noexcept
+{
+    if (! isOn (v[reverbMix]))
+    {
+        if (reverbActive)
+            clearReverb();
+        return x;
+    }
+
+    float wet = x;
+    reverbUnit.processMono (&wet, 1);
+    reverbActive = true;
+    return x + wet * v[reverbMix];
+}
+
+float VoiceEffects::compressor (float x, const Values& v) noexcept
+{
+    followLevel (x);
+    if (! isOn (v[compressorMix]))
+        return x;
+
+    if (v[compressorThreshold] != thresholdDb)
+    {
+        thresholdDb = v[compressorThreshold];
+        thresholdGain = thresholdDb <= -100.0f ? 0.0f : std::pow (10.0f, thresholdDb / 20.0f);
+    }
+
+    float gain = 1.0f;
+    if (envelope > 1e-10f && envelope > thresholdGain)
+        gain = std::pow (envelope / thresholdGain, 1.0f / v[compressorRatio] - 1.0f);
+    return x * ((gain - 1.0f) * v[compressorMix] + 1.0f);
+}
+
+void VoiceEffects::followLevel (float x) noexcept
+{
+    followPeak (envelope, std::abs (x), attack, release);
+}
+
+void VoiceEffects::clear() noexcept
+{
+    chorusPhase = phaserPhase = 0.0;
+    chorusSine.restart();
+    phaserSine.restart();
+    crushPhase = 1.0;
+    crushHeld = envelope = 0.0f;
+    delayLine.clear();
+    chorusLine.clear();
+    std::fill (std::begin (phaserState), std::end (phaserState), 0.0f);
+    clearReverb();
+}
+
+void VoiceEffects::clearChorus() noexcept
+{
+    chorusLine.clear();
+    chorusPhase = 0.0;
+    chorusSine.restart();
+}
+
+void VoiceEffects::clearDelay() noexcept
+{
+    delayLine.clear();
+}
+
+void VoiceEffects::clearReverb() noexcept
+{
+    reverbUnit.reset();
+    reverbActive = false;
+}

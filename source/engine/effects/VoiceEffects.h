@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/dsp/LinearRamp.h"
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/PhaserSweep.h"
+#include "engine/dsp/SineBank.h"
+#include "processor/ParameterVocabulary.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <limits>
+
+/** One voice's mono effect chain: crush, chorus, phaser, delay, reverb and compressor.
+
+    Runs one sample at a time on the audio thread. prepare allocates; configure takes the
+    parameter values once per block and ramps towards them over 10 ms; nothing else allocates.
+    A chain whose mixes are all at rest goes idle and then only keeps its level follower moving. */
+class VoiceEffects
+{
+public:
+    static constexpr int numSpecs = 20;
+    static constexpr int numStages = 6;
+    using Values = std::array<float, numSpecs>;
+
+    /** Positions in specs, and in every Values array. */
+    enum Row
+    {
+        crushMix, crushBits, crushRate,
+        chorusMix, chorusRate, chorusDepth,
+        phaserMix, phaserRate, phaserDepth,
+        delayMix, delayTime, delayFeedback, delaySync, delayDivision,
+        reverbMix, reverbRoom, reverbDamping,
+        compressorMix, compressorThreshold, compressorRatio
+    };
+
+    enum Stage { crushStage, chorusStage, phaserStage, delayStage, reverbStage, compressorStage };
+
+    /** The chain's parameters, in the order in which the engine hands their values to it. */
+    static const std::array<EffectSpec, numSpecs> specs;
+
+    /** Synced delay lengths in beats, indexed by the division value: a sixteenth, an eighth, a
+        dotted eighth, a quarter, a half and an eighth triplet. */
+    static constexpr float delayBeats[6] = { 0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 1.0f / 3.0f };
+
+    /** Sizes the lines for the rate, puts every ramp at its default and empties the chain. */
+    void prepare (double newSampleRate);
+
+    /** Takes the block's twenty plain values; reset snaps the ramps instead of ramping. */
+    void configure (const Values& values, double bpm, bool reset) noexcept;
+
+    /** One sample through the whole chain, held to -4..4. */
+    float process (float x) noexcept;
+
+    /** One stage with the given current values; other stage numbers pass x unchanged. */
+    float processStage (float x, int stage, const Values& v) noexcept;
+
+    /** Advances every ramp by one sample. */
+    void nextValues (Values& v) noexcept;
+
+    /** Empties lines, phases, follower and reverb; ramps and line contents stay. */
+    void clear() noexcept;
+
+    /** Partial clears asked for when a styled stereo stage takes over or hands back a stage. */
+    void clearChorus() noexcept;
+    void clearDelay() noexcept;
+    void clearReverb() noexcept;
+
+    bool isIdle() const noexcept { return idle; }
+
+    static float limit (float x) noexcept { return x < -4.0f ? -4.0f : (x > 4.0f ? 4.0f : x); }
+
+private:
+    float crush (float x, const Values& v) noexcept;
+    float chorus (float x, const Values& v) noexcept;
+    float phaser (float x, const Values& v) noexcept;
+    float delay (float x, const Values& v) noexcept;
+    float reverb (float x, const Values& v) noexcept;
+    float compressor (float x, const Values& v) noexcept;
+    void followLevel (float x) noexcept;
+
+    static bool isOn (float mix) noexcept { return mix > 0.000001f; }
+
+    double sampleRate = 48000.0;
+    double chorusPhase = 0.0, phaserPhase = 0.0;
+    double crushPhase = 1.0;
+    float crushHeld = 0.0f;
+    float envelope = 0.0f;
+    bool reverbActive = false;
+    bool idle = false;
+    DelayLine delayLine, chorusLine;
+    PhaserSweep sweep;
+    SineBank<1> chorusSine, phaserSine;
+    float phaserState[4] {};
+    juce::Reverb reverbUnit;
+    std::array<LinearRamp<float>, numSpecs> ramps {};
+    int rampSteps = 0, rampSamplesLeft = 0;
+    float attack = 0.0f, release = 0.0f;
+
+    // The threshold gain follows its dB ramp; recomputed only when the ramp has moved.
+    float thresholdDb = std::numeric_limits<float>::quiet_NaN(), thresholdGain = 1.0f;
+};

@@ -1,0 +1,190 @@
+#include "engine/samples/DrumSample.h"
+
+#include "content/ZureFactoryNames.h"
+#include "engine/samples/EmbeddedAudio.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const juce::String limitsMessage ("Use a mono or stereo sample of up to 60 seconds, at 8-192 kHz.");
+const juce::String invalidValuesMessage ("The sample contains invalid audio values.");
+const juce::String unreadableMessage ("Could not read this audio file. Choose WAV, AIFF or FLAC.");
+const juce::String undecodableMessage ("The audio file could not be decoded.");
+const juce::String invalidTreeMessage ("Invalid embedded drum sample.");
+
+bool withinLimits (int64_t channels, double rate, int64_t frames) noexcept
+{
+    // Written so that a NaN rate fails every comparison.
+    return (channels == 1 || channels == 2)
+        && rate >= DrumSample::minRate && rate <= DrumSample::maxRate
+        && frames >= DrumSample::minFrames && frames <= DrumSample::maxFrames
+        && (double) frames <= DrumSample::maxSeconds * rate;
+}
+
+/** The kit stores float32 little-endian; converts in place, either way, on a big-endian host. */
+void swapIfBigEndian (float* values, int count) noexcept
+{
+   #if JUCE_BIG_ENDIAN
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, values + i, sizeof (bits));
+        bits = juce::ByteOrder::swap (bits);
+        std::memcpy (values + i, &bits, sizeof (bits));
+    }
+   #else
+    juce::ignoreUnused (values, count);
+   #endif
+}
+
+std::shared_ptr<const DrumSample> refuse (juce::String& error, const juce::String& message)
+{
+    error = message;
+    return nullptr;
+}
+} // namespace
+
+std::shared_ptr<const DrumSample> DrumSample::create (juce::AudioBuffer<float> audio, double rate,
+                                                      juce::String name, juce::String& error)
+{
+    const int frames = audio.getNumSamples();
+    if (! withinLimits (audio.getNumChannels(), rate, frames))
+        return refuse (error, limitsMessage);
+
+    std::shared_ptr<DrumSample> sample (new DrumSample());
+    sample->audio = std::move (audio);
+    sample->rate = rate;
+    sample->name = name.substring (0, maxNameLength);
+
+    for (int ch = 0; ch < sample->channels(); ++ch)
+    {
+        const float* data = sample->audio.getReadPointer (ch);
+        for (int f = 0; f < frames; ++f)
+        {
+            const float value = data[f];
+            if (! (std::abs (value) <= maxMagnitude))
+                return refuse (error, invalidValuesMessage);
+
+            // 64-bit: frames x bins overflows 32 bits for long samples.
+            auto& bin = sample->overview[(size_t) ((int64_t) f * overviewBins / frames)];
+            bin.min = juce::jmin (bin.min, value);
+            bin.max = juce::jmax (bin.max, value);
+            sample->peak = juce::jmax (sample->peak, std::abs (value));
+        }
+    }
+
+    sample->name = ZureFactoryNames::restoredName (sample->name, sample->audio);
+    kernel();
+    error = {};
+    return sample;
+}
+
+std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, juce::String& error)
+{
+    return import (file, error, [] { return false; });
+}
+
+std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, juce::String& error,
+                                                      const std::function<bool()>& cancelled)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    // Every registered format gets a look at the data, so the file's extension does not matter.
+    // A folder opens as an endless empty stream on some systems, on which a decoder never returns.
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    if (auto stream = file.existsAsFile() ? file.createInputStream() : nullptr)
+        reader.reset (formats.createReaderFor (std::unique_ptr<juce::InputStream> (std::move (stream))));
+
+    if (reader == nullptr)
+        return refuse (error, unreadableMessage);
+
+    if (! withinLimits (reader->numChannels, reader->sampleRate, reader->lengthInSamples))
+        return refuse (error, limitsMessage);
+
+    const int frames = (int) reader->lengthInSamples;
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, frames);
+
+    // Decoded in stretches, so that a caller who no longer needs the sample (a thread told to
+    // exit) is not held up by a minute of compressed audio.
+    constexpr int stretch = 1 << 16;
+    for (int done = 0; done < frames; done += stretch)
+    {
+        if (cancelled())
+            return refuse (error, {});
+
+        if (! reader->read (&audio, done, juce::jmin (stretch, frames - done), done, true, true))
+            return refuse (error, undecodableMessage);
+    }
+
+    return create (std::move (audio), reader->sampleRate, file.getFileName(), error);
+}
+
+std::shared_ptr<const DrumSample> DrumSample::fromTree (const juce::ValueTree& child, juce::String& error)
+{
+    const int channels = child["channels"];
+    const int frames = child["frames"];
+    const double rate = child["rate"];
+    if (! withinLimits (channels, rate, frames))
+        return refuse (error, invalidTreeMessage);
+
+    // The text's size and length are checked before the audio is allocated.
+    const juce::String data = child["data"].toString();
+    const size_t channelBytes = (size_t) frames * sizeof (float);
+    if (embeddedAudio::checkedSize (data) != (int64_t) (channelBytes * (size_t) channels))
+        return refuse (error, invalidTreeMessage);
+
+    juce::AudioBuffer<float> audio (channels, frames);
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        float* destination = audio.getWritePointer (ch);
+        embeddedAudio::decodeBytes (data, channelBytes * (size_t) ch, destination, channelBytes);
+        swapIfBigEndian (destination, frames);
+    }
+
+    return create (std::move (audio), rate, child["name"].toString(), error);
+}
+
+juce::ValueTree DrumSample::tree (int voice) const
+{
+    juce::ValueTree child ("Sample");
+    child.setProperty ("voice", voice, nullptr);
+    child.setProperty ("name", name, nullptr);
+    child.setProperty ("rate", rate, nullptr);
+    child.setProperty ("channels", channels(), nullptr);
+    child.setProperty ("frames", frames(), nullptr);
+
+    // Little-endian float32, all of channel 0 and then all of channel 1.
+    const size_t channelBytes = (size_t) frames() * sizeof (float);
+    juce::MemoryBlock block (channelBytes * (size_t) channels());
+    for (int ch = 0; ch < channels(); ++ch)
+    {
+        auto* destination = static_cast<float*> (block.getData()) + (size_t) frames() * (size_t) ch;
+        std::memcpy (destination, audio.getReadPointer (ch), channelBytes);
+        swapIfBigEndian (destination, frames());
+    }
+
+    child.setProperty ("data", block.toBase64Encoding(), nullptr);
+    return child;
+}
+
+DrumSample::Trim DrumSample::trimFor (int frames, float startHandle, float endHandle) noexcept
+{
+    if (frames <= 0)
+        return {};
+
+    const float s = std::isfinite (startHandle) ? juce::jlimit (0.0f, 1.0f, startHandle) : 0.0f;
+    const float e = std::isfinite (endHandle) ? juce::jlimit (0.0f, 1.0f, endHandle) : 1.0f;
+    const float lo = juce::jmin (s, e);
+    const float hi = juce::jmax (s, e);
+    const int shortest = juce::jmin (frames, 3);
+
+    Trim trim;
+    trim.start = juce::jlimit (0, frames - shortest, (int) ((float) (frames - 1) * lo));
+    trim.end = juce::jlimit (trim.start + shortest, frames, (int) std::ceil ((float) frames * hi));
+    return trim;
+}

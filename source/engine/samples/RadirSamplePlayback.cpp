@@ -1,0 +1,202 @@
+#include "engine/RadirBlockVoice.h"
+#include "engine/dsp/Crossfade.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double endOfNote = 4.5399929762484854e-05; // e^-10
+
+enum SampleField { enabled = 0, start, end, fadeIn, fadeOut, reverse, normalize, envelope, filterOn };
+} // namespace
+
+void Radir::acquireSoundSets() noexcept
+{
+    acquireVoiceSets();
+    qualityWorker.acquire();
+}
+
+void Radir::releaseSoundSources() noexcept
+{
+    qualityWorker.release();
+    releaseVoiceSets();
+    preview.release();
+}
+
+void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
+{
+    const auto& samples = *sampleStore.held();
+    const auto& tables = *tableStore.held();
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        auto& voice = voices[(size_t) v];
+        auto& block = blockVoices[v];
+        block.sample = samples.entries[(size_t) v].get();
+
+        const bool wasEnabled = sampleControls[v][enabled] > 0.5f;
+        readSampleControls (v, block.sample);
+        const bool isEnabled = sampleControls[v][enabled] > 0.5f;
+
+        // A new sample, or a switch between synthesis and sample, silences the voice.
+        if (samples.generations[v] != seenSampleGeneration[v] || wasEnabled != isEnabled)
+        {
+            voice.velocity = 0.0f;
+            voice.restart = true;
+            voice.lowpassState = 0.0f;
+            voice.filterState[0] = voice.filterState[1] = 0.0;
+            auto& right = sampleRightState[v];
+            right.lowpassState = 0.0f;
+            right.filterState[0] = right.filterState[1] = 0.0;
+        }
+        seenSampleGeneration[v] = samples.generations[v];
+
+        block.table = tables.entries[(size_t) v].get();
+        if (tables.generations[v] != seenTableGeneration[v])
+        {
+            voice.restart = true;
+            seenTableGeneration[v] = tables.generations[v];
+        }
+    }
+
+    exchangeHighQuality (blockVoices);
+}
+
+void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
+{
+    const auto& caches = *qualityWorker.held();
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        const auto voice = (size_t) v;
+        const DrumSample* sample = blockVoices[v].sample;
+        const auto trim = sampleTrims[v];
+        hqEnabled[v] = hqValues[v]->load (std::memory_order_relaxed) > 0.5f;
+
+        // The worker prepares a cache whether or not the voice plays its sample right now.
+        qualityWorker.playing[voice].exchange (sample);
+        qualityWorker.trims[voice].exchange (trim.word());
+        qualityWorker.wanted[voice].exchange (sample != nullptr && hqEnabled[v] ? 1 : 0);
+
+        // A cache counts only for the very sample object and region the voice plays.
+        const HighQualitySample* cache = caches[voice].get();
+        const bool matches = cache != nullptr && sample != nullptr && cache->source.get() == sample && cache->trim == trim;
+        hqInUse[v] = matches ? cache : nullptr;
+
+        hqReady[voice].exchange (matches);
+        if (! matches)
+            hqMix[v] = 0.0f;
+    }
+}
+
+void Radir::renderSample (int v, const DrumSample* sample, const double* c, float& left, float& right) noexcept
+{
+    auto& voice = voices[(size_t) v];
+    auto& rightState = sampleRightState[v];
+    const float* controls = sampleControls[v];
+    const int n = declickSamples;
+
+    float l = 0.0f, r = 0.0f;
+
+    if (sample == nullptr)
+        voice.velocity = 0.0f;
+
+    if (voice.velocity != 0.0f)
+    {
+        const auto trim = sampleTrims[v];
+        const double length = (double) trim.end - (double) trim.start;
+        const double speed = sample->rate / sampleRate * std::exp2 (((double) voice.pitch + c[0]) / 12.0);
+
+        if (voice.samplePosition >= length
+            || (controls[envelope] > 0.5f && voice.envelopes[DrumVoice::amplitudeEnvelope] < endOfNote))
+        {
+            voice.velocity = 0.0f;
+            voice.restart = true;
+        }
+        else
+        {
+            const double position = controls[reverse] > 0.5f ? (double) trim.end - 1.0 - voice.samplePosition
+                                                              : (double) trim.start + voice.samplePosition;
+
+            const float target = hqInUse[v] != nullptr && hqEnabled[v] ? 1.0f : 0.0f;
+            hqMix[v] = target > hqMix[v] ? std::fmin (target, hqMix[v] + 1.0f / (float) n)
+                                         : std::fmax (target, hqMix[v] - 1.0f / (float) n);
+
+            const auto frame = readSampleFrame (v, *sample, position, speed);
+
+            const double rate = sample->rate;
+            const double fadeInFactor = std::fmin (voice.samplePosition / std::fmax (rate * controls[fadeIn], 1.0), 1.0);
+            const double fadeOutFactor = std::fmin ((length - voice.samplePosition - 1.0) / std::fmax (rate * controls[fadeOut], 1.0), 1.0);
+            double gain = std::fmax (fadeInFactor * fadeOutFactor, 0.0);
+            if (controls[normalize] > 0.5f && sample->peak > 1e-9f)
+                gain /= sample->peak;
+            if (controls[envelope] > 0.5f)
+                gain *= (c[1] > 0.0 ? std::fmin (voice.age / c[1], 1.0) : 1.0) * voice.envelopes[DrumVoice::amplitudeEnvelope];
+
+            float x = frame.left, y = frame.right;
+            if (controls[filterOn] > 0.5f)
+            {
+                const int mode = choiceIndex (soundSnapshot[v][sfFilterMode], 3);
+                const double filterEnvelope = voice.envelopes[DrumVoice::filterEnvelope];
+                x = filter (mode, x, c, filterEnvelope, { voice.lowpassState, voice.filterState, voice.filterCache });
+                y = filter (mode, y, c, filterEnvelope, { rightState.lowpassState, rightState.filterState, voice.filterCache });
+            }
+
+            if (c[7] > 1.000001)
+            {
+                x = std::tanh ((float) c[7] * x);
+                y = std::tanh ((float) c[7] * y);
+            }
+
+            const auto a = (float) (gain * voice.velocity * c[3] * 0.4);
+            l = x * a;
+            r = y * a;
+
+            voice.age += 1.0 / sampleRate;
+            voice.samplePosition += speed;
+            voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[12];
+            voice.envelopes[DrumVoice::filterEnvelope] *= c[19];
+        }
+    }
+
+    if (voice.restart)
+    {
+        voice.fadeFrom = voice.lastOutput;
+        rightState.fadeFrom = rightState.lastOutput;
+        voice.fadeRemaining = std::abs (voice.lastOutput - l) > 1e-7f || std::abs (rightState.lastOutput - r) > 1e-7f ? n : 0;
+        voice.restart = false;
+    }
+    if (voice.fadeRemaining > 0)
+    {
+        l = crossfade (l, voice.fadeFrom, voice.fadeRemaining, n);
+        r = crossfade (r, rightState.fadeFrom, voice.fadeRemaining, n);
+        --voice.fadeRemaining;
+    }
+    voice.lastOutput = l;
+    rightState.lastOutput = r;
+
+    processVoiceEffects (v, l, r);
+
+    const double audible = 1.0 - c[11];
+    left += (float) (c[4] * audible * l);
+    right += (float) (c[5] * audible * r);
+}
+
+DrumSample::StereoFrame Radir::readSampleFrame (int v, const DrumSample& sample, double position, double speed) noexcept
+{
+    const HighQualitySample* cache = hqInUse[v];
+    const float mix = hqMix[v];
+    if (cache != nullptr && mix >= 1.0f)
+        return cache->read (position, speed);
+
+    const auto trim = sampleTrims[v];
+    auto frame = sample.read (position, speed, trim.start, trim.end);
+
+    if (cache != nullptr && mix > 0.0f)
+    {
+        const auto high = cache->read (position, speed);
+        frame.left += mix * (high.left - frame.left);
+        frame.right += mix * (high.right - frame.right);
+    }
+    return frame;
+}

@@ -1,0 +1,175 @@
+#include "engine/samples/SamplePreview.h"
+
+#include <new>
+
+namespace
+{
+constexpr double fadeSeconds = 0.002;
+constexpr float ceiling = 0.25f;
+
+const juce::String cannotStartMessage ("Could not start sample preview.");
+const juce::String outOfMemoryMessage ("There is not enough memory to preview this sample.");
+} // namespace
+
+SamplePreview::SamplePreview() : juce::Thread ("Drum sample preview loader")
+{
+}
+
+SamplePreview::~SamplePreview()
+{
+    // A decode in progress asks after the exit flag between stretches, so this returns promptly.
+    signalThreadShouldExit();
+    wake.signal();
+    waitForThreadToExit (-1);
+}
+
+juce::int64 SamplePreview::request (const juce::File& file, int forVoice)
+{
+    const juce::ScopedLock sl (lock);
+    path = file;
+    voice = forVoice;
+    error = {};
+    const auto number = ++requested;
+
+    if (! isThreadRunning() && ! startThread())
+    {
+        error = cannotStartMessage;
+        completed = number;
+    }
+
+    wake.signal();
+    return number;
+}
+
+void SamplePreview::stop()
+{
+    const juce::ScopedLock sl (lock);
+    path = juce::File();
+    voice = -1;
+    error = {};
+    const auto number = ++requested;
+
+    // Without a loader nothing else would ever finish this request.
+    if (! isThreadRunning())
+        completed = number;
+
+    wake.signal();
+}
+
+juce::String SamplePreview::lastError() const
+{
+    const juce::ScopedLock sl (lock);
+    return error;
+}
+
+void SamplePreview::run()
+{
+    for (;;)
+    {
+        wake.wait (-1);
+        if (threadShouldExit())
+            return;
+
+        juce::File file;
+        auto packet = std::make_unique<Packet>();
+        {
+            const juce::ScopedLock sl (lock);
+            file = path;
+            packet->voice = voice;
+            packet->request = requested.load();
+        }
+
+        const auto number = packet->request;
+        juce::String message;
+        if (file.getFullPathName().isNotEmpty())
+        {
+            try
+            {
+                // A newer request makes this decode pointless; the loader runs again for it.
+                packet->sample = DrumSample::import (file, message, [this, number] {
+                    return threadShouldExit() || requested.load() != number;
+                });
+            }
+            catch (const std::bad_alloc&)
+            {
+                message = outOfMemoryMessage;
+            }
+        }
+
+        const juce::ScopedLock sl (lock);
+        if (requested.load() == number)
+        {
+            error = message;
+            packets.publish (std::move (packet));
+            completed = number;
+        }
+    }
+}
+
+SamplePreview::Frame SamplePreview::next (const Read& read, double hostRate) noexcept
+{
+    if (! (hostRate > 0.0))
+        return {};
+
+    const int fadeLength = juce::jmax (1, (int) (fadeSeconds * hostRate));
+    const auto newest = requested.load();
+
+    // Any new request or stop crossfades from what was playing.
+    if (newest != seenRequest)
+    {
+        seenRequest = newest;
+        fadeFrom = lastOutput;
+        fadeRemaining = fadeLength;
+    }
+
+    Frame out;
+    const Packet* packet = read.packet;
+    if (packet != nullptr && packet->sample != nullptr && packet->request == newest && newest != silencedRequest)
+    {
+        if (newest != playingRequest)
+        {
+            playingRequest = newest;
+            position = 0.0;
+            voiceOfPlaying = packet->voice;
+            fadeFrom = lastOutput;
+            fadeRemaining = fadeLength;
+        }
+
+        const DrumSample& sample = *packet->sample;
+        const int frames = sample.frames();
+        if (position < frames)
+        {
+            const double step = sample.rate / hostRate;
+            const auto x = sample.read (position, step, 0, frames);
+
+            // The last 2 ms of the sample's own time fade to zero, so a cut-off file ends cleanly.
+            const double endFade = juce::jlimit (0.0, 1.0, (frames - position - 1.0) / (fadeSeconds * sample.rate));
+            position += step;
+
+            const auto gain = (float) (ceiling / juce::jmax (sample.peak, 1.0f) * endFade);
+            out.left = juce::jlimit (-ceiling, ceiling, x.left * gain);
+            out.right = juce::jlimit (-ceiling, ceiling, x.right * gain);
+        }
+    }
+
+    if (fadeRemaining > 0)
+    {
+        const float d = (float) fadeRemaining / (float) fadeLength;
+        --fadeRemaining;
+        out.left = d * fadeFrom.left + (1.0f - d) * out.left;
+        out.right = d * fadeFrom.right + (1.0f - d) * out.right;
+    }
+
+    lastOutput = out;
+    return out;
+}
+
+void SamplePreview::silence() noexcept
+{
+    const auto newest = requested.load();
+    seenRequest = playingRequest = silencedRequest = newest;
+    position = 0.0;
+    voiceOfPlaying = -1;
+    fadeRemaining = 0;
+    lastOutput = fadeFrom = {};
+}

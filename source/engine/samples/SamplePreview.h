@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/samples/DrumSample.h"
+#include "engine/stores/HandOver.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+
+/** Auditions a sample file through its own voice, decoded on a loader thread.
+
+    The editor asks for a file or for silence on the message thread; every request and every stop
+    gets a new number, and only the newest counts. The loader decodes the newest file and hands it
+    to the audio thread as an immutable packet, which plays once, crossfaded over 2 ms whenever the
+    request number changes. */
+class SamplePreview : private juce::Thread
+{
+public:
+    /** What the loader hands to the audio thread. */
+    struct Packet
+    {
+        std::shared_ptr<const DrumSample> sample; // null = silence
+        juce::int64 request = 0;
+        int voice = -1;
+    };
+
+    /** What the audio thread plays from during one block: the packet it took at the block start. */
+    struct Read
+    {
+        const Packet* packet = nullptr;
+    };
+
+    SamplePreview();
+    ~SamplePreview() override;
+
+    using juce::Thread::getThreadName;
+    using juce::Thread::isThreadRunning;
+
+    //==============================================================================
+    // Message thread
+
+    /** Asks for a file to be auditioned on a voice; returns the request's number. Starts the
+        loader thread on first use. */
+    juce::int64 request (const juce::File& file, int voice);
+
+    /** Asks for silence; the sound fades out over 2 ms. */
+    void stop();
+
+    /** The message of the newest finished load; empty when it succeeded. */
+    juce::String lastError() const;
+
+    /** Number of the newest request or stop. */
+    std::atomic<juce::int64> requested { 0 };
+    /** Number of the newest request the loader has finished; idle when not below `requested`. */
+    std::atomic<juce::int64> completed { 0 };
+
+    //==============================================================================
+    // Audio thread
+
+    /** Block start: takes the newest packet for the block. */
+    Read acquire() noexcept { return { packets.acquire() }; }
+
+    /** The packet of the current block; no packet outside a block. */
+    Read held() const noexcept { return { packets.held() }; }
+
+    /** Block end: the loader may free the packet from now on. */
+    void release() noexcept { packets.release(); }
+
+    struct Frame
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+
+    /** The next output frame at the host rate, at most ±0.25 before the voice's level and pan. */
+    Frame next (const Read& read, double hostRate) noexcept;
+
+    /** Silences the audition in progress, and its packet should it arrive later, at once. */
+    void silence() noexcept;
+
+    /** The voice the playing audition was requested for; -1 = none. */
+    int playingVoice() const noexcept { return voiceOfPlaying; }
+
+private:
+    void run() override;
+
+    mutable juce::CriticalSection lock;
+    juce::WaitableEvent wake;
+    juce::File path;
+    int voice = -1;
+    juce::String error;
+
+    HandOver<Packet> packets { std::make_unique<Packet>() };
+
+    // Audio thread only.
+    juce::int64 seenRequest = 0, playingRequest = 0, silencedRequest = 0;
+    double position = 0.0;
+    int voiceOfPlaying = -1;
+    int fadeRemaining = 0;
+    Frame lastOutput, fadeFrom;
+};

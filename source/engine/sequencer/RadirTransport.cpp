@@ -1,0 +1,254 @@
+#include "engine/RadirBlockTransport.h"
+
+#include "engine/sequencer/PatternGeometry.h"
+#include "engine/sequencer/SwingGrid.h"
+#include "engine/dsp/ChoiceIndex.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr juce::int64 noBeat = std::numeric_limits<juce::int64>::min();
+
+/** A host position beyond this many beats counts as unusable, so step arithmetic never overflows. */
+constexpr double largestHostPosition = 1099511627776.0; // 2^40
+
+float load (const std::atomic<float>* value) noexcept
+{
+    return value->load (std::memory_order_relaxed);
+}
+} // namespace
+
+Radir::BlockTransport Radir::readTransport (int numSamples, bool recordArmed) noexcept
+{
+    BlockTransport t;
+    t.numSamples = numSamples;
+    t.recordArmed = recordArmed;
+    t.running = load (runValue) > 0.5f;
+    t.tempo = load (bpmValue);
+
+    const bool syncOn = load (syncValue) > 0.5f;
+    if (syncOn)
+        if (auto* head = getPlayHead())
+            if (auto position = head->getPosition())
+                if (auto ppq = position->getPpqPosition(); ppq && std::isfinite (*ppq) && std::abs (*ppq) <= largestHostPosition)
+                {
+                    t.hostClock = true;
+                    t.hostPosition = *ppq;
+                    t.running = position->getIsPlaying();
+                    if (auto bpm = position->getBpm(); bpm && std::isfinite (*bpm))
+                        t.tempo = *bpm;
+                }
+
+    t.source = ! syncOn ? 0 : (t.hostClock ? 1 : 2);
+
+    const auto geometry = PatternGeometry::of (load (resolutionValue), load (barsValue));
+    t.stepsPerBar = geometry.stepsPerBar;
+    t.length = geometry.length;
+
+    if (! std::isfinite (t.tempo))
+        t.tempo = 120.0;
+    t.tempo = juce::jlimit (20.0, 400.0, t.tempo);
+    t.beatsPerSample = t.tempo / (sampleRate * 60.0);
+    t.samplesPerStep = 1.0 / (t.stepsPerBar * t.beatsPerSample * 0.25);
+    t.swing = load (swingValue);
+    t.metronome = load (metronomeValue) > 0.5f;
+    return t;
+}
+
+void Radir::followPatternChanges (const BlockTransport& t) noexcept
+{
+    // A change of length or resolution while playing continues from the matching step instead
+    // of restarting.
+    auto resynchronise = [&] {
+        if (! wasRunning)
+            return;
+
+        double p = 0.0;
+        bool usable = false;
+        if (t.hostClock)
+        {
+            if (hostWasPlaying && std::abs (t.hostPosition - expectedHostPosition) <= 2.0 * t.beatsPerSample)
+            {
+                p = t.hostPosition - t.beatsPerSample;
+                usable = true;
+            }
+        }
+        else if (clockPosition >= 0.0)
+        {
+            if (t.length / t.stepsPerBar != patternLength / stepsPerBar)
+            {
+                const double oldBeats = patternLength * 4.0 / stepsPerBar;
+                const double newBeats = t.length * 4.0 / t.stepsPerBar;
+                clockPosition = std::fmod (std::fmod (clockPosition, oldBeats), newBeats);
+                clockCompensation = 0.0;
+                clickBeat = (juce::int64) std::floor (clockPosition - t.beatsPerSample + 1e-9);
+            }
+            p = clockPosition - t.beatsPerSample;
+            usable = p >= 0.0;
+        }
+
+        if (usable)
+        {
+            lastStepIndex = swingGrid::stepAt (p, t.stepsPerBar, t.swing);
+            const int step = swingGrid::wrap (lastStepIndex, t.length);
+            currentStep = step;
+            transportStep = step;
+        }
+    };
+
+    if (t.source != lastClockSource)
+    {
+        dropPendingHits();
+        lastStepIndex = -1;
+    }
+    else if (t.stepsPerBar != stepsPerBar)
+    {
+        dropPendingHits();
+        for (auto& step : lastRecordedStep)
+            step = -1;
+        if (t.running)
+            resynchronise();
+    }
+    else if (t.length != patternLength && t.running)
+    {
+        resynchronise();
+    }
+
+    lastClockSource = t.source;
+    stepsPerBar = t.stepsPerBar;
+    patternLength = t.length;
+}
+
+void Radir::followHumanizeAndHost (const BlockTransport& t) noexcept
+{
+    const bool humanize = load (humanizeValue) > 0.5f;
+    if (humanize != humanizeOn)
+        dropPendingHits();
+    humanizeOn = humanize;
+    humanizeVelocity = load (humanizeVelocityValue);
+
+    // A delayed hit must stay clear of the next step, even when that step is swung.
+    const double samplesPerStepAtTempo = sampleRate * 60.0 / t.tempo * 4.0 / t.stepsPerBar;
+    humanizeMaxDelay = std::fmin ((1.0 - t.swing) * samplesPerStepAtTempo * 0.45, load (humanizeTimeValue) * sampleRate);
+
+    if (takeGeneration != seenGeneration)
+    {
+        dropPendingHits(); // the pattern was replaced
+        seenGeneration = takeGeneration;
+    }
+
+    if (t.hostClock)
+    {
+        if (hostWasPlaying && std::abs (t.hostPosition - expectedHostPosition) > 2.0 * t.beatsPerSample)
+            dropPendingHits(); // the host jumped
+        hostWasPlaying = t.running;
+    }
+    else
+    {
+        hostWasPlaying = false;
+    }
+    expectedHostPosition = t.hostPosition + t.numSamples * t.beatsPerSample;
+}
+
+void Radir::applyRunState (BlockTransport& t) noexcept
+{
+    if (t.running)
+    {
+        practiceClick = false;
+        t.start = t.transportWasReset || ! wasRunning;
+        wasRunning = true;
+        playing = true;
+        stepEntry = false; // step entry is only possible while stopped
+        return;
+    }
+
+    if (t.metronome)
+    {
+        if (! practiceClick.exchange (true))
+        {
+            practicePosition = 0.0;
+            practiceBeat = noBeat;
+            clickEnvelope = 0.0;
+        }
+    }
+    else
+    {
+        practiceClick = false;
+        clickBeat = noBeat;
+        clickEnvelope = 0.0; // a ringing click stops
+    }
+    countInBeats = 0;
+
+    if (wasRunning)
+    {
+        // A stop fades every voice from its last output; the master delay keeps its tail.
+        // A reset in the same block has cut the voices and emptied the delay already.
+        dropPendingHits();
+        if (! (t.kitWasReset || t.transportWasReset))
+            fadeOutAllVoices();
+        currentStep = -1;
+        lastStepIndex = -1;
+        clockPosition = clockCompensation = 0.0;
+        if (! t.hostClock)
+            transportStep = 0;
+    }
+
+    wasRunning = false;
+
+    // The editor's position display follows a stopped host.
+    if (t.hostClock)
+        transportStep = swingGrid::wrap (swingGrid::stepAt (std::fmod (t.hostPosition, t.length * 4.0 / t.stepsPerBar),
+                                                            t.stepsPerBar, t.swing),
+                                         t.length);
+    playing = false;
+}
+
+void Radir::clampStepCursor (int length) noexcept
+{
+    // Compare-and-swap, so that a concurrent store from the editor is not lost.
+    for (int cursor = stepCursor.load(); cursor < 0 || cursor >= length;)
+        if (stepCursor.compare_exchange_weak (cursor, juce::jlimit (0, length - 1, cursor)))
+            break;
+}
+
+void Radir::takeStepCommand (const BlockTransport& t) noexcept
+{
+    const int command = stepCommand.exchange (0);
+    if (command == 0 || t.hostClock)
+        return; // the host owns the position
+
+    dropPendingHits();
+    const int step = command == 2 ? 0 : (transportStep.load() + t.length + command) % t.length;
+    transportStep = step;
+    clockPosition = swingGrid::startOf (step, t.stepsPerBar, t.swing);
+    clockCompensation = 0.0;
+    lastStepIndex = -1; // while running, the sequencer plays the step at the first sample
+
+    if (! t.running)
+    {
+        currentStep = step;
+        sequence (step, false);
+    }
+}
+
+void Radir::startTransport (const BlockTransport& t) noexcept
+{
+    if (! t.start)
+        return;
+
+    dropPendingHits();
+    humanizeSeed = 0x68756d61;
+    clickBeat = noBeat;
+
+    // Starting with record armed counts in one or two bars before step 0.
+    const float countIn = load (countInValue);
+    if (t.recordArmed && ! t.hostClock && countIn > 0.5f)
+    {
+        clockPosition = -4.0 * choiceIndex (countIn, 2);
+        clockCompensation = 0.0;
+        currentStep = -1;
+        lastStepIndex = -1;
+    }
+}

@@ -1,0 +1,241 @@
+#include "engine/RadirBlockVoice.h"
+#include "engine/dsp/Crossfade.h"
+
+#include "engine/voice/DrumModels.h"
+#include "engine/dsp/Xorshift32.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double baseFrequencies[numVoices] = { 48.0, 180.0, 180.0, 180.0, 180.0, 110.0,
+                                                165.0, 180.0, 220.0, 135.0, 52.0, 32.70319566257483 };
+
+constexpr double endOfNote = 4.5399929762484854e-05; // e^-10
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+/** The built-in "Original" sound of each drum class, from the fundamental's sine and the noise. */
+float originalTone (int voice, double phase, float noise, float& previousNoise, double age, double frequency, double fs) noexcept
+{
+    const double sine = std::sin (twoPi * phase);
+
+    switch (drumModels::classOf (voice))
+    {
+        case drumModels::DrumClass::kick:
+        case drumModels::DrumClass::tom:
+            return (float) sine;
+
+        case drumModels::DrumClass::snare:
+            return (float) (0.3 * sine + 0.7 * noise);
+
+        case drumModels::DrumClass::clap:
+        {
+            // Three 12 ms bursts, then the tail.
+            const double x = age < 0.036 ? -std::fmod (age, 0.012) / 0.003 : -(age - 0.036) / 0.06;
+            return (float) ((0.9 * noise + 0.1 * sine) * std::exp (x));
+        }
+
+        case drumModels::DrumClass::hat:
+        {
+            static constexpr double ratios[] = { 12.0, 17.0, 23.0, 29.0, 37.0, 43.0 };
+            double metal = 0.0;
+            for (double k : ratios)
+                if (k * frequency < 0.45 * fs)
+                    metal += 0.12 * std::sin (twoPi * phase * k);
+
+            const float tone = (float) (0.32 * (noise - previousNoise) + 0.5 * metal);
+            previousNoise = noise;
+            return tone;
+        }
+
+        case drumModels::DrumClass::perc:
+        default:
+            return (float) (sine * std::sin (twoPi * phase * 1.417));
+    }
+}
+
+double clampedCutoff (double cutoff, double ceiling) noexcept
+{
+    return cutoff < 20.0 ? 20.0 : std::fmin (cutoff, ceiling);
+}
+} // namespace
+
+void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& right) noexcept
+{
+    auto& voice = voices[(size_t) v];
+    auto& mod = modulation[(size_t) v];
+    const double fs = sampleRate;
+
+    VoiceModulation::Sums m {};
+    if (mod.active)
+        mod.advance (m);
+
+    const bool leftIdle = voiceEffectsIdle (v, false);
+    if (voice.velocity == 0.0f && voice.lastOutput == 0.0f && ! voice.restart && voice.fadeRemaining == 0
+        && ! block.ramping && leftIdle
+        && (! block.sampleMode || (sampleRightState[v].lastOutput == 0.0f && voiceEffectsIdle (v, true))))
+    {
+        feedIdleVoiceEffects (v);
+        return;
+    }
+
+    double c[numVoiceControls];
+    for (int k = 0; k < numVoiceControls; ++k)
+        c[k] = voiceControls[v][k].getNextValue();
+
+    if (mod.active)
+    {
+        c[0] += 12.0 * m[VoiceModulation::pitch];
+        c[3] *= juce::jlimit (0.0, 2.0, 1.0 + m[VoiceModulation::level]);
+        c[7] = juce::jlimit (1.0, 8.0, c[7] + 3.0 * m[VoiceModulation::drive]);
+        c[8] = juce::jlimit (0.0, 1.0, c[8] + m[VoiceModulation::wavetableFrame]);
+
+        if (m[VoiceModulation::pan] != 0.0)
+        {
+            const double p = juce::jlimit (-1.0, 1.0, c[5] * c[5] - c[4] * c[4] + m[VoiceModulation::pan]);
+            c[4] = std::sqrt ((1.0 - p) * 0.5);
+            c[5] = std::sqrt ((1.0 + p) * 0.5);
+        }
+
+        if (m[VoiceModulation::filterCutoff] != 0.0)
+        {
+            const double f = clampedCutoff (c[17] * std::exp2 (4.0 * m[VoiceModulation::filterCutoff]), 0.4 * fs);
+            c[17] = f;
+            c[6] = 1.0 - std::exp (-twoPi * f / fs);
+        }
+    }
+
+    if (block.sampleMode)
+    {
+        renderSample (v, block.sample, c, left, right);
+        return;
+    }
+
+    float out = 0.0f;
+    if (voice.velocity != 0.0f)
+    {
+        if (voice.envelopes[DrumVoice::amplitudeEnvelope] < endOfNote)
+        {
+            voice.velocity = 0.0f;
+            voice.restart = true;
+        }
+        else
+        {
+            out = synthesise (v, block, c);
+        }
+    }
+
+    if (voice.restart)
+    {
+        voice.fadeFrom = voice.lastOutput;
+        voice.fadeRemaining = std::abs (voice.lastOutput - out) > 1e-7f ? declickSamples : 0;
+        voice.restart = false;
+    }
+    if (voice.fadeRemaining > 0)
+    {
+        out = crossfade (out, voice.fadeFrom, voice.fadeRemaining, declickSamples);
+        --voice.fadeRemaining;
+    }
+    voice.lastOutput = out;
+
+    float l = out, r = out;
+    processVoiceEffects (v, l, r);
+
+    const double audible = 1.0 - c[11];
+    left += (float) (c[4] * audible * l);
+    right += (float) (c[5] * audible * r);
+}
+
+float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexcept
+{
+    auto& voice = voices[(size_t) v];
+    const double fs = sampleRate;
+
+    const double attack = c[1] > 0.0 ? std::fmin (voice.age / c[1], 1.0) : 1.0;
+
+    const double semitones = voice.pitch + c[0] + c[2] * voice.envelopes[DrumVoice::pitchEnvelope];
+    const double frequency = std::fmin (baseFrequencies[v] * std::exp2 (semitones / 12.0), 0.4 * fs);
+    const double increment = frequency / fs;
+
+    const double q = voice.phase + increment;
+    voice.phase = q - std::floor (q);
+    voice.cycles += increment;
+
+    const float noise = (float) ((double) xorshift32 (voice.noiseSeed) * 4.656612873077392578125e-10 - 1.0);
+
+    float tone;
+    if (block.synth)
+    {
+        const float morph = juce::jlimit (0.0f, 1.0f, (float) (c[9] * voice.envelopes[DrumVoice::sweepEnvelope] + c[8]));
+        const float wave = oscillator (voice.phase, increment, block.wave, morph, block.table);
+        tone = std::tanh (wave * (float) (6.0 * c[10] + 1.0));
+    }
+    else if (block.model > 0)
+    {
+        tone = drumModels::render (block.model, v, voice.cycles, voice.age, noise, voice.previousNoise,
+                                   (float) c[20], (float) c[21], increment);
+        voice.previousNoise = noise;
+    }
+    else
+    {
+        tone = originalTone (v, voice.phase, noise, voice.previousNoise, voice.age, frequency, fs);
+    }
+
+    const float mix = (float) c[15];
+    const float x = mix * noise + (1.0f - mix) * tone;
+    const float y = filter (block.filterMode, x, c, voice.envelopes[DrumVoice::filterEnvelope],
+                            { voice.lowpassState, voice.filterState, voice.filterCache });
+
+    const float out = (float) (c[3] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack))
+                    * std::tanh ((float) c[7] * y) * voice.velocity * 0.23f;
+
+    voice.age += 1.0 / fs;
+    voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[12];
+    voice.envelopes[DrumVoice::pitchEnvelope] *= c[13];
+    voice.envelopes[DrumVoice::sweepEnvelope] *= c[14];
+    voice.envelopes[DrumVoice::filterEnvelope] *= c[19];
+    return out;
+}
+
+float Radir::filter (int mode, float x, const double* c, double envelope, FilterChannel channel) noexcept
+{
+    const double fs = sampleRate;
+
+    if (mode == 0)
+    {
+        double g = c[6];
+        if (std::abs (c[18]) >= 1e-9)
+        {
+            const double fc = clampedCutoff (c[17] * std::exp2 (4.0 * c[18] * envelope), 0.45 * fs);
+            g = 1.0 - std::exp (-twoPi * fc / fs);
+        }
+        channel.lowpass += (float) g * (x - channel.lowpass);
+        return channel.lowpass;
+    }
+
+    const double fc = clampedCutoff (c[17] * std::exp2 (4.0 * c[18] * envelope), 0.4 * fs);
+    const double k = 2.0 - 1.9 * c[16];
+    auto& cache = channel.coefficients;
+    if (fc != cache.cutoff || k != cache.damping)
+    {
+        cache.cutoff = fc;
+        cache.damping = k;
+        cache.g = std::tan (juce::MathConstants<double>::pi * fc / fs);
+        cache.a1 = 1.0 / (cache.g * (cache.g + k) + 1.0);
+    }
+
+    const double G = cache.g;
+    double* state = channel.state;
+    const double s1 = state[0], s2 = state[1];
+    const double v1 = cache.a1 * (s1 + G * ((double) x - s2));
+    const double v2 = s2 + G * v1;
+    state[0] = 2.0 * v1 - s1;
+    state[1] = 2.0 * v2 - s2;
+
+    switch (mode)
+    {
+        case 1:  return (float) v2;
+        case 2:  return (float) ((double) x - k * v1 - v2);
+        default: return (float) v1;
+    }
+}

@@ -1,0 +1,221 @@
+#include "EffectValues.h"
+
+#include "engine/effects/KitEffects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace effectValues;
+
+namespace
+{
+/** The bus's controls, at their parameter defaults unless a test changes them. */
+struct KitSettings
+{
+    VoiceEffects::Values fx = base();
+    ExtendedDrumEffects::Values styles = extended();
+    float saturation = 0.0f, drive = 2.0f, trimDb = 0.0f;
+    bool bypass = false;
+    KitEffects::FilterAndMotionValues filterAndMotion { 20.0f, 20000.0f, 1.0f, 0.0f, 4.0f };
+};
+
+struct Kit
+{
+    std::unique_ptr<KitEffects> bus = std::make_unique<KitEffects>();
+    KitSettings settings;
+
+    explicit Kit (KitSettings initial = {}) : settings (initial)
+    {
+        bus->prepare (rate);
+        apply (true);
+    }
+
+    void apply (bool reset = false)
+    {
+        bus->configure (settings.fx, 120.0, settings.saturation, settings.drive, settings.trimDb, settings.bypass,
+                        reset, settings.filterAndMotion, settings.styles);
+    }
+
+    std::pair<float, float> process (float l, float r)
+    {
+        bus->process (l, r);
+        return { l, r };
+    }
+};
+
+std::vector<float> noise (int length, juce::int64 seed, float amplitude = 1.0f)
+{
+    juce::Random random (seed);
+    std::vector<float> signal ((size_t) length);
+    for (auto& x : signal)
+        x = amplitude * (2.0f * random.nextFloat() - 1.0f);
+    return signal;
+}
+
+double onePole (double cutoff)
+{
+    return 1.0 - std::exp (-2.0 * M_PI * std::min (0.45 * rate, cutoff) / rate);
+}
+} // namespace
+
+TEST (KitEffects, atTheDefaultsTheBusPassesStereoUnchanged)
+{
+    Kit kit;
+    const auto left = noise (4800, 1, 4.0f), right = noise (4800, 2, 4.0f);
+    for (size_t n = 0; n < left.size(); ++n)
+        ASSERT_EQ (kit.process (left[n], right[n]), std::make_pair (left[n], right[n])) << n;
+
+    // Beyond +-4 the chains' limit still applies.
+    EXPECT_EQ (kit.process (5.0f, -6.0f), std::make_pair (4.0f, -4.0f));
+}
+
+TEST (KitEffects, lowAndHighCutWorkOnlyBeyondTheirThresholds)
+{
+    struct Case { float lowCut, highCut; bool lowCutOn, highCutOn; };
+    const Case cases[] = { { 20.01f, 20000.0f, false, false }, { 20.02f, 20000.0f, true, false },
+                           { 20.0f, 19999.0f, false, false }, { 20.0f, 19998.0f, false, true },
+                           { 150.0f, 2000.0f, true, true } };
+    for (const auto& c : cases)
+    {
+        KitSettings settings;
+        settings.filterAndMotion[KitEffects::lowCutHz] = c.lowCut;
+        settings.filterAndMotion[KitEffects::highCutHz] = c.highCut;
+        Kit kit (settings);
+
+        // A unit step: the low cut lets (1 - a)^(n+1) through, the high cut then follows it.
+        const double a = onePole (c.lowCut), b = onePole (c.highCut);
+        double highCutState = 0.0;
+        for (int n = 0; n < 2000; ++n)
+        {
+            double expected = c.lowCutOn ? std::pow (1.0 - a, n + 1) : 1.0;
+            if (c.highCutOn)
+                expected = highCutState += (expected - highCutState) * b;
+            const auto out = kit.process (1.0f, 1.0f);
+            ASSERT_NEAR (out.first, expected, 1e-5) << c.lowCut << " / " << c.highCut << " at " << n;
+            ASSERT_EQ (out.first, out.second);
+        }
+    }
+}
+
+TEST (KitEffects, linkedCompressorSettlesAtItsRatioOnBothChannels)
+{
+    KitSettings settings;
+    settings.fx[VoiceEffects::compressorMix] = 1.0f;
+    settings.fx[VoiceEffects::compressorThreshold] = -24.0f;
+    settings.fx[VoiceEffects::compressorRatio] = 4.0f;
+    Kit kit (settings);
+
+    const float settled = std::pow (1.0f / std::pow (10.0f, -24.0f / 20.0f), 1.0f / 4.0f - 1.0f);
+    std::pair<float, float> out;
+    for (int n = 0; n < 48000; ++n)
+        out = kit.process (1.0f, 0.01f);
+    EXPECT_NEAR (out.first, settled, 1e-5f);
+    EXPECT_NEAR (out.second, 0.01f * settled, 1e-7f);
+}
+
+TEST (KitEffects, widthScalesTheSideSignal)
+{
+    for (float width : { 0.0f, 0.5f, 1.0f, 2.0f })
+    {
+        KitSettings settings;
+        settings.filterAndMotion[KitEffects::stereoWidth] = width;
+        Kit kit (settings);
+        const float mid = (0.6f - 0.2f) * 0.5f, side = (0.6f + 0.2f) * 0.5f * width;
+        const auto out = kit.process (0.6f, -0.2f);
+        EXPECT_FLOAT_EQ (out.first, width == 1.0f ? 0.6f : mid + side) << width;
+        EXPECT_FLOAT_EQ (out.second, width == 1.0f ? -0.2f : mid - side) << width;
+    }
+}
+
+TEST (KitEffects, tremoloDipsToOneMinusDepthMidCycle)
+{
+    for (float depth : { 1.0f, 0.3f })
+    {
+        KitSettings settings;
+        settings.filterAndMotion[KitEffects::tremoloAmount] = depth;
+        settings.filterAndMotion[KitEffects::tremoloHz] = 4.0f;
+        Kit kit (settings);
+        for (int n = 0; n < 12000; ++n)
+        {
+            const double phase = std::fmod ((n + 1) * 4.0 / rate, 1.0);
+            const double gain = 1.0 - depth * (0.5 - 0.5 * std::cos (2.0 * M_PI * phase));
+            ASSERT_NEAR (kit.process (0.5f, -0.5f).first, 0.5 * gain, 1e-6) << depth << " at " << n;
+        }
+        // The middle of the first cycle.
+        Kit again (settings);
+        std::pair<float, float> out;
+        for (int n = 0; n < 6000; ++n)
+            out = again.process (0.5f, -0.5f);
+        EXPECT_NEAR (out.first, 0.5f * (1.0f - depth), 1e-6f);
+    }
+}
+
+TEST (KitEffects, trimAndSaturationShapeTheProcessedSignal)
+{
+    for (float trimDb : { -18.0f, -6.0f, 6.0f })
+    {
+        KitSettings settings;
+        settings.trimDb = trimDb;
+        Kit kit (settings);
+        EXPECT_FLOAT_EQ (kit.process (0.5f, 0.5f).first, 0.5f * std::pow (10.0f, trimDb / 20.0f)) << trimDb;
+    }
+
+    struct Case { float amount, drive, x; };
+    for (const auto& c : { Case { 0.5f, 3.0f, 0.4f }, Case { 1.0f, 8.0f, -0.9f }, Case { 0.2f, 1.0f, 0.05f } })
+    {
+        KitSettings settings;
+        settings.saturation = c.amount;
+        settings.drive = c.drive;
+        Kit kit (settings);
+        const float expected = c.x + (std::tanh (c.drive * c.x) / std::sqrt (c.drive) - c.x) * c.amount;
+        EXPECT_NEAR (kit.process (c.x, c.x).first, expected, 1e-6f) << c.amount << ", " << c.drive;
+    }
+}
+
+TEST (KitEffects, bypassCrossfadesToTheDryInputWhileTheTailsRunOn)
+{
+    // Twin buses fed the same signal: one is bypassed for a while, the other shows what the
+    // processed bus gives meanwhile.
+    KitSettings settings;
+    settings.fx[VoiceEffects::reverbMix] = 0.8f;
+    settings.fx[VoiceEffects::delayMix] = 0.5f;
+    settings.trimDb = -6.0f;
+    Kit bypassed (settings), reference (settings);
+
+    const auto left = noise (48000, 3, 0.5f), right = noise (48000, 4, 0.5f);
+    size_t n = 0;
+    for (; n < 4800; ++n)
+    {
+        bypassed.process (left[n], right[n]);
+        reference.process (left[n], right[n]);
+    }
+
+    bypassed.settings.bypass = true;
+    bypassed.apply();
+    for (int i = 0; i < 24000; ++i, ++n)
+    {
+        const auto out = bypassed.process (left[n], right[n]);
+        const auto processed = reference.process (left[n], right[n]);
+        const float on = i < 480 ? 1.0f - (float) (i + 1) / 480.0f : 0.0f;
+        ASSERT_NEAR (out.first, left[n] + (processed.first - left[n]) * on, 1e-5f) << i;
+        if (i >= 479)
+        {
+            ASSERT_EQ (out, std::make_pair (left[n], right[n])) << i;
+        }
+    }
+
+    // Back on, the delay and reverb tails are where they would have been.
+    bypassed.settings.bypass = false;
+    bypassed.apply();
+    for (int i = 0; i < 2000; ++i, ++n)
+    {
+        const auto out = bypassed.process (left[n], right[n]);
+        const auto processed = reference.process (left[n], right[n]);
+        if (i >= 479)
+        {
+            ASSERT_EQ (out, processed) << i;
+        }
+    }
+}

@@ -1,0 +1,82 @@
+#include "engine/samples/EmbeddedAudio.h"
+
+#include "support/RealtimeGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock counting (size_t size)
+{
+    juce::MemoryBlock block (size);
+    for (size_t i = 0; i < size; ++i)
+        static_cast<uint8_t*> (block.getData())[i] = (uint8_t) (i * 37 + 11);
+    return block;
+}
+} // namespace
+
+// Every length covers each of the three ways a byte can straddle two characters.
+TEST (EmbeddedAudio, decodesWhatTheFrameworkEncodesBitExactly)
+{
+    for (size_t size : { 0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 64u, 1001u })
+    {
+        const auto block = counting (size);
+        const auto text = block.toBase64Encoding();
+
+        EXPECT_EQ (embeddedAudio::checkedSize (text), (int64_t) size) << text;
+        juce::MemoryBlock decoded;
+        ASSERT_TRUE (embeddedAudio::decode (text, size, decoded)) << size;
+        EXPECT_EQ (decoded, block) << size;
+    }
+
+    // A slice decodes on its own, as the sample reader decodes channel by channel.
+    const auto block = counting (40);
+    uint8_t slice[13] {};
+    embeddedAudio::decodeBytes (block.toBase64Encoding(), 17, slice, sizeof (slice));
+    EXPECT_EQ (0, std::memcmp (slice, static_cast<const uint8_t*> (block.getData()) + 17, sizeof (slice)));
+}
+
+TEST (EmbeddedAudio, refusesHostileTextWithoutAllocating)
+{
+    const juce::String good = counting (8).toBase64Encoding(); // "8." + 11 characters
+    const juce::String payload = good.fromFirstOccurrenceOf (".", false, false);
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+    const Case cases[] = {
+        { "negative count", "-1." },
+        { "huge count, no payload", "2000000000." },
+        { "huge count, short payload", "2000000000." + payload },
+        { "no dot", "8" + payload },
+        { "empty count", "." + payload },
+        { "sign", "+8." + payload },
+        { "space", " 8." + payload },
+        { "hex count", "0x8." + payload },
+        { "too many digits", "0000000000000008." + payload },
+        { "payload one short", "8." + payload.dropLastCharacters (1) },
+        { "payload one long", "8." + payload + "A" },
+        { "character outside the alphabet", "8." + payload.dropLastCharacters (1) + "-" },
+        { "non-ASCII character", "8." + payload.dropLastCharacters (1) + juce::String::charToString (0xe9) },
+        { "empty", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock block;
+        RealtimeGuard guard;
+        EXPECT_EQ (embeddedAudio::checkedSize (c.text), -1) << c.what;
+        EXPECT_FALSE (embeddedAudio::decode (c.text, 8, block)) << c.what;
+        EXPECT_EQ (guard.allocations(), 0u) << c.what;
+        EXPECT_EQ (block.getSize(), 0u) << c.what;
+    }
+
+    // Well-formed text of another size is refused the same way.
+    juce::MemoryBlock block;
+    RealtimeGuard guard;
+    EXPECT_FALSE (embeddedAudio::decode (good, 12, block));
+    EXPECT_FALSE (embeddedAudio::decode (good, 4, block));
+    EXPECT_EQ (guard.allocations(), 0u);
+}
