@@ -17,14 +17,14 @@ juce::String displayNameFor (const ZureFactoryNames::Record& record, const juce:
     const auto dot = lookedUp.lastIndexOfChar ('.');
     return juce::String::fromUTF8 (record.displayName) + (dot >= 0 ? lookedUp.substring (dot) : juce::String());
 }
+} // namespace
 
-juce::String idText (juce::uint64 id)
+juce::String ZureFactoryNames::idText (juce::uint64 id)
 {
     char digits[17] {};
     std::snprintf (digits, sizeof (digits), "%016" PRIx64, (std::uint64_t) id);
     return "zure:" + juce::String (digits);
 }
-} // namespace
 
 const ZureFactoryNames::Table& ZureFactoryNames::builtIn() noexcept
 {

@@ -50,6 +50,10 @@ public:
     /** The first eight bytes, big-endian, of the SHA-256 of the lower-cased text's UTF-8 bytes. */
     static juce::uint64 key (const juce::String& text);
 
+    /** "zure:" + the id as 16 lower-case hex digits, zero-padded: how a factory sound is named in
+        histories and sample lists. */
+    static juce::String idText (juce::uint64 id);
+
     /** SHA-256 in lower-case hex of the audio as little-endian float32, channel after channel. */
     static juce::String audioFingerprint (const juce::AudioBuffer<float>& audio);
 

@@ -1,0 +1,180 @@
+#include "content/SampleCatalogue.h"
+
+#include "content/TextFileReplacement.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+fs::path pathOf (const juce::File& file)
+{
+    return fs::u8path (file.getFullPathName().toStdString());
+}
+
+bool isInteger (const juce::var& value)
+{
+    return value.isInt() || value.isInt64();
+}
+
+/** The relative path with "." steps and empty steps dropped and ".." steps applied; empty when a
+    ".." would climb above the start. */
+juce::String normalised (const juce::String& relativePath)
+{
+    juce::StringArray steps;
+    for (const auto& step : juce::StringArray::fromTokens (relativePath, "/", ""))
+    {
+        if (step.isEmpty() || step == ".")
+            continue;
+
+        if (step == "..")
+        {
+            if (steps.isEmpty())
+                return {};
+            steps.remove (steps.size() - 1);
+            continue;
+        }
+
+        steps.add (step);
+    }
+
+    return steps.joinIntoString ("/");
+}
+} // namespace
+
+SampleCatalogue::Loaded SampleCatalogue::load (const juce::File& file)
+{
+    Loaded loaded;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return loaded;
+
+    if (in.getTotalLength() > maxBytes)
+    {
+        loaded.status = Status::tooLarge;
+        return loaded;
+    }
+
+    // Read with the limit again: the file may have grown since its size was looked at.
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
+    if ((juce::int64) bytes.getSize() > maxBytes)
+    {
+        loaded.status = Status::tooLarge;
+        return loaded;
+    }
+
+    auto* text = static_cast<const char*> (bytes.getData());
+    auto length = bytes.getSize();
+    if (length >= 3 && std::memcmp (text, "\xEF\xBB\xBF", 3) == 0)
+    {
+        text += 3;
+        length -= 3;
+    }
+
+    if (std::memchr (text, 0, length) != nullptr || ! juce::CharPointer_UTF8::isValidString (text, (int) length)
+        || ! nestingWithin (text, length, maxNesting))
+        return loaded;
+
+    juce::var root;
+    if (juce::JSON::parse (juce::String::fromUTF8 (text, (int) length), root).failed() || ! root.isObject())
+        return loaded;
+
+    const auto version = root["version"];
+    if (! isInteger (version) || (juce::int64) version != 1 || ! root["samples"].isArray())
+        return loaded;
+
+    loaded.status = Status::ok;
+    loaded.root = std::move (root);
+    return loaded;
+}
+
+juce::int64 SampleCatalogue::nameRevision (const juce::var& root)
+{
+    const auto revision = root["nameRevision"];
+    return isInteger (revision) ? (juce::int64) revision : 0;
+}
+
+bool SampleCatalogue::nestingWithin (const char* text, size_t length, int maxDepth) noexcept
+{
+    int depth = 0;
+    bool inString = false;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        const char c = text[i];
+
+        if (inString)
+        {
+            if (c == '\\')
+                ++i; // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return false;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+
+    return true;
+}
+
+bool SampleCatalogue::hasAudioExtension (const juce::String& path)
+{
+    const auto lower = path.toLowerCase();
+    return lower.endsWith (".flac") || lower.endsWith (".wav") || lower.endsWith (".aif") || lower.endsWith (".aiff");
+}
+
+juce::String SampleCatalogue::canonical (const juce::File& file)
+{
+    std::error_code error;
+    const auto resolved = fs::canonical (pathOf (file), error);
+    return error ? juce::String() : juce::String::fromUTF8 (resolved.u8string().c_str());
+}
+
+std::optional<juce::File> SampleCatalogue::resolve (const juce::File& folder, const juce::String& canonicalFolder,
+                                                    const juce::String& relativePath)
+{
+    if (relativePath.isEmpty() || relativePath.startsWithChar ('/') || relativePath.startsWithChar ('~')
+        || canonicalFolder.isEmpty() || ! hasAudioExtension (relativePath))
+        return std::nullopt;
+
+    const auto inside = normalised (relativePath);
+    if (inside.isEmpty())
+        return std::nullopt;
+
+    const auto file = folder.getChildFile (inside);
+
+    // Links inside the folder may point anywhere; only where the path really ends counts.
+    std::error_code error;
+    const auto target = fs::canonical (pathOf (file), error);
+    if (error || ! fs::is_regular_file (target, error) || error)
+        return std::nullopt;
+
+    const auto targetText = juce::String::fromUTF8 (target.u8string().c_str());
+    const auto prefix = canonicalFolder.endsWithChar ('/') ? canonicalFolder : canonicalFolder + "/";
+    if (! targetText.startsWith (prefix))
+        return std::nullopt;
+
+    return file;
+}
+
+bool SampleCatalogue::write (const juce::File& file, const juce::Array<juce::var>& samples)
+{
+    auto root = std::make_unique<juce::DynamicObject>();
+    root->setProperty ("version", 1);
+    root->setProperty ("samples", samples);
+    return replaceTextFile (file, juce::JSON::toString (juce::var (root.release()), false));
+}

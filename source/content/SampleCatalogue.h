@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+/** The "Library.json" file that lists the audio files of its folder: reading one safely, checking
+    the paths of its records, and writing one. The sample library reads catalogues with it; the
+    upload inbox writes its own with it (under its own inter-process lock).
+
+    A catalogue comes from outside: it is read with a size limit, must be valid UTF-8, and its
+    nesting is checked before the framework's recursive JSON parser sees it.
+*/
+class SampleCatalogue
+{
+public:
+    static constexpr const char* fileName = "Library.json";
+    static constexpr juce::int64 maxBytes = 8388608;
+
+    /** Arrays and objects inside each other; a catalogue's records sit at depth 3. */
+    static constexpr int maxNesting = 16;
+
+    enum class Status { ok, tooLarge, unreadable };
+
+    struct Loaded
+    {
+        Status status = Status::unreadable;
+        juce::var root; // an object with "version" 1 and a "samples" array when status is ok
+    };
+
+    /** Reads and checks a catalogue file: at most maxBytes, UTF-8, nesting within maxNesting,
+        JSON whose root is an object with the integer "version" 1 and a "samples" array. */
+    static Loaded load (const juce::File& file);
+
+    /** The root's "nameRevision" when it is an integer, else 0. */
+    static juce::int64 nameRevision (const juce::var& root);
+
+    /** True when arrays and objects outside strings nest no deeper than maxDepth. */
+    static bool nestingWithin (const char* text, size_t length, int maxDepth) noexcept;
+
+    /** The file a record's "file" names: relative, "/" separated, not starting with "~", with a
+        .flac, .wav, .aif or .aiff name (any case), an existing regular file that still lies inside
+        the folder once ".." steps and symbolic links are resolved. canonicalFolder is the folder
+        with every link resolved (see canonical). The result is the folder joined with the
+        normalised relative path, links left as they are. */
+    static std::optional<juce::File> resolve (const juce::File& folder, const juce::String& canonicalFolder,
+                                              const juce::String& relativePath);
+
+    /** The path with every symbolic link and ".." resolved; empty when it does not exist. */
+    static juce::String canonical (const juce::File& file);
+
+    static bool hasAudioExtension (const juce::String& path);
+
+    /** Rewrites the file as the root object {"version": 1, "samples": samples} in the framework's
+        multi-line JSON text (CRLF line ends), through a temporary file moved over the target.
+        Readers see either the old or the new file. The caller holds whatever lock guards it. */
+    static bool write (const juce::File& file, const juce::Array<juce::var>& samples);
+};
