@@ -21,6 +21,9 @@ void SyntheticInput::send (juce::Component& target, juce::Point<float> at, juce:
 
     auto& window = peer->getComponent();
     const auto inWindow = window.getLocalPoint (&target, at);
+
+    // Hover tests ask the system where the pointer is, so the pointer goes there too.
+    juce::Desktop::setMousePosition (window.localPointToGlobal (inWindow).roundToInt());
     juce::ModifierKeys::currentModifiers = mods;
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
@@ -89,6 +92,9 @@ bool SyntheticInput::key (juce::Component& target, const juce::KeyPress& keyPres
     juce::ModifierKeys::currentModifiers = keyPress.getModifiers();
     const bool used = peer->handleKeyPress (keyPress);
     juce::ModifierKeys::currentModifiers = {};
+
+    // A shortcut key clicks its button through a posted message; let it arrive.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     return used;
 }
 

@@ -24,7 +24,8 @@ public:
     void rightClick (juce::Component& target, std::optional<juce::Point<float>> at = {});
 
     /** Gives the target keyboard focus, then sends the key to the focused component; true when
-        some component used it. */
+        some component used it. Messages that the key posted (a shortcut's click) are delivered
+        before it returns. */
     bool key (juce::Component& target, const juce::KeyPress&);
 
     /** Tells the window that a key went up or down, as after a key release. */

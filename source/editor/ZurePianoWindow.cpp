@@ -1,0 +1,20 @@
+#include "editor/ZurePianoWindow.h"
+
+#include "editor/Palette.h"
+#include "engine/ZurePianoEvents.h"
+
+ZurePianoWindow::ZurePianoWindow (ZurePianoEvents& ring)
+    : juce::DocumentWindow ("ZURE DRUMS piano", drumsUI::panel, juce::DocumentWindow::closeButton), events (ring)
+{
+}
+
+void ZurePianoWindow::release()
+{
+    events.forget();
+    setVisible (false);
+}
+
+void ZurePianoWindow::closeButtonPressed()
+{
+    release();
+}

@@ -1,0 +1,44 @@
+#include "support/EditorFixture.h"
+
+#include <malloc.h>
+
+namespace
+{
+size_t bytesInUse()
+{
+    return mallinfo2().uordblks;
+}
+} // namespace
+
+class EditorLifetime : public EditorFixture
+{
+};
+
+TEST_F (EditorLifetime, openingAndClosingFiftyTimesLeavesNothingBehind)
+{
+    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
+
+    // The first openings fill the font and glyph caches; after that every byte must come back.
+    for (int i = 0; i < 5; ++i)
+    {
+        open (true).content.timerCallback();
+        close();
+    }
+
+    const auto before = bytesInUse();
+    for (int i = 0; i < 50; ++i)
+    {
+        auto& window = open (true);
+        window.toggleDrumPads();
+        window.content.timerCallback();
+        (void) window.createComponentSnapshot (window.getLocalBounds());
+        close();
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    const auto after = bytesInUse();
+
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
+    EXPECT_LT ((long long) after - (long long) before, 256 * 1024) << before << " bytes before, " << after << " after";
+    EXPECT_FALSE (radir->padsOpen.load());
+    EXPECT_EQ (radir->learnTarget.load(), -1);
+}

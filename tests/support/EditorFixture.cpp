@@ -1,0 +1,24 @@
+#include "support/EditorFixture.h"
+
+void EditorFixture::TearDown()
+{
+    close();
+    radir.reset();
+}
+
+Editor& EditorFixture::open (bool onScreen)
+{
+    close();
+    editor.reset (dynamic_cast<Editor*> (radir->createEditor()));
+    if (onScreen)
+        shown = std::make_unique<OnDesktop> (*editor);
+    return *editor;
+}
+
+void EditorFixture::close()
+{
+    shown.reset();
+    if (editor != nullptr)
+        radir->editorBeingDeleted (editor.get());
+    editor.reset();
+}

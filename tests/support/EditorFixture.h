@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Plugin.h"
+#include "editor/Editor.h"
+#include "support/ComponentSearch.h"
+#include "support/OnDesktop.h"
+#include "support/SyntheticInput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+/** A fresh processor with its editor window, optionally shown on the test display; the window's
+    timers are not relied on (tests call timerCallback themselves). */
+class EditorFixture : public ::testing::Test
+{
+protected:
+    void TearDown() override;
+
+    /** Opens the window (at the processor's stored size); with onScreen it becomes a real window. */
+    Editor& open (bool onScreen = false);
+    void close();
+
+    /** The component with this ID inside the window, failing the test when it is missing. */
+    template <typename ComponentType = juce::Component>
+    ComponentType& find (const juce::String& componentID)
+    {
+        auto* found = findAs<ComponentType> (*editor, componentID);
+        if (found == nullptr)
+        {
+            ADD_FAILURE() << "no " << componentID << " among " << componentIds (*editor).joinIntoString (", ");
+            throw std::runtime_error ("missing component");
+        }
+        return *found;
+    }
+
+    std::unique_ptr<Radir> radir = std::make_unique<Radir>();
+    std::unique_ptr<Editor> editor;
+    std::unique_ptr<OnDesktop> shown;
+    SyntheticInput input;
+};
