@@ -4,7 +4,7 @@
 #include "VurovAdeva.h"
 #include "editor/InitPatch.h"
 #include "editor/Palette.h"
-#include "engine/DrumModels.h"
+#include "engine/voice/DrumModels.h"
 #include "processor/ParameterWriter.h"
 
 namespace

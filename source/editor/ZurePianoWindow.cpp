@@ -1,7 +1,7 @@
 #include "editor/ZurePianoWindow.h"
 
 #include "editor/Palette.h"
-#include "engine/ZurePianoEvents.h"
+#include "engine/sequencer/ZurePianoEvents.h"
 
 ZurePianoWindow::ZurePianoWindow (ZurePianoEvents& ring)
     : juce::DocumentWindow ("ZURE DRUMS piano", drumsUI::panel, juce::DocumentWindow::closeButton), events (ring)
