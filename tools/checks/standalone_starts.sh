@@ -3,6 +3,7 @@
 # does and expects the application to quit by itself with status 0.
 # usage: standalone_starts.sh <standalone binary> <zure_close_window> <window title>
 #                             [seconds to show the window, default 20] [seconds to quit, default 10]
+# With STANDALONE_SETTINGS naming a file, the application starts with it as its saved settings.
 
 set -u
 
@@ -43,6 +44,11 @@ until grep -q "waiting" "$closer_log"; do
     sleep 0.1
     ticks=$((ticks + 1))
 done
+
+if [ -n "${STANDALONE_SETTINGS:-}" ]; then
+    mkdir -p "$scratch/.config"
+    cp "$STANDALONE_SETTINGS" "$scratch/.config/$title.settings" || fail "cannot copy $STANDALONE_SETTINGS"
+fi
 
 HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config" "$app" >"$app_log" 2>&1 &
 app_pid=$!
