@@ -89,6 +89,8 @@ HostCommandLine parseHostCommandLine (const juce::StringArray& arguments)
         }
         else if (argument == "--summary")
             result.commands.emplace_back (command::PrintSummary {});
+        else if (argument == "--factory")
+            result.commands.emplace_back (command::PrintFactory {});
         else if (argument == "--list-parameters")
             result.commands.emplace_back (command::ListParameters {});
         else if (argument == "--defaults")
@@ -146,6 +148,8 @@ juce::String hostUsage()
            "Loads the first plug-in of a VST3 bundle, prepares it at the given sample rate\n"
            "(default 48000) and block size (default 512), then runs the commands in order:\n"
            "  --summary                        name, vendor, buses, MIDI, programs, tail, parameter counts\n"
+           "  --factory                        the class factory of the bundle's library: vendor, flags and\n"
+           "                                   each class's ID, category, name, sub-categories and versions\n"
            "  --list-parameters                index, id, name, value text, automatable (tab separated)\n"
            "  --defaults                       set every automatable parameter to its default value\n"
            "  --set <id-or-name>=<0..1>        set a parameter by id, else by exact name\n"

@@ -10,6 +10,7 @@
 namespace command
 {
 struct PrintSummary {};
+struct PrintFactory {};
 struct ListParameters {};
 struct ResetToDefaults {};
 struct SetParameter { juce::String idOrName; float normalisedValue = 0.0f; };
@@ -24,6 +25,7 @@ struct Idle { int milliseconds = 0; };
 } // namespace command
 
 using HostCommand = std::variant<command::PrintSummary,
+                                 command::PrintFactory,
                                  command::ListParameters,
                                  command::ResetToDefaults,
                                  command::SetParameter,

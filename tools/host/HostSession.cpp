@@ -6,6 +6,7 @@
 #include "PluginSummary.h"
 #include "PluginXmlState.h"
 #include "StateRoundtripCheck.h"
+#include "Vst3Factory.h"
 
 #include <iomanip>
 #include <iostream>
@@ -33,6 +34,12 @@ bool HostSession::run (const HostCommand& command)
 bool HostSession::execute (const command::PrintSummary&)
 {
     printPluginSummary (*instance, description, std::cout);
+    return true;
+}
+
+bool HostSession::execute (const command::PrintFactory&)
+{
+    printVst3Factory (juce::File (description.fileOrIdentifier), std::cout);
     return true;
 }
 

@@ -21,6 +21,7 @@ public:
 
 private:
     bool execute (const command::PrintSummary&);
+    bool execute (const command::PrintFactory&);
     bool execute (const command::ListParameters&);
     bool execute (const command::ResetToDefaults&);
     bool execute (const command::SetParameter&);
