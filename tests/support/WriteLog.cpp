@@ -11,6 +11,8 @@ WriteLog::WriteLog (juce::AudioProcessor& p)
     bareWrites.assign (count, 0);
     gestureBegins.assign (count, 0);
     gestureEnds.assign (count, 0);
+    writesInGesture.assign (count, 0);
+    gesturesWithWrites.assign (count, 0);
 
     for (auto* parameter : processor.getParameters())
         if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
@@ -26,8 +28,17 @@ WriteLog::~WriteLog()
 
 void WriteLog::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
 {
-    if (juce::isPositiveAndBelow (index, (int) openGestures.size()))
-        ++(openGestures[(size_t) index] > 0 ? gesturedWrites : bareWrites)[(size_t) index];
+    if (! juce::isPositiveAndBelow (index, (int) openGestures.size()))
+        return;
+
+    const auto i = (size_t) index;
+    if (openGestures[i] > 0)
+    {
+        ++gesturedWrites[i];
+        ++writesInGesture[i];
+    }
+    else
+        ++bareWrites[i];
 }
 
 void WriteLog::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
@@ -43,8 +54,14 @@ void WriteLog::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, i
 {
     if (juce::isPositiveAndBelow (index, (int) openGestures.size()))
     {
-        --openGestures[(size_t) index];
-        ++gestureEnds[(size_t) index];
+        const auto i = (size_t) index;
+        --openGestures[i];
+        ++gestureEnds[i];
+        if (openGestures[i] == 0 && writesInGesture[i] > 0)
+        {
+            ++gesturesWithWrites[i];
+            writesInGesture[i] = 0;
+        }
     }
 }
 
@@ -83,9 +100,14 @@ int WriteLog::ends (const juce::String& parameterID) const
     return countOf (gestureEnds, parameterID);
 }
 
+int WriteLog::writtenGestures (const juce::String& parameterID) const
+{
+    return countOf (gesturesWithWrites, parameterID);
+}
+
 bool WriteLog::oneGesture (const juce::String& parameterID) const
 {
-    return begins (parameterID) == 1 && ends (parameterID) == 1 && gestured (parameterID) >= 1 && bare (parameterID) == 0;
+    return writtenGestures (parameterID) == 1 && bare (parameterID) == 0 && begins (parameterID) == ends (parameterID);
 }
 
 juce::StringArray WriteLog::written() const

@@ -19,7 +19,11 @@ public:
     int begins (const juce::String& parameterID) const;
     int ends (const juce::String& parameterID) const;
 
-    /** Exactly one begun and ended gesture with at least one write inside and none outside. */
+    /** Gestures that ended with at least one write inside. */
+    int writtenGestures (const juce::String& parameterID) const;
+
+    /** Every write inside one gesture that began and ended: exactly one written gesture, no bare
+        write, no gesture left open. Empty gestures (a press that changed nothing) don't count. */
     bool oneGesture (const juce::String& parameterID) const;
 
     /** IDs of every parameter written at least once, in host order. */
@@ -40,4 +44,5 @@ private:
     juce::AudioProcessor& processor;
     std::map<juce::String, int> indices;
     std::vector<int> openGestures, gesturedWrites, bareWrites, gestureBegins, gestureEnds;
+    std::vector<int> writesInGesture, gesturesWithWrites;
 };
