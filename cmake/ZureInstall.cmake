@@ -9,7 +9,9 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 
 set(zure_application_id zure-drums)
-set(zure_application_icon ${CMAKE_CURRENT_LIST_DIR}/linux/zure-drums.svg)
+
+# The application's own icon image, the same one the program carries among its resources.
+set(zure_application_icon ${PROJECT_SOURCE_DIR}/source/resources/RadiZevedIcon.svg)
 
 install(PROGRAMS $<TARGET_FILE:ZureDrums_Standalone>
     DESTINATION bin
