@@ -137,18 +137,33 @@ bool SampleCatalogue::hasAudioExtension (const juce::String& path)
     return lower.endsWith (".flac") || lower.endsWith (".wav") || lower.endsWith (".aif") || lower.endsWith (".aiff");
 }
 
-juce::String SampleCatalogue::canonical (const juce::File& file)
+namespace
+{
+/** The path with every link and ".." resolved, empty when it does not exist. */
+std::string realPath (const fs::path& path)
 {
     std::error_code error;
-    const auto resolved = fs::canonical (pathOf (file), error);
-    return error ? juce::String() : juce::String::fromUTF8 (resolved.u8string().c_str());
+    const auto resolved = fs::canonical (path, error);
+    return error ? std::string() : resolved.u8string();
 }
 
-std::optional<juce::File> SampleCatalogue::resolve (const juce::File& folder, const juce::String& canonicalFolder,
-                                                    const juce::String& relativePath)
+/** Whether a real path is the real folder or lies below it. */
+bool within (const std::string& path, const std::string& folder)
+{
+    return ! folder.empty() && path.compare (0, folder.size(), folder) == 0
+           && (path.size() == folder.size() || path[folder.size()] == '/' || folder.back() == '/');
+}
+} // namespace
+
+SampleCatalogue::FileResolver::FileResolver (const juce::File& catalogueFolder)
+    : folder (catalogueFolder), realFolder (realPath (pathOf (catalogueFolder)))
+{
+}
+
+std::optional<juce::File> SampleCatalogue::FileResolver::resolve (const juce::String& relativePath)
 {
     if (relativePath.isEmpty() || relativePath.startsWithChar ('/') || relativePath.startsWithChar ('~')
-        || canonicalFolder.isEmpty() || ! hasAudioExtension (relativePath))
+        || realFolder.empty() || ! hasAudioExtension (relativePath))
         return std::nullopt;
 
     const auto inside = normalised (relativePath);
@@ -156,17 +171,32 @@ std::optional<juce::File> SampleCatalogue::resolve (const juce::File& folder, co
         return std::nullopt;
 
     const auto file = folder.getChildFile (inside);
+    const auto path = pathOf (file);
 
-    // Links inside the folder may point anywhere; only where the path really ends counts.
+    // The folders on the way may be links that point anywhere; only where they really lead counts.
+    const auto parent = path.parent_path().u8string();
+    auto known = realFolders.find (parent);
+    if (known == realFolders.end())
+        known = realFolders.emplace (parent, realPath (path.parent_path())).first;
+    if (! within (known->second, realFolder))
+        return std::nullopt;
+
+    // So may the file itself.
     std::error_code error;
-    const auto target = fs::canonical (pathOf (file), error);
-    if (error || ! fs::is_regular_file (target, error) || error)
+    const auto status = fs::symlink_status (path, error);
+    if (error)
         return std::nullopt;
 
-    const auto targetText = juce::String::fromUTF8 (target.u8string().c_str());
-    const auto prefix = canonicalFolder.endsWithChar ('/') ? canonicalFolder : canonicalFolder + "/";
-    if (! targetText.startsWith (prefix))
+    if (fs::is_symlink (status))
+    {
+        const auto target = realPath (path);
+        if (target.empty() || ! within (target, realFolder) || ! fs::is_regular_file (fs::u8path (target), error) || error)
+            return std::nullopt;
+    }
+    else if (! fs::is_regular_file (status))
+    {
         return std::nullopt;
+    }
 
     return file;
 }

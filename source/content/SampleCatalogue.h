@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
 #include <optional>
+#include <string>
 
 /** The "Library.json" file that lists the audio files of its folder: reading one safely, checking
     the paths of its records, and writing one. The sample library reads catalogues with it; the
@@ -38,16 +40,24 @@ public:
     /** True when arrays and objects outside strings nest no deeper than maxDepth. */
     static bool nestingWithin (const char* text, size_t length, int maxDepth) noexcept;
 
-    /** The file a record's "file" names: relative, "/" separated, not starting with "~", with a
-        .flac, .wav, .aif or .aiff name (any case), an existing regular file that still lies inside
-        the folder once ".." steps and symbolic links are resolved. canonicalFolder is the folder
-        with every link resolved (see canonical). The result is the folder joined with the
-        normalised relative path, links left as they are. */
-    static std::optional<juce::File> resolve (const juce::File& folder, const juce::String& canonicalFolder,
-                                              const juce::String& relativePath);
+    /** Turns the "file" values of one catalogue's records into files. A value names a file only
+        when it is relative, "/" separated, does not start with "~", ends in .flac, .wav, .aif or
+        .aiff (any case), and names an existing regular file that still lies inside the folder
+        once ".." steps and symbolic links are resolved. The real path of every folder met is
+        remembered, so a catalogue of many files costs one lookup per file. */
+    class FileResolver
+    {
+    public:
+        explicit FileResolver (const juce::File& catalogueFolder);
 
-    /** The path with every symbolic link and ".." resolved; empty when it does not exist. */
-    static juce::String canonical (const juce::File& file);
+        /** The folder joined with the normalised relative path (links left as they are). */
+        std::optional<juce::File> resolve (const juce::String& relativePath);
+
+    private:
+        const juce::File folder;
+        const std::string realFolder; // empty when the folder does not exist
+        std::map<std::string, std::string> realFolders;
+    };
 
     static bool hasAudioExtension (const juce::String& path);
 

@@ -60,8 +60,7 @@ public:
 
     bool read (const FoundCatalogue& catalogue, const std::function<bool()>& stopRequested)
     {
-        const auto folder = catalogue.file.getParentDirectory();
-        const auto canonicalFolder = SampleCatalogue::canonical (folder);
+        SampleCatalogue::FileResolver files (catalogue.file.getParentDirectory());
         const bool trustsIds = catalogue.revision == 1;
 
         for (const auto& record : *catalogue.loaded.root["samples"].getArray())
@@ -72,7 +71,7 @@ public:
             if (! record.isObject())
                 continue;
 
-            const auto file = SampleCatalogue::resolve (folder, canonicalFolder, textOf (record["file"]));
+            const auto file = files.resolve (textOf (record["file"]));
             const auto name = textOf (record["name"]);
             const auto duration = record["duration"];
             if (! file.has_value() || name.isEmpty() || ! isNumber (duration)
