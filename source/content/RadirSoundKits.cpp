@@ -60,18 +60,6 @@ constexpr KickPreset kickTable[] = {
     { 0.42f, 24.0f, 0.07f, -5.0f, 0.55f, 0.8f },
 };
 
-struct SubPreset
-{
-    float decay, pitchEnv, drive, character, snap;
-};
-
-constexpr SubPreset subTable[] = {
-    { 1.2f, 12.0f, 1.0f, 0.12f, 0.08f },
-    { 0.32f, 24.0f, 1.2f, 0.3f, 0.3f },
-    { 3.0f, 5.0f, 1.0f, 0.05f, 0.08f },
-    { 1.5f, 9.0f, 3.2f, 0.7f, 0.08f },
-};
-
 /** Every LFO field and every voice-effect row of the voice back to its default. */
 void resetModulationAndEffects (const ParameterWriter& write, int voice)
 {
@@ -176,7 +164,7 @@ void Radir::loadSubPreset (int preset)
         return;
 
     const ParameterWriter write (parameters);
-    const auto& sub = subTable[preset];
+    const auto& sub = subPresetSounds[preset];
 
     write.bare (subKick, "sampleEnabled", 0.0f);
     for (const char* field : subPresetFields)
