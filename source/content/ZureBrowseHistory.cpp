@@ -106,7 +106,7 @@ bool ZureBrowseHistory::update (const juce::String& key, bool favourite)
 
     // A file the reader would refuse as too large is never written.
     const auto text = fileText (newFavourites, newRecents);
-    bool written = (juce::int64) text.getNumBytesAsUTF8() <= maxFileBytes && replaceTextFile (file, text);
+    const bool written = (juce::int64) text.getNumBytesAsUTF8() <= maxFileBytes && replaceTextFile (file, text);
 
     if (written)
     {

@@ -30,9 +30,10 @@ public:
     void read();
 
     /** favourite: toggles the key in the favourites; otherwise moves it to the front of the
-        recents. True when the file was written. False, with the lists as the file holds them,
-        when the lock is busy for 150 ms, the key is empty or longer than maxKeyLength, the file
-        would grow past maxFileBytes, or it cannot be written. */
+        recents. True when the file was written, and the lists then hold what it holds. False
+        when the key is empty or longer than maxKeyLength, or another instance keeps the lock
+        for 150 ms (nothing read, nothing changed); or, with the lists as the file holds them,
+        when the change would grow the file past maxFileBytes or the file cannot be written. */
     bool update (const juce::String& key, bool favourite);
 
     /** The lock's name: one per history file, for every process on the machine. */
