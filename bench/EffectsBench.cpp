@@ -1,4 +1,4 @@
-#include "engine/effects/EffectDefaults.h"
+#include "engine/effects/EffectSpec.h"
 #include "engine/effects/ExtendedDrumEffects.h"
 #include "engine/effects/KitEffects.h"
 #include "engine/effects/VoiceEffects.h"

@@ -103,7 +103,7 @@ void Radir::emptyDefaultPattern()
     // The parameter defaults keep a basic beat, but a new instance starts with an empty pattern.
     for (int v = 0; v < 8; ++v)
         for (int s = 0; s < 16; ++s)
-            if (stepValues[v][s][stepOn]->load() > 0.5f)
+            if (isOn (stepValues[v][s][stepOn]))
                 if (auto* parameter = parameters.getParameter (id (v, "s" + juce::String (s) + "on")))
                     parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
 }

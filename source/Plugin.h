@@ -16,6 +16,7 @@
 #include "engine/stores/SampleStore.h"
 #include "engine/stores/TableStore.h"
 #include "engine/effects/VoiceEffects.h"
+#include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
 #include "processor/ParameterVocabulary.h"
@@ -62,6 +63,12 @@ public:
     static constexpr int numActions = 5;
 
     static constexpr int maxBars = 8;
+
+    /** The click's beat before any beat has started. */
+    static constexpr juce::int64 noBeat = std::numeric_limits<juce::int64>::min();
+
+    /** Where the humanize draws start again at every transport start and engine reset. */
+    static constexpr juce::uint32 humanizeStartSeed = 0x68756d61;
     static constexpr int numSampleFields = 9;
     static constexpr int performanceCapacity = 8192;
 
@@ -69,6 +76,13 @@ public:
     static const int displayOrder[numVoices];
     static const juce::StringArray names;
     static const juce::StringArray sampleFields;
+
+    /** Positions in sampleFields, and in each voice's row of sampleControls. */
+    enum SampleField
+    {
+        sampleEnabled, sampleStart, sampleEnd, sampleFadeIn, sampleFadeOut, sampleReverse, sampleNormalize,
+        sampleEnvelope, sampleFilter
+    };
 
     Radir();
     ~Radir() override;
@@ -152,6 +166,10 @@ public:
     /** Copies the sound parameters for the block and restarts voices whose sound source changed. */
     void readControls() noexcept;
 
+    /** Another voice is soloed and this one is not: its solo is below one half (a solo of exactly
+        one half neither solos nor mutes). From the block's solo reading. */
+    bool silencedBySolo (int voice) const noexcept { return soloActive && load (soloValues[voice]) < 0.5f; }
+
     //==============================================================================
     // Step sequencer
     /** Plays the hits of a pattern step; with humanize they may be scheduled a little later. */
@@ -218,6 +236,9 @@ public:
 
     /** Copies the voice's sample parameters for this block and, when it has a sample, its trim. */
     void readSampleControls (int voice, const DrumSample* sample) noexcept;
+
+    /** The voice plays its sample in this block: its block copy of "sampleEnabled" is on. */
+    bool inSampleMode (int voice) const noexcept { return isOn (sampleControls[voice][sampleEnabled]); }
 
     //==============================================================================
     // Effects
@@ -377,11 +398,11 @@ public:
     RawValue countInValue = nullptr, metronomeValue = nullptr, clickLevelValue = nullptr;
     std::atomic<bool> practiceClick { false };
     double practicePosition = 0.0;
-    juce::int64 practiceBeat = std::numeric_limits<juce::int64>::min();
+    juce::int64 practiceBeat = noBeat;
     std::atomic<int> editAudition { -1 };
     PendingHit pendingHits[numVoices] {};
     juce::int64 nextPendingDue = std::numeric_limits<juce::int64>::max();
-    juce::uint32 humanizeSeed = 0x68756d61;
+    juce::uint32 humanizeSeed = humanizeStartSeed;
     bool humanizeOn = false;
     double humanizeMaxDelay = 0.0;
     float humanizeVelocity = 0.0f;
@@ -390,7 +411,7 @@ public:
     bool hostWasPlaying = false;
     int seenGeneration = 0;
     std::atomic<int> countInBeats { 0 };
-    juce::int64 clickBeat = std::numeric_limits<juce::int64>::min();
+    juce::int64 clickBeat = noBeat;
     double clickPhase = 0.0, clickEnvelope = 0.0, clickFrequency = 1200.0;
     RawValue effectValues[numVoices][VoiceEffects::numSpecs] {};
 
@@ -500,6 +521,8 @@ private:
     void applyOutputFade (float& left, float& right) noexcept;
 
     // Step sequencer (private)
+    /** A step's velocity with its accent, held to 1. */
+    static float stepVelocity (const RawValue* stepFields) noexcept;
     void dropPendingHits() noexcept;
     void firePendingHits() noexcept;
     bool guardedAt (int voice, int step) const noexcept;

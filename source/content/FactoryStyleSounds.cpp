@@ -10,9 +10,7 @@ namespace factoryPresets
 {
 namespace
 {
-// Choice indices of the LFO lists.
-enum LfoTarget { pitchTarget = 1, cutoffTarget = 2, frameTarget = 3, panTarget = 5, driveTarget = 6 };
-enum LfoShape { sine = 0, sawUp = 2, sampleAndHold = 4 };
+// Choice indices of the LFO division list.
 enum LfoDivision { sixteenth = 1, eighth = 2, half = 4, oneBar = 5, twoBars = 6 };
 
 // Choice indices of the voice's filter, model and oscillator lists.
@@ -20,18 +18,16 @@ constexpr float resonantLowPass = 1.0f, highPass = 2.0f;
 constexpr float linnStyle = 3.0f, dfamStyle = 4.0f;
 constexpr float sawWave = 3.0f;
 
-enum LfoField { targetField = 0, shapeField = 1, depthField = 3, divisionField = 5, retriggerField = 6 };
-
 /** Points LFO 1 or 2 of a voice at a target; its free rate and sync switch stay as they are. */
-void setLfo (const ParameterWriter& write, int voice, int lfoNumber, LfoTarget target, float depth,
-             LfoDivision division, LfoShape shape)
+void setLfo (const ParameterWriter& write, int voice, int lfoNumber, VoiceModulation::Target target, float depth,
+             LfoDivision division, VoiceModulation::Shape shape)
 {
     const int lfo = lfoNumber - 1;
-    write.gestured (voice, VoiceModulation::key (lfo, targetField), (float) target);
-    write.gestured (voice, VoiceModulation::key (lfo, shapeField), (float) shape);
-    write.gestured (voice, VoiceModulation::key (lfo, depthField), depth);
-    write.gestured (voice, VoiceModulation::key (lfo, divisionField), (float) division);
-    write.gestured (voice, VoiceModulation::key (lfo, retriggerField), 0.0f);
+    write.gestured (voice, VoiceModulation::key (lfo, VoiceModulation::targetField), (float) target);
+    write.gestured (voice, VoiceModulation::key (lfo, VoiceModulation::shapeField), (float) shape);
+    write.gestured (voice, VoiceModulation::key (lfo, VoiceModulation::depthField), depth);
+    write.gestured (voice, VoiceModulation::key (lfo, VoiceModulation::divisionField), (float) division);
+    write.gestured (voice, VoiceModulation::key (lfo, VoiceModulation::retriggerField), 0.0f);
 }
 
 void trapOrDrill (const ParameterWriter& write, int variant)
@@ -55,7 +51,7 @@ void breaks (const ParameterWriter& write, int style, int variant)
     write.gestured (1, "fxCompressor", 0.35f);
     write.gestured (3, "decay", 0.055f);
     write.gestured (7, "fxDelay", 0.16f);
-    setLfo (write, 7, 1, panTarget, 0.4f, eighth, sine);
+    setLfo (write, 7, 1, VoiceModulation::pan, 0.4f, eighth, VoiceModulation::sine);
 
     if (style == jungle)
     {
@@ -80,7 +76,7 @@ void synthPopOrHardRock (const ParameterWriter& write, int style, int variant)
     if (style == synthPop)
     {
         write.gestured (2, "fxChorus", 0.25f);
-        setLfo (write, 7, 1, pitchTarget, 0.12f, half, sine);
+        setLfo (write, 7, 1, VoiceModulation::pitch, 0.12f, half, VoiceModulation::sine);
     }
 }
 
@@ -98,8 +94,8 @@ void tonal (const ParameterWriter& write, int style, int variant)
         write.gestured (v, "pitchEnv", 3.0f);
         write.gestured (v, "cutoff", isAmbient ? 2200.0f : 6500.0f);
         write.gestured (v, "fxDelay", 0.15f);
-        setLfo (write, v, 1, frameTarget, 0.3f, twoBars, sine);
-        setLfo (write, v, 2, panTarget, 0.45f, oneBar, sine);
+        setLfo (write, v, 1, VoiceModulation::wavetableFrame, 0.3f, twoBars, VoiceModulation::sine);
+        setLfo (write, v, 2, VoiceModulation::pan, 0.45f, oneBar, VoiceModulation::sine);
     }
 
     write.gestured (0, "tune", -6.0f);
@@ -112,7 +108,7 @@ void tonal (const ParameterWriter& write, int style, int variant)
         write.gestured (1, "filterMode", highPass);
         write.gestured (1, "cutoff", 1100.0f);
         write.gestured (7, "fold", 0.65f);
-        setLfo (write, 7, 1, pitchTarget, 0.48f, sixteenth, sampleAndHold);
+        setLfo (write, 7, 1, VoiceModulation::pitch, 0.48f, sixteenth, VoiceModulation::sampleAndHold);
     }
 }
 
@@ -130,10 +126,10 @@ void industrialOrDistorted (const ParameterWriter& write, int variant)
     write.gestured ("kit_saturation", 0.38f + 0.18f * (float) variant);
     write.gestured ("kit_drive", 2.5f + (float) variant);
     write.gestured ("kit_trim", -3.0f);
-    setLfo (write, 7, 1, cutoffTarget, 0.42f, eighth, sawUp);
+    setLfo (write, 7, 1, VoiceModulation::filterCutoff, 0.42f, eighth, VoiceModulation::sawUp);
 
     if (variant == 2)
-        setLfo (write, 8, 2, driveTarget, 0.55f, sixteenth, sine);
+        setLfo (write, 8, 2, VoiceModulation::drive, 0.55f, sixteenth, VoiceModulation::sine);
 }
 
 void hipHopSounds (const ParameterWriter& write, int variant)
@@ -155,7 +151,7 @@ void houseOrTechno (const ParameterWriter& write, int style, int variant)
     write.gestured (7, "cutoff", 2000.0f);
     write.gestured (7, "filterEnv", 0.5f);
     write.gestured (7, "resonance", 0.45f);
-    setLfo (write, 7, 1, cutoffTarget, 0.3f, oneBar, sine);
+    setLfo (write, 7, 1, VoiceModulation::filterCutoff, 0.3f, oneBar, VoiceModulation::sine);
 
     if (style == techno && variant == 2)
     {
@@ -173,7 +169,7 @@ void electroSounds (const ParameterWriter& write)
     write.gestured (7, "fxDelay", 0.22f);
     write.gestured (2, "fxReverb", 0.16f);
     write.gestured (8, "model", dfamStyle);
-    setLfo (write, 7, 1, pitchTarget, 0.2f, half, sine);
+    setLfo (write, 7, 1, VoiceModulation::pitch, 0.2f, half, VoiceModulation::sine);
 }
 } // namespace
 

@@ -5,17 +5,9 @@
 #include "engine/sequencer/SwingGrid.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
-constexpr juce::int64 noBeat = std::numeric_limits<juce::int64>::min();
-
-float load (const std::atomic<float>* value) noexcept
-{
-    return value->load (std::memory_order_relaxed);
-}
-
 /** Kahan summation of the internal clock, so hours of playing keep sample-exact steps. */
 void advanceClock (double& position, double& compensation, double increment) noexcept
 {
@@ -34,7 +26,7 @@ void Radir::prepareToPlay (double newSampleRate, int)
     stopPreview();
 
     dropPendingHits();
-    humanizeSeed = 0x68756d61;
+    humanizeSeed = humanizeStartSeed;
     hostWasPlaying = false;
 
     sampleRate = newSampleRate;
@@ -162,7 +154,7 @@ bool Radir::followRecordArming() noexcept
     }
 
     // A take starts on the rising edge of "record".
-    const bool armed = load (recordValue) > 0.5f;
+    const bool armed = isOn (recordValue);
     if (armed && ! recordWasOn)
     {
         ++takeId;
@@ -182,11 +174,11 @@ void Radir::prepareBlockVoices (BlockVoice* blockVoices) noexcept
 
         auto& block = blockVoices[v];
         const float* snapshot = soundSnapshot[v];
-        block.synth = snapshot[sfSynth] > 0.5f;
+        block.synth = isOn (snapshot[sfSynth]);
         block.wave = choiceIndex (snapshot[sfWave], 4);
         block.filterMode = choiceIndex (snapshot[sfFilterMode], 3);
-        block.model = snapshot[sfModel] > 0.5f ? juce::jmax (1, choiceIndex (snapshot[sfModel], 4)) : 0;
-        block.sampleMode = sampleControls[v][0] > 0.5f;
+        block.model = isOn (snapshot[sfModel]) ? juce::jmax (1, choiceIndex (snapshot[sfModel], 4)) : 0;
+        block.sampleMode = inSampleMode (v);
         block.ramping = false;
         for (const auto& control : voiceControls[v])
             block.ramping = block.ramping || control.isSmoothing();

@@ -1,5 +1,6 @@
 #include "Plugin.h"
 #include "engine/dsp/Crossfade.h"
+#include "engine/dsp/OnePole.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ float Radir::nextClickSample() noexcept
 
     const auto value = (float) (clickEnvelope * std::sin (clickPhase));
     clickPhase += clickFrequency * juce::MathConstants<double>::twoPi / sampleRate;
-    clickEnvelope *= std::exp (-1.0 / (sampleRate * 0.008));
+    clickEnvelope *= decayFactor (0.008, sampleRate);
     return value;
 }
 

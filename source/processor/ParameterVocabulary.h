@@ -3,12 +3,12 @@
 // The fixed names every subsystem uses to build parameter IDs and choice lists.
 // They are built once and only read afterwards, from any thread.
 
+#include "engine/MachineSize.h"
+#include "engine/effects/EffectSpec.h"
+
 #include <juce_core/juce_core.h>
 
-inline constexpr int numVoices = 12;
 inline constexpr int numSoundFields = 23;
-inline constexpr int numStepFields = 6;
-inline constexpr int maxSteps = 256;
 
 /** Every parameter of the machine; the list only ever grows at its end. */
 inline constexpr int numParameters = 19554;
@@ -46,17 +46,6 @@ inline constexpr const char* styleNames[9] = {
     "Classic", "Dimension", "Super ensemble",
     "Classic", "Dual stereo", "Diffuse echo",
     "Classic room", "Concert hall", "Cloud"
-};
-
-/** One row of an effect table: a parameter per voice and one on the kit bus. */
-struct EffectSpec
-{
-    const char* id;
-    const char* name;
-    float min;
-    float max;
-    float defaultValue;
-    float skew;
 };
 
 /** Builds a StringArray from a plain list, for the choice parameters. */

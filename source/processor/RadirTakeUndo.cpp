@@ -36,7 +36,7 @@ void Radir::startTakeBackup (const PerformanceEvent& event)
         for (int s = 0; s < count; ++s)
         {
             const float on = stepValues[v][s][stepOn]->load();
-            if (on <= 0.5f)
+            if (! isOn (on))
                 continue;
 
             takeBackup[v][s] = { on, stepValues[v][s][stepVel]->load(), true };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cmath>
+#include "engine/dsp/OnePole.h"
 
 /** Per-sample coefficient of a follower that closes 1 - 1/e of the gap in `seconds`. */
 inline float followerCoefficient (double seconds, double sampleRate) noexcept
 {
-    return static_cast<float> (std::exp (-1.0 / (seconds * sampleRate)));
+    return static_cast<float> (decayFactor (seconds, sampleRate));
 }
 
 /** Peak follower step: rises with the attack coefficient, falls with the release coefficient. */

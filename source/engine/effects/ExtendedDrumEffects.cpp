@@ -39,7 +39,7 @@ int ExtendedDrumEffects::styleOffset (int row) noexcept
     return row == 0 ? 0 : (row == 5 ? 3 : 6);
 }
 
-#include "engine/effects/EffectDefaults.h"
+#include "engine/effects/EffectSpec.h"
 #include "engine/dsp/AllPass.h"
 #include "engine/dsp/ChoiceIndex.h"
 #include "engine/dsp/OnePole.h"
@@ -50,7 +50,6 @@ int ExtendedDrumEffects::styleOffset (int row) noexcept
 
 namespace
 {
-constexpr float silentMix = 0.000001f;
 constexpr float diffuserGain = 0.58f;
 constexpr double echoDiffuserMs[3] = { 4.7, 8.3, 13.7 };
 constexpr double reverbDiffuserMs[3] = { 3.1, 7.3, 11.9 };
@@ -185,7 +184,7 @@ void ExtendedDrumEffects::configure (const Values& extended, const VoiceEffects:
 
     const auto coefficient = [this] (double cutoff)
     {
-        return onePoleCoefficient (std::min (0.4 * sampleRate, cutoff), sampleRate);
+        return (float) onePoleCoefficient (std::min (0.4 * sampleRate, cutoff), sampleRate);
     };
     chorusToneCoefficient = coefficient (values[chorusTone]);
     echoToneCoefficient = coefficient (values[delayTone]);
@@ -265,7 +264,7 @@ void ExtendedDrumEffects::process (float& left, float& right, VoiceEffects& left
 void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept
 {
     const float mix = base[VoiceEffects::chorusMix];
-    if (mix <= silentMix)
+    if (! VoiceEffects::isMixing (mix))
     {
         clearChorusState();
         return;
@@ -309,7 +308,7 @@ void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects:
 void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::Values& base) noexcept
 {
     const float mix = base[VoiceEffects::delayMix];
-    if (mix <= silentMix)
+    if (! VoiceEffects::isMixing (mix))
     {
         clearEchoState();
         return;
@@ -344,7 +343,7 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
 
     const float duck = 1.0f / (values[delayDuck] * 12.0f * echoEnvelope + 1.0f);
     const float feedback = base[VoiceEffects::delayFeedback];
-    const bool crossed = values[delayPingPong] > 0.5f;
+    const bool crossed = isOn (values[delayPingPong]);
     echoLines[0].push (input[0] + std::tanh (echo[crossed ? 1 : 0]) * feedback);
     echoLines[1].push (input[1] + std::tanh (echo[crossed ? 0 : 1]) * feedback);
 
@@ -356,7 +355,7 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
 void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept
 {
     const float mix = base[VoiceEffects::reverbMix];
-    if (mix <= silentMix)
+    if (! VoiceEffects::isMixing (mix))
     {
         clearReverbState();
         return;

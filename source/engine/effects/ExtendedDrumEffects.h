@@ -4,7 +4,7 @@
 #include "engine/effects/VoiceEffects.h"
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/SineBank.h"
-#include "processor/ParameterVocabulary.h"
+#include "engine/effects/EffectSpec.h"
 
 #include <array>
 

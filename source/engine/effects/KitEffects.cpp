@@ -46,8 +46,8 @@ void KitEffects::configure (VoiceEffects::Values fx, double bpm, float saturatio
 {
     const double lowCutHzValue = filterAndMotion[lowCutHz];
     const double highCutHzValue = filterAndMotion[highCutHz];
-    snapOrRamp (lowCutCoefficient, onePoleCoefficient (std::min (0.45 * sampleRate, lowCutHzValue), sampleRate), reset);
-    snapOrRamp (highCutCoefficient, onePoleCoefficient (std::min (0.45 * sampleRate, highCutHzValue), sampleRate), reset);
+    snapOrRamp (lowCutCoefficient, (float) onePoleCoefficient (std::min (0.45 * sampleRate, lowCutHzValue), sampleRate), reset);
+    snapOrRamp (highCutCoefficient, (float) onePoleCoefficient (std::min (0.45 * sampleRate, highCutHzValue), sampleRate), reset);
     snapOrRamp (lowCutOn, filterAndMotion[lowCutHz] > 20.01f ? 1.0f : 0.0f, reset);
     snapOrRamp (highCutOn, filterAndMotion[highCutHz] < 19999.0f ? 1.0f : 0.0f, reset);
 

@@ -7,7 +7,7 @@ std::array<float, size> loadAll (const Radir::RawValue (&pointers)[size]) noexce
 {
     std::array<float, size> values;
     for (size_t i = 0; i < size; ++i)
-        values[i] = pointers[i]->load (std::memory_order_relaxed);
+        values[i] = load (pointers[i]);
     return values;
 }
 } // namespace
@@ -29,7 +29,7 @@ void Radir::configureEffects (double bpm, bool reset) noexcept
     };
     kitEffects.configure (loadAll (kitEffectValues), bpm, kitSaturationValue->load (std::memory_order_relaxed),
                           kitDriveValue->load (std::memory_order_relaxed), kitTrimValue->load (std::memory_order_relaxed),
-                          kitBypassValue->load (std::memory_order_relaxed) > 0.5f, reset, filterAndMotion,
+                          isOn (kitBypassValue), reset, filterAndMotion,
                           loadAll (extendedEffectValues[numVoices]));
 }
 

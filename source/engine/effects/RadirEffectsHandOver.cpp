@@ -13,8 +13,7 @@ void Radir::feedIdleVoiceEffects (int voice) noexcept
 void Radir::processVoiceEffects (int voice, float& left, float& right) noexcept
 {
     auto& extended = extendedEffects[(size_t) voice];
-    const bool sampleMode = sampleControls[voice][0] > 0.5f; // the block's "sampleEnabled"
-    if (sampleMode || extended.isActive())
+    if (inSampleMode (voice) || extended.isActive())
     {
         extended.process (left, right, voiceEffects[(size_t) voice], voiceEffectsRight[(size_t) voice]);
         return;

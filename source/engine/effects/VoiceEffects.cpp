@@ -84,7 +84,7 @@ void VoiceEffects::prepare (double newSampleRate)
 void VoiceEffects::configure (const Values& values, double bpm, bool reset) noexcept
 {
     auto targets = values;
-    if (values[delaySync] > 0.5f)
+    if (isOn (values[delaySync]))
     {
         const float seconds = delayBeats[choiceIndex (values[delayDivision], 5)] * (float) (60.0 / bpm);
         targets[delayTime] = seconds < 0.01f ? 0.01f : std::min (seconds, 2.0f);
@@ -170,7 +170,7 @@ float VoiceEffects::processStage (float x, int stage, const Values& v) noexcept
 
 float VoiceEffects::crush (float x, const Values& v) noexcept
 {
-    if (! isOn (v[crushMix]))
+    if (! isMixing (v[crushMix]))
         return x;
 
     crushPhase += std::min (sampleRate, (double) v[crushRate]) / sampleRate;
@@ -185,7 +185,7 @@ float VoiceEffects::crush (float x, const Values& v) noexcept
 
 float VoiceEffects::chorus (float x, const Values& v) noexcept
 {
-    if (! isOn (v[chorusMix]))
+    if (! isMixing (v[chorusMix]))
     {
         chorusLine.clear();
         return x;
@@ -201,7 +201,7 @@ float VoiceEffects::chorus (float x, const Values& v) noexcept
 
 float VoiceEffects::phaser (float x, const Values& v) noexcept
 {
-    if (! isOn (v[phaserMix]))
+    if (! isMixing (v[phaserMix]))
     {
         std::fill (std::begin (phaserState), std::end (phaserState), 0.0f);
         return x;
@@ -219,7 +219,7 @@ float VoiceEffects::phaser (float x, const Values& v) noexcept
 
 float VoiceEffects::delay (float x, const Values& v) noexcept
 {
-    if (! isOn (v[delayMix]))
+    if (! isMixing (v[delayMix]))
     {
         delayLine.clear();
         return x;
@@ -232,7 +232,7 @@ float VoiceEffects::delay (float x, const Values& v) noexcept
 
 float VoiceEffects::reverb (float x, const Values& v) noexcept
 {
-    if (! isOn (v[reverbMix]))
+    if (! isMixing (v[reverbMix]))
     {
         if (reverbActive)
             clearReverb();
@@ -248,7 +248,7 @@ float VoiceEffects::reverb (float x, const Values& v) noexcept
 float VoiceEffects::compressor (float x, const Values& v) noexcept
 {
     followLevel (x);
-    if (! isOn (v[compressorMix]))
+    if (! isMixing (v[compressorMix]))
         return x;
 
     if (v[compressorThreshold] != thresholdDb)

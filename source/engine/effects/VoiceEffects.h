@@ -4,7 +4,8 @@
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/PhaserSweep.h"
 #include "engine/dsp/SineBank.h"
-#include "processor/ParameterVocabulary.h"
+#include "engine/RawValues.h"
+#include "engine/effects/EffectSpec.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -70,6 +71,9 @@ public:
 
     static float limit (float x) noexcept { return x < -4.0f ? -4.0f : (x > 4.0f ? 4.0f : x); }
 
+    /** A stage runs, here or in a styled stereo stage, only while its mix is above silence. */
+    static bool isMixing (float mix) noexcept { return mix > 0.000001f; }
+
 private:
     float crush (float x, const Values& v) noexcept;
     float chorus (float x, const Values& v) noexcept;
@@ -78,8 +82,6 @@ private:
     float reverb (float x, const Values& v) noexcept;
     float compressor (float x, const Values& v) noexcept;
     void followLevel (float x) noexcept;
-
-    static bool isOn (float mix) noexcept { return mix > 0.000001f; }
 
     double sampleRate = 48000.0;
     double chorusPhase = 0.0, phaserPhase = 0.0;

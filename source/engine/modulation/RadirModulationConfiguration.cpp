@@ -7,7 +7,7 @@ void Radir::configureModulation (double bpm, bool reset) noexcept
         VoiceModulation::Values values;
         for (int lfo = 0; lfo < VoiceModulation::numLfos; ++lfo)
             for (int field = 0; field < VoiceModulation::numFields; ++field)
-                values[(size_t) lfo][(size_t) field] = modulationValues[v][lfo * VoiceModulation::numFields + field]->load (std::memory_order_relaxed);
+                values[(size_t) lfo][(size_t) field] = load (modulationValues[v][lfo * VoiceModulation::numFields + field]);
 
         modulation[(size_t) v].configure (values, bpm, reset);
     }

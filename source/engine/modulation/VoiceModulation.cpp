@@ -65,7 +65,7 @@ void VoiceModulation::configure (const Values& values, double bpm, bool reset) n
         auto& lfo = lfos[n];
         const auto& v = values[(size_t) n];
 
-        const int target = choiceIndex (v[0], numTargets - 1);
+        const int target = choiceIndex (v[targetField], numTargets - 1);
         if (target != lfo.target)
         {
             lfo.target = target;
@@ -74,16 +74,16 @@ void VoiceModulation::configure (const Values& values, double bpm, bool reset) n
             lfo.valueStep = 0.0;
         }
 
-        lfo.shape = choiceIndex (v[1], 4);
-        lfo.retrigger = v[6] > 0.5f;
+        lfo.shape = choiceIndex (v[shapeField], 4);
+        lfo.retrigger = isOn (v[retriggerField]);
 
-        double rate = v[4] > 0.5f ? bpm / (beats[choiceIndex (v[5], 7)] * 60.0) : (double) v[2];
+        double rate = isOn (v[syncField]) ? bpm / (beats[choiceIndex (v[divisionField], 7)] * 60.0) : (double) v[rateField];
         if (! (rate >= 0.01)) // also catches NaN
             rate = 0.01;
         rate = std::fmin (rate, 100.0);
         lfo.increment = rate / sampleRate;
 
-        const double depth = std::isfinite (v[3]) ? (double) v[3] : 0.0;
+        const double depth = std::isfinite (v[depthField]) ? (double) v[depthField] : 0.0;
         if (reset)
             lfo.depth.setCurrentAndTargetValue (depth);
         else

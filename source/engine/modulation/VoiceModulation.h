@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RawValues.h"
 #include "engine/dsp/LinearRamp.h"
 
 #include <juce_core/juce_core.h>
@@ -23,6 +24,9 @@ public:
 
     /** LFO field names, in the order of each LFO's parameters. */
     static constexpr const char* fieldNames[numFields] = { "Target", "Shape", "Rate", "Depth", "Sync", "Division", "Retrigger" };
+
+    /** Positions in fieldNames, and in each LFO's row of Values. */
+    enum Field { targetField = 0, shapeField, rateField, depthField, syncField, divisionField, retriggerField };
 
     /** Length of each division in beats, same index as divisionNames. */
     static constexpr double beats[8] = { 0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0 };

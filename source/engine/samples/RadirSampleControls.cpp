@@ -6,9 +6,7 @@ void Radir::readSampleControls (int voice, const DrumSample* sample) noexcept
     for (int c = 0; c < numSampleFields; ++c)
         controls[c] = sampleValues[voice][c]->load();
 
-    // Positions of "sampleStart" and "sampleEnd" in sampleFields. A voice without a sample keeps
-    // its previous trim.
-    constexpr int startField = 1, endField = 2;
+    // A voice without a sample keeps its previous trim.
     if (sample != nullptr)
-        sampleTrims[voice] = DrumSample::trimFor (sample->frames(), controls[startField], controls[endField]);
+        sampleTrims[voice] = DrumSample::trimFor (sample->frames(), controls[sampleStart], controls[sampleEnd]);
 }

@@ -5,9 +5,6 @@
 
 namespace
 {
-constexpr double endOfNote = 4.5399929762484854e-05; // e^-10
-
-enum SampleField { enabled = 0, start, end, fadeIn, fadeOut, reverse, normalize, envelope, filterOn };
 } // namespace
 
 void Radir::acquireSoundSets() noexcept
@@ -34,9 +31,9 @@ void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
         auto& block = blockVoices[v];
         block.sample = samples.entries[(size_t) v].get();
 
-        const bool wasEnabled = sampleControls[v][enabled] > 0.5f;
+        const bool wasEnabled = inSampleMode (v);
         readSampleControls (v, block.sample);
-        const bool isEnabled = sampleControls[v][enabled] > 0.5f;
+        const bool isEnabled = inSampleMode (v);
 
         // A new sample, or a switch between synthesis and sample, silences the voice.
         if (samples.generations[v] != seenSampleGeneration[v] || wasEnabled != isEnabled)
@@ -71,7 +68,7 @@ void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
         const auto voice = (size_t) v;
         const DrumSample* sample = blockVoices[v].sample;
         const auto trim = sampleTrims[v];
-        hqEnabled[v] = hqValues[v]->load (std::memory_order_relaxed) > 0.5f;
+        hqEnabled[v] = isOn (hqValues[v]);
 
         // The worker prepares a cache whether or not the voice plays its sample right now.
         qualityWorker.playing[voice].exchange (sample);
@@ -108,14 +105,14 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
         const double speed = sample->rate / sampleRate * std::exp2 (((double) voice.pitch + c[0]) / 12.0);
 
         if (voice.samplePosition >= length
-            || (controls[envelope] > 0.5f && voice.envelopes[DrumVoice::amplitudeEnvelope] < endOfNote))
+            || (isOn (controls[sampleEnvelope]) && voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote))
         {
             voice.velocity = 0.0f;
             voice.restart = true;
         }
         else
         {
-            const double position = controls[reverse] > 0.5f ? (double) trim.end - 1.0 - voice.samplePosition
+            const double position = isOn (controls[sampleReverse]) ? (double) trim.end - 1.0 - voice.samplePosition
                                                               : (double) trim.start + voice.samplePosition;
 
             const float target = hqInUse[v] != nullptr && hqEnabled[v] ? 1.0f : 0.0f;
@@ -125,16 +122,16 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
             const auto frame = readSampleFrame (v, *sample, position, speed);
 
             const double rate = sample->rate;
-            const double fadeInFactor = std::fmin (voice.samplePosition / std::fmax (rate * controls[fadeIn], 1.0), 1.0);
-            const double fadeOutFactor = std::fmin ((length - voice.samplePosition - 1.0) / std::fmax (rate * controls[fadeOut], 1.0), 1.0);
+            const double fadeInFactor = std::fmin (voice.samplePosition / std::fmax (rate * controls[sampleFadeIn], 1.0), 1.0);
+            const double fadeOutFactor = std::fmin ((length - voice.samplePosition - 1.0) / std::fmax (rate * controls[sampleFadeOut], 1.0), 1.0);
             double gain = std::fmax (fadeInFactor * fadeOutFactor, 0.0);
-            if (controls[normalize] > 0.5f && sample->peak > 1e-9f)
+            if (isOn (controls[sampleNormalize]) && sample->peak > 1e-9f)
                 gain /= sample->peak;
-            if (controls[envelope] > 0.5f)
+            if (isOn (controls[sampleEnvelope]))
                 gain *= (c[1] > 0.0 ? std::fmin (voice.age / c[1], 1.0) : 1.0) * voice.envelopes[DrumVoice::amplitudeEnvelope];
 
             float x = frame.left, y = frame.right;
-            if (controls[filterOn] > 0.5f)
+            if (isOn (controls[sampleFilter]))
             {
                 const int mode = choiceIndex (soundSnapshot[v][sfFilterMode], 3);
                 const double filterEnvelope = voice.envelopes[DrumVoice::filterEnvelope];

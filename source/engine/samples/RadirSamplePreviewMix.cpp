@@ -1,6 +1,6 @@
 #include "Plugin.h"
 
-#include <cmath>
+#include "engine/dsp/ConstantPowerPan.h"
 
 void Radir::acquirePreviewPacket() noexcept
 {
@@ -18,12 +18,12 @@ void Radir::addPreview (float& left, float& right) noexcept
         return;
 
     const float* snapshot = soundSnapshot[v];
-    const bool silenced = snapshot[sfMute] > 0.5f || (soloActive && soloValues[v]->load (std::memory_order_relaxed) <= 0.5f);
+    const bool silenced = isOn (snapshot[sfMute]) || silencedBySolo (v);
     const float level = silenced ? 0.0f : snapshot[sfLevel];
     const float pan = juce::jlimit (-1.0f, 1.0f, snapshot[sfPan]);
 
-    left += frame.left * level * std::sqrt ((1.0f - pan) * 0.5f);
-    right += frame.right * level * std::sqrt ((1.0f + pan) * 0.5f);
+    left += frame.left * level * leftPanGain (pan);
+    right += frame.right * level * rightPanGain (pan);
 }
 
 void Radir::stopPreview() noexcept

@@ -3,7 +3,7 @@
 #include "engine/samples/DrumSample.h"
 #include "engine/stores/HandOver.h"
 #include "engine/samples/HighQualitySample.h"
-#include "processor/ParameterVocabulary.h"
+#include "engine/MachineSize.h"
 
 #include <juce_core/juce_core.h>
 

@@ -30,7 +30,7 @@ void Radir::liveHit (int voice, float velocity, double position, bool recordable
 
     trigger (voice, velocity, 0.0f, 1.0f);
 
-    const bool armed = recordValue->load() > 0.5f;
+    const bool armed = isOn (recordValue);
     if (armed && stepEntry.load() && ! playing.load())
     {
         captureStepHit (voice, velocity, length);

@@ -2,14 +2,6 @@
 
 #include <cmath>
 
-namespace
-{
-float load (const std::atomic<float>* value) noexcept
-{
-    return value->load (std::memory_order_relaxed);
-}
-} // namespace
-
 void Radir::takeLiveRequests (const BlockTransport& t) noexcept
 {
     // Everything the editor asked for since the last block sounds at the block's start.
@@ -32,9 +24,8 @@ void Radir::takeLiveRequests (const BlockTransport& t) noexcept
         // An edited step is heard as it is: no probability roll, no humanize.
         const int v = audition / maxSteps, step = audition % maxSteps;
         auto* const* values = stepValues[v][step];
-        if (load (values[stepOn]) > 0.5f)
-            trigger (v, std::fmin (load (values[stepVel]) * (load (values[stepAccent]) > 0.5f ? 1.3f : 1.0f), 1.0f),
-                     load (values[stepPitch]), load (values[stepGate]));
+        if (isOn (values[stepOn]))
+            trigger (v, stepVelocity (values), load (values[stepPitch]), load (values[stepGate]));
     }
 
     if (const int heard = hearStep.exchange (-1); heard >= 0)

@@ -9,6 +9,12 @@ bool Radir::guardedAt (int voice, int step) const noexcept
     return step == lastRecordedStep[voice] && sampleClock <= recordGuardUntil[voice];
 }
 
+float Radir::stepVelocity (const RawValue* values) noexcept
+{
+    const float accent = isOn (values[stepAccent]) ? 1.3f : 1.0f;
+    return std::fmin (load (values[stepVel]) * accent, 1.0f);
+}
+
 void Radir::sequence (int step, bool humanize) noexcept
 {
     currentStep.store (step);
@@ -20,16 +26,15 @@ void Radir::sequence (int step, bool humanize) noexcept
             continue;
 
         auto* const* values = stepValues[v][step];
-        if (values[stepOn]->load (std::memory_order_relaxed) <= 0.5f)
+        if (! isOn (values[stepOn]))
             continue; // an off step draws nothing
 
-        if (values[stepProb]->load (std::memory_order_relaxed) < unitDraw (xorshift32 (chanceSeed)))
+        if (load (values[stepProb]) < unitDraw (xorshift32 (chanceSeed)))
             continue;
 
-        const float accent = values[stepAccent]->load (std::memory_order_relaxed) > 0.5f ? 1.3f : 1.0f;
-        float velocity = std::fmin (values[stepVel]->load (std::memory_order_relaxed) * accent, 1.0f);
-        const float pitch = values[stepPitch]->load (std::memory_order_relaxed);
-        const float gate = values[stepGate]->load (std::memory_order_relaxed);
+        float velocity = stepVelocity (values);
+        const float pitch = load (values[stepPitch]);
+        const float gate = load (values[stepGate]);
 
         if (humanize && humanizeOn)
         {
@@ -75,7 +80,7 @@ void Radir::firePendingHits() noexcept
         if (slot.due <= sampleClock)
         {
             // The step may have been switched off since the hit was scheduled.
-            if (stepValues[v][slot.step][stepOn]->load (std::memory_order_relaxed) > 0.5f && ! guardedAt (v, slot.step))
+            if (isOn (stepValues[v][slot.step][stepOn]) && ! guardedAt (v, slot.step))
                 trigger (v, slot.velocity, slot.pitch, slot.gate);
             slot.due = PendingHit::empty;
         }

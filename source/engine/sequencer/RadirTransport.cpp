@@ -5,19 +5,11 @@
 #include "engine/dsp/ChoiceIndex.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
-constexpr juce::int64 noBeat = std::numeric_limits<juce::int64>::min();
-
 /** A host position beyond this many beats counts as unusable, so step arithmetic never overflows. */
 constexpr double largestHostPosition = 1099511627776.0; // 2^40
-
-float load (const std::atomic<float>* value) noexcept
-{
-    return value->load (std::memory_order_relaxed);
-}
 } // namespace
 
 Radir::BlockTransport Radir::readTransport (int numSamples, bool recordArmed) noexcept
@@ -25,10 +17,10 @@ Radir::BlockTransport Radir::readTransport (int numSamples, bool recordArmed) no
     BlockTransport t;
     t.numSamples = numSamples;
     t.recordArmed = recordArmed;
-    t.running = load (runValue) > 0.5f;
+    t.running = isOn (runValue);
     t.tempo = load (bpmValue);
 
-    const bool syncOn = load (syncValue) > 0.5f;
+    const bool syncOn = isOn (syncValue);
     if (syncOn)
         if (auto* head = getPlayHead())
             if (auto position = head->getPosition())
@@ -53,7 +45,7 @@ Radir::BlockTransport Radir::readTransport (int numSamples, bool recordArmed) no
     t.beatsPerSample = t.tempo / (sampleRate * 60.0);
     t.samplesPerStep = 1.0 / (t.stepsPerBar * t.beatsPerSample * 0.25);
     t.swing = load (swingValue);
-    t.metronome = load (metronomeValue) > 0.5f;
+    t.metronome = isOn (metronomeValue);
     return t;
 }
 
@@ -123,7 +115,7 @@ void Radir::followPatternChanges (const BlockTransport& t) noexcept
 
 void Radir::followHumanizeAndHost (const BlockTransport& t) noexcept
 {
-    const bool humanize = load (humanizeValue) > 0.5f;
+    const bool humanize = isOn (humanizeValue);
     if (humanize != humanizeOn)
         dropPendingHits();
     humanizeOn = humanize;
@@ -239,14 +231,14 @@ void Radir::startTransport (const BlockTransport& t) noexcept
         return;
 
     dropPendingHits();
-    humanizeSeed = 0x68756d61;
+    humanizeSeed = humanizeStartSeed;
     clickBeat = noBeat;
 
     // Starting with record armed counts in one or two bars before step 0.
-    const float countIn = load (countInValue);
-    if (t.recordArmed && ! t.hostClock && countIn > 0.5f)
+    const int countInBars = choiceIndex (load (countInValue), 2);
+    if (t.recordArmed && ! t.hostClock && countInBars > 0)
     {
-        clockPosition = -4.0 * choiceIndex (countIn, 2);
+        clockPosition = -4.0 * countInBars;
         clockCompensation = 0.0;
         currentStep = -1;
         lastStepIndex = -1;

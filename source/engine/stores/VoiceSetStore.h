@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/stores/HandOver.h"
-#include "processor/ParameterVocabulary.h"
+#include "engine/MachineSize.h"
 
 #include <juce_core/juce_core.h>
 

@@ -7,6 +7,9 @@ struct DrumVoice
 {
     enum Envelope { amplitudeEnvelope = 0, pitchEnvelope, sweepEnvelope, filterEnvelope };
 
+    /** The amplitude envelope level below which a note has ended: e^-10. */
+    static constexpr double endOfNote = 4.5399929762484854e-05;
+
     double phase = 0.0;          // oscillator phase in cycles, [0, 1)
     double cycles = 0.0;         // unwrapped phase since the trigger
     double age = 99.0;           // seconds since the trigger

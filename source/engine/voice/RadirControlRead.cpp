@@ -1,12 +1,15 @@
 #include "Plugin.h"
 
+#include "engine/dsp/ConstantPowerPan.h"
+#include "engine/dsp/OnePole.h"
+
 #include <cmath>
 
 void Radir::readControls() noexcept
 {
     soloActive = false;
     for (auto* solo : soloValues)
-        soloActive = soloActive || solo->load (std::memory_order_relaxed) > 0.5f;
+        soloActive = soloActive || isOn (solo);
 
     for (int v = 0; v < numVoices; ++v)
     {
@@ -15,9 +18,9 @@ void Radir::readControls() noexcept
         const float oldFilter = snapshot[sfFilterMode], oldModel = snapshot[sfModel];
 
         for (int f = 0; f < numSoundFields; ++f)
-            snapshot[f] = soundValues[v][f]->load (std::memory_order_relaxed);
+            snapshot[f] = load (soundValues[v][f]);
 
-        const bool sourceChanged = (snapshot[sfSynth] > 0.5f) != (oldSynth > 0.5f)
+        const bool sourceChanged = isOn (snapshot[sfSynth]) != isOn (oldSynth)
                                 || snapshot[sfWave] != oldWave
                                 || snapshot[sfFilterMode] != oldFilter
                                 || snapshot[sfModel] != oldModel;
@@ -35,32 +38,30 @@ void Radir::targetControls (int v, bool reset) noexcept
 {
     const float* s = soundSnapshot[v];
     const double fs = sampleRate;
-    const double twoPi = juce::MathConstants<double>::twoPi;
     const double pan = s[sfPan];
     const double gate = voices[(size_t) v].gate;
-    const bool mutedBySolo = soloActive && soloValues[v]->load (std::memory_order_relaxed) < 0.5f;
 
     const double targets[numVoiceControls] = {
         s[sfTune],
         s[sfAttack],
         s[sfPitchEnv],
         s[sfLevel],
-        std::sqrt ((1.0 - pan) * 0.5),
-        std::sqrt ((1.0 + pan) * 0.5),
-        1.0 - std::exp (-twoPi * std::fmin ((double) s[sfCutoff], 0.45 * fs) / fs),
+        leftPanGain (pan),
+        rightPanGain (pan),
+        onePoleCoefficient (std::fmin ((double) s[sfCutoff], 0.45 * fs), fs),
         s[sfDrive],
         s[sfScan],
         s[sfSweep],
         s[sfFold],
-        mutedBySolo ? 1.0 : (double) s[sfMute],
-        std::exp (-1.0 / (gate * s[sfDecay] * fs)),
-        std::exp (-1.0 / (s[sfPitchDecay] * fs)),
-        std::exp (-1.0 / (s[sfDecay] * fs)),
+        silencedBySolo (v) ? 1.0 : (double) s[sfMute],
+        decayFactor (gate * s[sfDecay], fs),
+        decayFactor (s[sfPitchDecay], fs),
+        decayFactor (s[sfDecay], fs),
         s[sfNoiseMix],
         s[sfResonance],
         s[sfCutoff],
         s[sfFilterEnv],
-        std::exp (-1.0 / (s[sfFilterDecay] * fs)),
+        decayFactor (s[sfFilterDecay], fs),
         s[sfCharacter],
         s[sfSnap],
     };

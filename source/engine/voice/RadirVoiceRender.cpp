@@ -1,5 +1,7 @@
 #include "engine/RadirBlockVoice.h"
+#include "engine/dsp/ConstantPowerPan.h"
 #include "engine/dsp/Crossfade.h"
+#include "engine/dsp/OnePole.h"
 
 #include "engine/voice/DrumModels.h"
 #include "engine/dsp/Xorshift32.h"
@@ -11,7 +13,6 @@ namespace
 constexpr double baseFrequencies[numVoices] = { 48.0, 180.0, 180.0, 180.0, 180.0, 110.0,
                                                 165.0, 180.0, 220.0, 135.0, 52.0, 32.70319566257483 };
 
-constexpr double endOfNote = 4.5399929762484854e-05; // e^-10
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
 /** The built-in "Original" sound of each drum class, from the fundamental's sine and the noise. */
@@ -93,15 +94,15 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
         if (m[VoiceModulation::pan] != 0.0)
         {
             const double p = juce::jlimit (-1.0, 1.0, c[5] * c[5] - c[4] * c[4] + m[VoiceModulation::pan]);
-            c[4] = std::sqrt ((1.0 - p) * 0.5);
-            c[5] = std::sqrt ((1.0 + p) * 0.5);
+            c[4] = leftPanGain (p);
+            c[5] = rightPanGain (p);
         }
 
         if (m[VoiceModulation::filterCutoff] != 0.0)
         {
             const double f = clampedCutoff (c[17] * std::exp2 (4.0 * m[VoiceModulation::filterCutoff]), 0.4 * fs);
             c[17] = f;
-            c[6] = 1.0 - std::exp (-twoPi * f / fs);
+            c[6] = onePoleCoefficient (f, fs);
         }
     }
 
@@ -114,7 +115,7 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
     float out = 0.0f;
     if (voice.velocity != 0.0f)
     {
-        if (voice.envelopes[DrumVoice::amplitudeEnvelope] < endOfNote)
+        if (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote)
         {
             voice.velocity = 0.0f;
             voice.restart = true;
@@ -207,7 +208,7 @@ float Radir::filter (int mode, float x, const double* c, double envelope, Filter
         if (std::abs (c[18]) >= 1e-9)
         {
             const double fc = clampedCutoff (c[17] * std::exp2 (4.0 * c[18] * envelope), 0.45 * fs);
-            g = 1.0 - std::exp (-twoPi * fc / fs);
+            g = onePoleCoefficient (fc, fs);
         }
         channel.lowpass += (float) g * (x - channel.lowpass);
         return channel.lowpass;

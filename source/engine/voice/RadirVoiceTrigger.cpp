@@ -1,6 +1,6 @@
 #include "Plugin.h"
 
-#include <cmath>
+#include "engine/dsp/OnePole.h"
 
 void Radir::trigger (int v, float velocity, float pitch, float gate)
 {
@@ -39,5 +39,5 @@ void Radir::trigger (int v, float velocity, float pitch, float gate)
     voice.filterState[0] = voice.filterState[1] = 0.0;
 
     const double decay = soundSnapshot[v][sfDecay];
-    voiceControls[v][12].setCurrentAndTargetValue (std::exp (-1.0 / ((double) gate * decay * sampleRate)));
+    voiceControls[v][12].setCurrentAndTargetValue (decayFactor ((double) gate * decay, sampleRate));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/effects/EffectDefaults.h"
+#include "engine/effects/EffectSpec.h"
 #include "engine/effects/ExtendedDrumEffects.h"
 #include "engine/effects/VoiceEffects.h"
 

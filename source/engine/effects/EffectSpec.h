@@ -1,9 +1,18 @@
 #pragma once
 
-#include "processor/ParameterVocabulary.h"
-
 #include <array>
 #include <cstddef>
+
+/** One row of an effect table: a parameter per voice and one on the kit bus. */
+struct EffectSpec
+{
+    const char* id;
+    const char* name;
+    float min;
+    float max;
+    float defaultValue;
+    float skew;
+};
 
 /** The default value of every row of an effect table, in row order. */
 template <std::size_t size>
