@@ -124,6 +124,8 @@ HostCommandLine parseHostCommandLine (const juce::StringArray& arguments)
 
             result.commands.emplace_back (command::Idle { (int) milliseconds });
         }
+        else if (argument == "--open-editor")
+            result.commands.emplace_back (command::OpenEditor {});
         else if (argument.startsWith ("-"))
             throw UsageError ("unknown option " + argument.toStdString());
         else if (! haveBundle)
@@ -165,6 +167,7 @@ juce::String hostUsage()
            "                                   the plug-in's own XML state and restore it\n"
            "  --print-state                    the plug-in's own XML state: root attributes, every child\n"
            "                                   but PARAM (long values as SHA-256), counts per child kind\n"
+           "  --open-editor                    open the plug-in's editor in a window, paint it, close it\n"
            "  --idle <milliseconds>            run the message loop, so that the plug-in's timers fire\n"
            "\n"
            "Exit status: 0 on success, 1 when the plug-in or a check fails, 2 on a bad command line.\n";

@@ -22,6 +22,7 @@ struct CheckStateRoundtrip {};
 struct AppendStateXml { juce::File file; };
 struct PrintState {};
 struct Idle { int milliseconds = 0; };
+struct OpenEditor {};
 } // namespace command
 
 using HostCommand = std::variant<command::PrintSummary,
@@ -36,7 +37,8 @@ using HostCommand = std::variant<command::PrintSummary,
                                  command::CheckStateRoundtrip,
                                  command::AppendStateXml,
                                  command::PrintState,
-                                 command::Idle>;
+                                 command::Idle,
+                                 command::OpenEditor>;
 
 struct HostCommandLine
 {

@@ -1,5 +1,7 @@
 #include "HostSession.h"
 
+#include "EditorCheck.h"
+
 #include "OfflineRenderer.h"
 #include "ParameterAccess.h"
 #include "PluginStateFile.h"
@@ -126,6 +128,11 @@ bool HostSession::execute (const command::PrintState&)
 {
     printPluginState (*instance, std::cout);
     return true;
+}
+
+bool HostSession::execute (const command::OpenEditor&)
+{
+    return openEditorOnce (*instance, std::cout);
 }
 
 bool HostSession::execute (const command::Idle& idle)

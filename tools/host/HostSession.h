@@ -33,6 +33,7 @@ private:
     bool execute (const command::AppendStateXml&);
     bool execute (const command::PrintState&);
     bool execute (const command::Idle&);
+    bool execute (const command::OpenEditor&);
 
     PluginLoader& loader;
     const juce::PluginDescription description;
