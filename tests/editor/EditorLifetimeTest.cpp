@@ -19,16 +19,18 @@ TEST_F (EditorLifetime, openingAndClosingFiftyTimesLeavesNothingBehind)
     const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
 
     // The first openings fill the font and glyph caches; after that every byte must come back.
+    // The windows stay off screen: fifty native windows made and destroyed in a burst race the
+    // window manager's focus handling, and the real window is opened by the host check.
     for (int i = 0; i < 5; ++i)
     {
-        open (true).content.timerCallback();
+        open().content.timerCallback();
         close();
     }
 
     const auto before = bytesInUse();
     for (int i = 0; i < 50; ++i)
     {
-        auto& window = open (true);
+        auto& window = open();
         window.toggleDrumPads();
         window.content.timerCallback();
         (void) window.createComponentSnapshot (window.getLocalBounds());
