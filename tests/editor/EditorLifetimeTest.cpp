@@ -18,29 +18,28 @@ TEST_F (EditorLifetime, openingAndClosingFiftyTimesLeavesNothingBehind)
 {
     const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
 
-    // The first openings fill the font and glyph caches; after that every byte must come back.
     // The windows stay off screen: fifty native windows made and destroyed in a burst race the
     // window manager's focus handling, and the real window is opened by the host check.
-    for (int i = 0; i < 5; ++i)
+    const auto openAndCloseFiftyTimes = [this]
     {
-        open().content.timerCallback();
-        close();
-    }
+        for (int i = 0; i < 50; ++i)
+        {
+            auto& window = open();
+            window.toggleDrumPads();
+            window.content.timerCallback();
+            (void) window.createComponentSnapshot (window.getLocalBounds());
+            close();
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        return bytesInUse();
+    };
 
-    const auto before = bytesInUse();
-    for (int i = 0; i < 50; ++i)
-    {
-        auto& window = open();
-        window.toggleDrumPads();
-        window.content.timerCallback();
-        (void) window.createComponentSnapshot (window.getLocalBounds());
-        close();
-    }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    const auto after = bytesInUse();
+    // Caches settle during the first fifty; the second fifty must not grow the heap.
+    const auto before = openAndCloseFiftyTimes();
+    const auto after = openAndCloseFiftyTimes();
 
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
-    EXPECT_LT ((long long) after - (long long) before, 256 * 1024) << before << " bytes before, " << after << " after";
+    EXPECT_LT ((long long) after - (long long) before, 64 * 1024) << before << " bytes before, " << after << " after";
     EXPECT_FALSE (radir->padsOpen.load());
     EXPECT_EQ (radir->learnTarget.load(), -1);
 }
