@@ -42,11 +42,17 @@ int countOf (const juce::var& value)
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), number);
 }
 
+/** Parsed catalogues are kept from the search to the reading while their files add up to no more
+    than this; the ones beyond it are parsed again when their turn comes, so that a library of
+    many large catalogues never holds them all at once. */
+constexpr juce::int64 heldCatalogueBytes = 4 * SampleCatalogue::maxBytes;
+
 struct FoundCatalogue
 {
     juce::File file, root;
     SampleCatalogue::Loaded loaded;
     juce::int64 revision = 0;
+    bool held = true;
 };
 
 /** Reads one catalogue's records into the library; false once the library is full. */
@@ -58,12 +64,12 @@ public:
     {
     }
 
-    bool read (const FoundCatalogue& catalogue, const std::function<bool()>& stopRequested)
+    bool read (const FoundCatalogue& catalogue, const juce::var& root, const std::function<bool()>& stopRequested)
     {
         SampleCatalogue::FileResolver files (catalogue.file.getParentDirectory());
         const bool trustsIds = catalogue.revision == 1;
 
-        for (const auto& record : *catalogue.loaded.root["samples"].getArray())
+        for (const auto& record : *root["samples"].getArray())
         {
             if (stopRequested != nullptr && stopRequested())
                 return false;
@@ -173,6 +179,7 @@ void SampleLibrary::readRoots (const juce::Array<juce::File>& rootsToRead, const
     message.clear();
 
     std::vector<FoundCatalogue> catalogues;
+    juce::int64 heldBytes = 0;
     for (const auto& root : rootsToRead)
     {
         for (const auto& file : findCatalogues (root, stopRequested))
@@ -185,7 +192,12 @@ void SampleLibrary::readRoots (const juce::Array<juce::File>& rootsToRead, const
             }
 
             const auto revision = SampleCatalogue::nameRevision (loaded.root);
-            catalogues.push_back ({ file, root, std::move (loaded), revision });
+            heldBytes += file.getSize();
+            const bool held = heldBytes <= heldCatalogueBytes;
+            if (! held)
+                loaded.root = juce::var();
+
+            catalogues.push_back ({ file, root, std::move (loaded), revision, held });
         }
     }
 
@@ -194,15 +206,18 @@ void SampleLibrary::readRoots (const juce::Array<juce::File>& rootsToRead, const
                       [] (const FoundCatalogue& a, const FoundCatalogue& b) { return a.revision > b.revision; });
 
     CatalogueReader reader (*this, factoryNames);
-    for (const auto& catalogue : catalogues)
+    for (auto& catalogue : catalogues)
     {
-        if (catalogue.loaded.status != SampleCatalogue::Status::ok)
+        // Each parsed catalogue is let go once its records are read. One parsed again may have
+        // changed since the search: its size limit is tested again.
+        const auto loaded = catalogue.held ? std::move (catalogue.loaded) : SampleCatalogue::load (catalogue.file);
+        if (loaded.status != SampleCatalogue::Status::ok)
         {
-            message = unreadableMessage;
+            message = loaded.status == SampleCatalogue::Status::tooLarge ? tooLargeMessage : unreadableMessage;
             continue;
         }
 
-        if (! reader.read (catalogue, stopRequested))
+        if (! reader.read (catalogue, loaded.root, stopRequested))
             break;
     }
 

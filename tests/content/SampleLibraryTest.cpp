@@ -200,6 +200,32 @@ TEST_F (SampleLibraryRead, cataloguesAboveEightMebibytesAreTooLargeAndExactlyEig
     EXPECT_EQ (library.message, SampleLibrary::tooLargeMessage);
 }
 
+TEST_F (SampleLibraryRead, manyLargeCataloguesAreAllReadInRevisionOrder)
+{
+    // Five nested catalogues of 7 MiB each, more than are kept parsed between the search and the
+    // reading, all listing one file. The outermost is found last and parsed again for reading;
+    // its name revision still puts it first.
+    auto folderOf = root;
+    juce::Array<juce::File> folders;
+    for (int level = 0; level < 5; ++level)
+        folders.add (folderOf = folderOf.getChildFile ("L" + juce::String (level)));
+    const auto sound = touch (folderOf.getChildFile ("a.wav"));
+
+    for (int level = 0; level < 5; ++level)
+    {
+        const auto& catalogueFolder = folders.getReference (level);
+        const auto text = "{\"version\": 1, " + juce::String (level == 0 ? "\"nameRevision\": 1, " : "") + "\"samples\": ["
+                          + record (sound.getRelativePathFrom (catalogueFolder), "level " + juce::String (level)) + ", "
+                          + record ("../escaping.wav", "escaping") + "]}";
+        catalogueFolder.getChildFile ("Library.json").replaceWithText (text + juce::String::repeatedString (" ", 7 << 20));
+    }
+    touch (root.getChildFile ("escaping.wav"));
+
+    read();
+    EXPECT_EQ (names(), juce::StringArray ("level 0"));
+    EXPECT_EQ (library.message, "");
+}
+
 TEST_F (SampleLibraryRead, theMessageKeepsTheLastProblem)
 {
     root.getChildFile ("A").createDirectory();
