@@ -27,6 +27,13 @@ struct Prepared
     }
 };
 
+/** The dice face 1..6 that a finished roll shows: the seed read as an unsigned 64-bit number,
+    mod 6, plus 1 (a seed of -1 shows 4). */
+constexpr int diceFace (juce::int64 seed) noexcept
+{
+    return (int) ((juce::uint64) seed % 6u) + 1;
+}
+
 /** Limits of one roll: per sample and for all of them together. */
 inline constexpr double maxSeconds = 6.0;
 inline constexpr juce::int64 maxChannelSamples = 2097152;

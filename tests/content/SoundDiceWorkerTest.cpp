@@ -75,6 +75,14 @@ TEST (SoundDice, theSeedGoesThroughSplitMix64)
         EXPECT_EQ (fromSeed.nextInt(), expected.nextInt());
 }
 
+TEST (SoundDice, theDiceFaceReadsTheSeedAsUnsigned)
+{
+    EXPECT_EQ (soundDice::diceFace (-1), 4); // 18446744073709551615 mod 6 = 3
+    EXPECT_EQ (soundDice::diceFace (std::numeric_limits<juce::int64>::min()), 3); // 2^63 mod 6 = 2
+    EXPECT_EQ (soundDice::diceFace (0), 1);
+    EXPECT_EQ (soundDice::diceFace (11), 6);
+}
+
 TEST (SoundDice, eachVoiceTakesItsOwnCategoriesOfShortSounds)
 {
     struct Case
