@@ -238,9 +238,10 @@ std::unique_ptr<juce::ChildProcess> startHelper (const juce::File& folder, const
     setenv (helperFolder, folder.getFullPathName().toRawUTF8(), 1);
     setenv (helperMode, mode.toRawUTF8(), 1);
 
-    // The helper is a disabled test, run by name; the parent's shard settings would hide it.
+    // The helper is a disabled test, run by name; the parent's shard settings would hide it. It
+    // needs no display.
     auto child = std::make_unique<juce::ChildProcess>();
-    const auto started = child->start ({ "env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX",
+    const auto started = child->start ({ "env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX", "-u", "DISPLAY",
                                          juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                          "--gtest_also_run_disabled_tests", "--gtest_filter=BrowseHistoryHelper.DISABLED_run" });
     return started ? std::move (child) : nullptr;
