@@ -1,5 +1,110 @@
 #include "content/UserPresetLibrary.h"
 
+#include "content/CompressedTree.h"
+#include "content/SafeStateXml.h"
+#include "engine/DrumSample.h"
+#include "processor/ParameterVocabulary.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <algorithm>
+
+namespace
+{
+const juce::Identifier indexType ("UserPresets"), presetType ("Preset"), importedType ("Imported"),
+    slotProperty ("slot"), idProperty ("id"), nameProperty ("name"), keyProperty ("key"),
+    revisionProperty ("revision"), versionProperty ("version"), kitType ("ZURE_DRUMS"), kitNameProperty ("kitName");
+
+const juce::String indexFileName ("Library.xml"), presetExtension (".radizeved"), untitled ("Untitled kit");
+
+const juce::String indexMissing ("The User library index is missing. Restore Library.xml before saving."),
+    indexUnreadable ("The User library index could not be read. Your presets have not been changed."),
+    indexUnsupported ("Unsupported or invalid User library index. Your presets have not been changed."),
+    invalidEntry ("The User library contains an invalid entry. Your presets have not been changed."),
+    fileMissing ("A User preset file is missing: "),
+    libraryFull ("All 99 User presets are used. Replace or delete a preset to make room."),
+    invalidPreset ("Invalid User preset."),
+    changedBeforeReplacing ("This preset changed in another instance. Select it again before replacing or deleting it."),
+    changedBeforeLoading ("This preset changed in another instance. Select it again before loading or deleting it."),
+    cannotWrite ("Cannot write to the User preset folder."),
+    indexNotSaved ("Could not save the User library index. The previous library is intact."),
+    noLongerExists ("This User preset no longer exists."),
+    cannotRead ("Cannot read this User preset."),
+    damaged ("This User preset file could not be read."),
+    bankNotSaved ("Could not save the soundbank. Your existing library is unchanged."),
+    bankNotPublished ("Could not publish the soundbank. Your existing library is unchanged."),
+    snapshotFailed ("Could not copy a preset into the soundbank.");
+
+constexpr int idLength = 32;
+constexpr juce::int64 maxIndexBytes = 16 << 20;
+
+/** The largest kit this program writes: twelve samples of the longest stereo length and twelve
+    wavetables of the most cycles, both as base-64 text, and the parameters, with room to spare. A
+    preset file that inflates to more than this is not one of ours. */
+constexpr juce::uint64 base64Bytes (juce::uint64 bytes) { return (bytes + 2) / 3 * 4 + 32; }
+constexpr juce::uint64 maxPresetBytes = numVoices * (base64Bytes ((juce::uint64) DrumSample::maxFrames * 2 * sizeof (float))
+                                                     + base64Bytes (1 << 20))
+                                        + (32 << 20);
+
+juce::Result fail (const juce::String& message) { return juce::Result::fail (message); }
+
+bool isPresetId (const juce::String& text)
+{
+    return text.length() == idLength && text.containsOnly ("0123456789abcdef");
+}
+
+/** A whole, non-negative number written as digits only (or held as an int); -1 for anything else. */
+int wholeNumber (const juce::var& value)
+{
+    const auto text = value.toString();
+    if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
+        return -1;
+    return text.getIntValue();
+}
+
+juce::String newId() { return juce::Uuid().toString(); }
+
+juce::String kitNameOf (const juce::ValueTree& kit)
+{
+    return kit.getProperty (kitNameProperty, untitled).toString();
+}
+
+juce::ValueTree presetEntry (int slot, const juce::String& id, const juce::String& name)
+{
+    juce::ValueTree entry (presetType);
+    entry.setProperty (slotProperty, slot, nullptr);
+    entry.setProperty (idProperty, id, nullptr);
+    entry.setProperty (nameProperty, name, nullptr);
+    return entry;
+}
+
+/** The kit tree a preset file holds; invalid when the content is not a whole, checked kit. */
+juce::ValueTree readKit (juce::InputStream& in)
+{
+    auto tree = compressedTree::read (in, maxPresetBytes);
+    return tree.hasType (kitType) ? tree : juce::ValueTree();
+}
+
+/** The index file's tree; invalid when it is too large to be an index or is not readable XML. */
+juce::ValueTree readIndexXml (const juce::File& file)
+{
+    if (file.getSize() > maxIndexBytes)
+        return {};
+
+    juce::MemoryBlock text;
+    if (! file.loadFileAsData (text))
+        return {};
+
+    return SafeStateXml::fromText (static_cast<const char*> (text.getData()), text.getSize());
+}
+} // namespace
+
+//==============================================================================
+UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
+    : folder (std::move (folderToUse)), index (indexType)
+{
+}
+
 juce::File UserPresetLibrary::defaultDirectory()
 {
     const auto overridden = juce::SystemStats::getEnvironmentVariable ("ZURE_DRUMS_TEST_PRESET_LIBRARY", {});
@@ -9,4 +114,373 @@ juce::File UserPresetLibrary::defaultDirectory()
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
         .getChildFile ("Application Support")
         .getChildFile ("Vozi Vorev/ZURE DRUMS/User Presets");
+}
+
+juce::File UserPresetLibrary::presetFile (const juce::String& id) const
+{
+    return folder.getChildFile (id + presetExtension);
+}
+
+juce::File UserPresetLibrary::indexFile() const
+{
+    return folder.getChildFile (indexFileName);
+}
+
+juce::String UserPresetLibrary::fingerprint (const juce::ValueTree& kit)
+{
+    juce::MemoryOutputStream bytes;
+    kit.writeToStream (bytes);
+    return juce::SHA256 (bytes.getData(), bytes.getDataSize()).toHexString();
+}
+
+bool UserPresetLibrary::isDamaged (const juce::Result& readResult)
+{
+    return readResult.getErrorMessage() == damaged;
+}
+
+void UserPresetLibrary::cacheSlot (int slot, const juce::String& id, const juce::String& name)
+{
+    auto& stub = slots[(size_t) slot];
+    stub = {};
+    if (id.isNotEmpty())
+    {
+        stub = juce::ValueTree (kitType);
+        stub.setProperty (kitNameProperty, name, nullptr);
+    }
+    ids[(size_t) slot] = id;
+}
+
+//==============================================================================
+juce::Result UserPresetLibrary::underLock (const std::function<juce::Result()>& work)
+{
+    const Guard guard (folder);
+    if (! guard.locked)
+        return fail (guard.message);
+
+    const auto current = readLocked();
+    if (current.failed())
+        return current;
+
+    return work();
+}
+
+juce::Result UserPresetLibrary::readLocked()
+{
+    const auto file = indexFile();
+    if (! file.existsAsFile())
+        return revision.isEmpty() ? indexFilesWithoutIndex() : fail (indexMissing);
+
+    const auto read = readIndexXml (file);
+    if (! read.hasType (indexType))
+        return fail (indexUnreadable);
+
+    const auto readRevision = read.getProperty (revisionProperty).toString();
+    if (wholeNumber (read.getProperty (versionProperty)) != 1 || readRevision.length() != idLength)
+        return fail (indexUnsupported);
+
+    if (readRevision == revision)
+        return juce::Result::ok();
+
+    // The cache changes only once the whole index has passed, so a bad index leaves the last
+    // good list on show and is checked again by the next operation.
+    std::array<juce::ValueTree, numSlots> readSlots;
+    std::array<juce::String, numSlots> readIds;
+    for (const auto& entry : read)
+    {
+        if (! entry.hasType (presetType))
+            continue;
+
+        const int slot = wholeNumber (entry.getProperty (slotProperty));
+        const auto id = entry.getProperty (idProperty).toString();
+        if (slot < 0 || slot >= numSlots || readIds[(size_t) slot].isNotEmpty() || ! isPresetId (id))
+            return fail (invalidEntry);
+
+        readIds[(size_t) slot] = id;
+        if (! presetFile (id).existsAsFile())
+            return fail (fileMissing + id);
+
+        readSlots[(size_t) slot] = juce::ValueTree (kitType);
+        readSlots[(size_t) slot].setProperty (kitNameProperty, entry.getProperty (nameProperty, untitled).toString(), nullptr);
+    }
+
+    slots = readSlots;
+    ids = readIds;
+    index = read;
+    revision = readRevision;
+    return juce::Result::ok();
+}
+
+juce::Result UserPresetLibrary::indexFilesWithoutIndex()
+{
+    // Preset files without an index are presets whose index was lost; leaving them out would
+    // orphan them, and the first save would publish an index without them.
+    struct Found
+    {
+        juce::File file;
+        juce::Time modified;
+    };
+    std::vector<Found> found;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*" + presetExtension))
+        if (isPresetId (file.getFileNameWithoutExtension()))
+            found.push_back ({ file, file.getLastModificationTime() });
+
+    if (found.empty())
+        return juce::Result::ok();
+
+    std::sort (found.begin(), found.end(), [] (const Found& a, const Found& b)
+    {
+        return a.modified != b.modified ? a.modified < b.modified : a.file.getFileName() < b.file.getFileName();
+    });
+
+    auto rebuilt = juce::ValueTree (indexType);
+    int slot = 0;
+    for (const auto& preset : found)
+    {
+        if (slot == numSlots)
+            break;
+
+        // A damaged file stays where it is, unlisted, as the files no index names always do.
+        juce::FileInputStream in (preset.file);
+        const auto kit = in.openedOk() ? readKit (in) : juce::ValueTree();
+        if (kit.isValid())
+            rebuilt.appendChild (presetEntry (slot++, preset.file.getFileNameWithoutExtension(), kitNameOf (kit)), nullptr);
+    }
+
+    if (slot == 0)
+        return juce::Result::ok();
+
+    juce::String rebuiltRevision;
+    const auto published = publish (rebuilt, rebuiltRevision);
+    if (published.failed())
+        return published;
+
+    for (const auto& entry : rebuilt)
+        cacheSlot (entry.getProperty (slotProperty), entry.getProperty (idProperty), entry.getProperty (nameProperty));
+    index = rebuilt;
+    revision = rebuiltRevision;
+    return juce::Result::ok();
+}
+
+juce::Result UserPresetLibrary::publish (juce::ValueTree& newIndex, juce::String& newRevision) const
+{
+    newRevision = newId();
+    newIndex.setProperty (revisionProperty, newRevision, nullptr);
+    newIndex.setProperty (versionProperty, 1, nullptr);
+
+    const auto xml = newIndex.createXml();
+    const auto written = AtomicFileWrite::write (indexFile(), [&xml] (juce::OutputStream& out)
+    {
+        xml->writeTo (out);
+        return true;
+    }, faults);
+
+    return written.written ? juce::Result::ok() : fail (indexNotSaved);
+}
+
+//==============================================================================
+juce::Result UserPresetLibrary::refresh()
+{
+    return underLock ([] { return juce::Result::ok(); });
+}
+
+juce::Result UserPresetLibrary::read (int slot, juce::ValueTree& out, juce::String expectedId)
+{
+    return underLock ([&]
+    {
+        if (slot < 0 || slot >= numSlots || ids[(size_t) slot].isEmpty())
+            return fail (noLongerExists);
+        if (ids[(size_t) slot] != expectedId)
+            return fail (changedBeforeLoading);
+
+        juce::FileInputStream in (presetFile (ids[(size_t) slot]));
+        if (! in.openedOk())
+            return fail (cannotRead);
+
+        const auto kit = readKit (in);
+        if (! kit.isValid())
+            return fail (damaged);
+
+        out = kit;
+        return juce::Result::ok();
+    });
+}
+
+juce::Result UserPresetLibrary::write (int& slot, juce::ValueTree tree, juce::String expectedId, juce::String importKey)
+{
+    return underLock ([&]
+    {
+        if (importKey.isNotEmpty())
+            for (const auto& entry : index)
+                if (entry.hasType (importedType) && entry.getProperty (keyProperty).toString() == importKey)
+                {
+                    slot = -2;
+                    return juce::Result::ok();
+                }
+
+        if (slot < 0)
+        {
+            const auto free = std::find_if (slots.begin(), slots.end(), [] (const juce::ValueTree& s) { return ! s.isValid(); });
+            if (free == slots.end())
+                return fail (libraryFull);
+            slot = (int) (free - slots.begin());
+        }
+        else if (slot >= numSlots)
+        {
+            return fail (invalidPreset);
+        }
+        else if (ids[(size_t) slot] != expectedId)
+        {
+            return fail (changedBeforeReplacing);
+        }
+
+        return commit (slot, tree, importKey);
+    });
+}
+
+juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, const juce::String& importKey)
+{
+    const auto folderMade = folder.createDirectory();
+    if (folderMade.failed())
+        return folderMade;
+
+    auto newIndex = index.createCopy();
+    const auto oldId = ids[(size_t) slot];
+    const auto name = kitNameOf (tree);
+    juce::String id;
+
+    if (tree.isValid())
+    {
+        // Always a new file under a new id: the old preset stays whole until the index that
+        // drops it is in place.
+        id = newId();
+        const auto written = AtomicFileWrite::write (presetFile (id), [&tree] (juce::OutputStream& out)
+        {
+            compressedTree::write (tree, out);
+            return true;
+        }, faults);
+
+        if (! written.written)
+        {
+            const bool streamFailed = written.failedAt == AtomicFileWrite::Step::write || written.failedAt == AtomicFileWrite::Step::flush;
+            return fail (streamFailed && written.error.isNotEmpty() ? written.error : cannotWrite);
+        }
+    }
+
+    for (int i = newIndex.getNumChildren(); --i >= 0;)
+    {
+        const auto entry = newIndex.getChild (i);
+        if (entry.hasType (presetType) && wholeNumber (entry.getProperty (slotProperty)) == slot)
+            newIndex.removeChild (i, nullptr);
+    }
+
+    if (tree.isValid())
+        newIndex.appendChild (presetEntry (slot, id, name), nullptr);
+
+    if (importKey.isNotEmpty())
+    {
+        juce::ValueTree imported (importedType);
+        imported.setProperty (keyProperty, importKey, nullptr);
+        newIndex.appendChild (imported, nullptr);
+    }
+
+    juce::String newRevision;
+    const auto published = publish (newIndex, newRevision);
+    if (published.failed())
+    {
+        if (id.isNotEmpty())
+            presetFile (id).deleteFile();
+        return published;
+    }
+
+    index = newIndex;
+    revision = newRevision;
+    cacheSlot (slot, id, name);
+
+    if (oldId.isNotEmpty())
+        presetFile (oldId).deleteFile();
+
+    return juce::Result::ok();
+}
+
+juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vector<int>& slotsUsed)
+{
+    return underLock ([&]
+    {
+        std::vector<int> free;
+        for (int slot = 0; slot < numSlots; ++slot)
+            if (! slots[(size_t) slot].isValid())
+                free.push_back (slot);
+
+        if (staged.empty() || staged.size() > free.size())
+            return fail ("This soundbank needs " + juce::String ((int) staged.size()) + " free User slots; "
+                         + juce::String ((int) free.size()) + " are available. No presets were imported.");
+
+        auto newIndex = index.createCopy();
+        std::vector<juce::String> created;
+        const auto removeCreated = [&]
+        {
+            for (const auto& id : created)
+                presetFile (id).deleteFile();
+        };
+
+        for (size_t j = 0; j < staged.size(); ++j)
+        {
+            const auto id = newId();
+            created.push_back (id);
+
+            const auto& source = staged[j].first;
+            const auto copied = AtomicFileWrite::write (presetFile (id), [&source] (juce::OutputStream& out)
+            {
+                juce::FileInputStream in (source);
+                return in.openedOk() && out.writeFromInputStream (in, -1) == in.getTotalLength();
+            }, faults);
+
+            if (! copied.written)
+            {
+                removeCreated();
+                return fail (bankNotSaved);
+            }
+
+            newIndex.appendChild (presetEntry (free[j], id, staged[j].second), nullptr);
+        }
+
+        juce::String newRevision;
+        if (publish (newIndex, newRevision).failed())
+        {
+            removeCreated();
+            return fail (bankNotPublished);
+        }
+
+        // Once the index is published the presets are in; taking it over directly (rather than
+        // re-reading it) means no later failure can make a retry add them a second time.
+        index = newIndex;
+        revision = newRevision;
+        slotsUsed.clear();
+        for (size_t j = 0; j < staged.size(); ++j)
+        {
+            cacheSlot (free[j], created[j], staged[j].second);
+            slotsUsed.push_back (free[j]);
+        }
+        return juce::Result::ok();
+    });
+}
+
+juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, PresetFiles& copies)
+{
+    return underLock ([&]
+    {
+        int copied = 0;
+        for (int slot = 0; slot < numSlots; ++slot)
+        {
+            if (ids[(size_t) slot].isEmpty())
+                continue;
+
+            const auto copy = staging.getChildFile ("preset-" + juce::String (++copied).paddedLeft ('0', 3) + presetExtension);
+            if (! presetFile (ids[(size_t) slot]).copyFileTo (copy))
+                return fail (snapshotFailed);
+
+            copies.emplace_back (copy, slots[(size_t) slot].getProperty (kitNameProperty).toString());
+        }
+        return juce::Result::ok();
+    });
 }

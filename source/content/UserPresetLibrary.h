@@ -1,15 +1,109 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "content/AtomicFileWrite.h"
 
-/** The User preset folder that every instance of the plug-in shares. */
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <functional>
+#include <utility>
+#include <vector>
+
+/** The User preset folder that every instance of the plug-in shares, in any host and process.
+
+    The folder holds the index "Library.xml" (which slot holds which preset file, and its name),
+    one zlib-compressed kit tree per used slot, named by the preset's id, and the lock file. Every
+    operation takes the folder lock, re-reads the index under it and only then decides; a slot is
+    replaced, read or deleted only when it still holds the preset this instance last saw there
+    (the expected id). Files are written beside their final name and renamed into place, and the
+    index is replaced the same way, so a reader never meets a half-written file.
+
+    One object per processor, used from the message thread only with the processor's state lock
+    held; the folder lock is what keeps instances and processes apart.
+*/
 class UserPresetLibrary
 {
 public:
-    explicit UserPresetLibrary (const juce::File& folderToUse) : folder (folderToUse) {}
+    static constexpr int numSlots = 99;
+
+    /** (staged preset file, display name) pairs. */
+    using PresetFiles = std::vector<std::pair<juce::File, juce::String>>;
+
+    /** Touches no file; the first operation reads the folder. */
+    explicit UserPresetLibrary (juce::File folderToUse);
 
     /** The shared folder; the environment can point it elsewhere for tests. */
     static juce::File defaultDirectory();
 
+    /** Re-reads the index; the cache then reflects the folder. */
+    juce::Result refresh();
+
+    /** The slot's full kit into out (untouched on failure), when the slot still holds expectedId. */
+    juce::Result read (int slot, juce::ValueTree& out, juce::String expectedId);
+
+    /** Stores the tree in the slot, or deletes the slot's preset when the tree is invalid. A negative
+        slot asks for the lowest free one and receives it; -2 comes back (with success) when the
+        import key is already recorded and nothing was written. */
+    juce::Result write (int& slot, juce::ValueTree tree, juce::String expectedId, juce::String importKey);
+
+    /** Copies ready-made preset files into free slots, all or nothing; slots receives the slots used,
+        in the order of the staged list. */
+    juce::Result appendFiles (const PresetFiles& staged, std::vector<int>& slotsUsed);
+
+    /** Copies every used slot's file into the staging folder as "preset-001.radizeved" and on, in
+        slot order, and appends (copy, kit name) pairs. */
+    juce::Result snapshotFiles (const juce::File& staging, PresetFiles& copies);
+
+    /** The import key of a kit: the SHA-256 of its binary form, 64 lower-case hex digits. */
+    static juce::String fingerprint (const juce::ValueTree& kit);
+
+    juce::File presetFile (const juce::String& id) const;
+
+    /** True when read refused the slot because its file's content is damaged (not because it could
+        not be opened or changed meanwhile): such a preset may be deleted without an undo copy. */
+    static bool isDamaged (const juce::Result& readResult);
+
+    /** The folder lock for the lifetime of the object: an advisory lock on the lock file, tried for
+        about half a second. Two objects exclude each other also within one process. */
+    class Guard
+    {
+    public:
+        explicit Guard (const juce::File& folder);
+        ~Guard();
+
+        bool locked = false;
+        juce::String message;
+        int fd = -1;
+
+        JUCE_DECLARE_NON_COPYABLE (Guard)
+    };
+
+    /** Name stubs ("ZURE_DRUMS" trees with only "kitName") of the used slots; invalid when free. */
+    std::array<juce::ValueTree, numSlots> slots;
+    /** The id of each used slot, empty exactly where the stub is invalid. */
+    std::array<juce::String, numSlots> ids;
     const juce::File folder;
+    /** The index as last read or written. */
+    juce::ValueTree index;
+    /** Its revision; empty until an index was read or written. */
+    juce::String revision;
+
+    AtomicFileWrite::Faults faults;
+
+private:
+    /** Takes the lock, re-reads the index and runs the work, releasing the lock on every path. */
+    juce::Result underLock (const std::function<juce::Result()>& work);
+    /** Re-reads the index; the caller holds the lock. */
+    juce::Result readLocked();
+    /** Writes a slot and publishes a new index; the caller holds the lock and has just re-read. */
+    juce::Result commit (int slot, const juce::ValueTree& tree, const juce::String& importKey);
+
+    /** Replaces "Library.xml" by the tree, stamped with a new revision that comes back in newRevision. */
+    juce::Result publish (juce::ValueTree& newIndex, juce::String& newRevision) const;
+    /** A folder without an index whose preset files are still there gets an index of them. */
+    juce::Result indexFilesWithoutIndex();
+    /** The slot's entry in both caches. */
+    void cacheSlot (int slot, const juce::String& id, const juce::String& name);
+
+    juce::File indexFile() const;
 };

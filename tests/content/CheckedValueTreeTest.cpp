@@ -34,13 +34,9 @@ juce::ValueTree everyKindOfValue()
     return root;
 }
 
-/** Nodes nested depth deep, each with one child but the last. */
 juce::MemoryBlock nested (int depth)
 {
-    Bytes bytes;
-    for (int level = 1; level <= depth; ++level)
-        bytes.node ("e", level < depth ? 1 : 0);
-    return bytes.block();
+    return binaryTreeBytes::nested (depth, "e");
 }
 
 /** A node with n int properties and n children. */
@@ -56,10 +52,9 @@ juce::MemoryBlock wide (int properties, int children)
     return bytes.block();
 }
 
-/** A node with one property "p" whose value is the given bytes. */
 juce::MemoryBlock withValue (std::initializer_list<int> value)
 {
-    return Bytes().name ("k").count (1).name ("p").raw (value).count (0).block();
+    return binaryTreeBytes::withValue ("k", value);
 }
 } // namespace
 

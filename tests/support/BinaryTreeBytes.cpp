@@ -44,6 +44,19 @@ juce::MemoryBlock Bytes::block() const
     return out.getMemoryBlock();
 }
 
+juce::MemoryBlock nested (int depth, const juce::String& type)
+{
+    Bytes bytes;
+    for (int level = 1; level <= depth; ++level)
+        bytes.node (type, level < depth ? 1 : 0);
+    return bytes.block();
+}
+
+juce::MemoryBlock withValue (const juce::String& type, std::initializer_list<int> value)
+{
+    return Bytes().name (type).count (1).name ("p").raw (value).count (0).block();
+}
+
 juce::MemoryBlock compressed (const juce::MemoryBlock& bytes)
 {
     juce::MemoryOutputStream out;

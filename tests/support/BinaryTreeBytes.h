@@ -33,6 +33,12 @@ private:
     juce::MemoryOutputStream out;
 };
 
+/** Nodes of the type nested depth deep, each with one child but the last. */
+juce::MemoryBlock nested (int depth, const juce::String& type);
+
+/** A node of the type with one property "p" whose value is the given raw bytes. */
+juce::MemoryBlock withValue (const juce::String& type, std::initializer_list<int> value);
+
 /** The bytes zlib-compressed, as a User preset file holds them. */
 juce::MemoryBlock compressed (const juce::MemoryBlock& bytes);
 } // namespace binaryTreeBytes
