@@ -1,8 +1,9 @@
 #include "content/UserPresetLibrary.h"
 
 #include "content/CompressedTree.h"
+#include "content/FolderOverride.h"
 #include "content/SafeStateXml.h"
-#include "engine/DrumSample.h"
+#include "engine/samples/DrumSample.h"
 #include "processor/ParameterVocabulary.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -107,13 +108,10 @@ UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
 
 juce::File UserPresetLibrary::defaultDirectory()
 {
-    const auto overridden = juce::SystemStats::getEnvironmentVariable ("ZURE_DRUMS_TEST_PRESET_LIBRARY", {});
-    if (overridden.isNotEmpty())
-        return juce::File (overridden);
-
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Application Support")
-        .getChildFile ("Vozi Vorev/ZURE DRUMS/User Presets");
+    return folderOrOverride ("ZURE_DRUMS_TEST_PRESET_LIBRARY",
+                             juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                 .getChildFile ("Application Support")
+                                 .getChildFile ("Vozi Vorev/ZURE DRUMS/User Presets"));
 }
 
 juce::File UserPresetLibrary::presetFile (const juce::String& id) const
