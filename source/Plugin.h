@@ -514,7 +514,7 @@ private:
     void resetVoicesToConstruction() noexcept;
     void cutAllVoices() noexcept;
     void fadeOutAllVoices() noexcept;
-    void resetEngine (bool kitWasReset, bool transportWasReset) noexcept;
+    void resetEngine() noexcept;
     void startClick (juce::int64 beat) noexcept;
     float nextClickSample() noexcept;
     void processMasterDelay (float& left, float& right) noexcept;

@@ -130,7 +130,7 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
     transport.kitWasReset = kitReset.exchange (false);
     transport.transportWasReset = transportReset.exchange (false);
     if (transport.kitWasReset || transport.transportWasReset)
-        resetEngine (transport.kitWasReset, transport.transportWasReset);
+        resetEngine();
 
     applyRunState (transport);
     clampStepCursor (transport.length);

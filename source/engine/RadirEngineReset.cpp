@@ -21,7 +21,7 @@ void Radir::fadeOutAllVoices() noexcept
     }
 }
 
-void Radir::resetEngine (bool kitWasReset, bool transportWasReset) noexcept
+void Radir::resetEngine() noexcept
 {
     dropPendingHits();
     humanizeSeed = 0x68756d61;
@@ -39,14 +39,7 @@ void Radir::resetEngine (bool kitWasReset, bool transportWasReset) noexcept
     cutAllVoices();
     delayWrite = delayFill = 0;
 
-    // A new kit fades the output from where it was; a transport reset starts from silence.
-    if (kitWasReset && ! transportWasReset)
-        outputFadePending = true;
-
-    if (transportWasReset)
-    {
-        outputFadePending = false;
-        outputFadeRemaining = 0;
-        lastOutput[0] = lastOutput[1] = 0.0f;
-    }
+    // The voices and tails stop in this sample; the output fades from where it was, so that
+    // neither a new kit nor a stop or restart clicks.
+    outputFadePending = true;
 }

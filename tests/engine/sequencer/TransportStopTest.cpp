@@ -1,4 +1,6 @@
+#include "support/ClickMeasure.h"
 #include "support/EngineFixture.h"
+#include "support/PerformanceProbe.h"
 
 #include <cmath>
 
@@ -91,4 +93,64 @@ TEST_F (TransportStop, aStoppedTransportStartsAgainAtStepZero)
 
     set ("run", 1.0f);
     EXPECT_EQ (render (6000 * 6 + 100, 512).onsets(), (std::vector<int> { 1, 36001 }));
+}
+
+/** A sine voice with reverb, hit at step 1 and still ringing when the transport is stopped or
+    restarted from a learned action, with no hit at step 0 to cover a cut. */
+class TransportActionFade : public EngineFixture
+{
+protected:
+    static constexpr int voice = 1;
+    static constexpr int stepLength = 6000; // a sixteenth at 120 BPM and 48 kHz
+
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        for (int v = 0; v < numVoices; ++v)
+            set (Radir::id (v, "level"), v == voice ? 0.75f : 0.0f);
+        for (int step = 0; step < 16; ++step)
+            setStep (voice, step, step == 1 ? 1.0f : 0.0f, 1.0f);
+
+        set (Radir::id (voice, "synth"), 1.0f);
+        set (Radir::id (voice, "wave"), 1.0f); // sine
+        set (Radir::id (voice, "decay"), 2.0f);
+        set (Radir::id (voice, "pitchEnv"), 0.0f);
+        set (Radir::id (voice, "fxReverb"), 0.5f);
+        prepare();
+    }
+};
+
+TEST_F (TransportActionFade, stopAndRestartFadeTheOutputInsteadOfClicking)
+{
+    const int window = (int) (0.05 * sampleRate);
+    const PerformanceProbe probe { *radir };
+
+    for (const auto action : { Radir::Action::stop, Radir::Action::restart })
+    {
+        SCOPED_TRACE (action == Radir::Action::stop ? "stop" : "restart");
+        set ("run", 0.0f);
+        prepare();
+        set ("run", 1.0f);
+
+        // Into step 3: the hit of step 1 and its reverb sound, and the step before the event is
+        // measured over the sound alone.
+        auto out = render (3 * stepLength + 700, 512);
+        const size_t event = out.left.size();
+        ASSERT_GT (std::abs (out.left[event - 1]), 0.005f);
+
+        radir->dispatchAction (probe.action (action));
+        out.append (render (window + 10, 512));
+
+        for (const auto* channel : { &out.left, &out.right })
+        {
+            const auto steps = stepsAround (*channel, event, (size_t) window);
+            EXPECT_GT (steps.before, 0.0f);
+            EXPECT_LE (steps.after, 2.0f * steps.before) << "before " << steps.before << ", after " << steps.after;
+        }
+
+        // The fade ends in silence: the stop leaves no tail, the restart no old sound.
+        const int declick = radir->declickSamples;
+        for (size_t i = event + (size_t) declick; i < out.left.size(); ++i)
+            ASSERT_EQ (out.left[i], 0.0f) << i - event;
+    }
 }
