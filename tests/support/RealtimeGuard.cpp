@@ -6,9 +6,18 @@
 
 #include <cstdlib>
 
-// Sanitizer builds bring their own allocator; the guard then counts nothing.
-#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
-#define ZURE_COUNTS_ALLOCATIONS 1
+// Sanitizer builds bring their own allocator and lock interceptors, which the guard must not
+// replace; it then counts nothing. GCC announces a sanitizer by macro, clang by __has_feature.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define ZURE_UNDER_SANITIZER 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define ZURE_UNDER_SANITIZER 1
+ #endif
+#endif
+
+#if ! defined (ZURE_UNDER_SANITIZER)
+ #define ZURE_COUNTS_ALLOCATIONS 1
 #endif
 
 #if ZURE_COUNTS_ALLOCATIONS
@@ -149,6 +158,15 @@ RealtimeGuard::RealtimeGuard() noexcept
 RealtimeGuard::~RealtimeGuard() noexcept
 {
     guardActive = wasActive;
+}
+
+bool RealtimeGuard::counts() noexcept
+{
+   #if ZURE_COUNTS_ALLOCATIONS
+    return true;
+   #else
+    return false;
+   #endif
 }
 
 std::size_t RealtimeGuard::allocations() const noexcept { return allocationCount - allocationsAtStart; }

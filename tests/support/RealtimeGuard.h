@@ -17,6 +17,10 @@ public:
     RealtimeGuard (const RealtimeGuard&) = delete;
     RealtimeGuard& operator= (const RealtimeGuard&) = delete;
 
+    /** False in sanitizer builds, whose own allocator and lock interceptors stay in place; every
+        count is then 0. */
+    static bool counts() noexcept;
+
     std::size_t allocations() const noexcept;
     std::size_t frees() const noexcept;
     std::size_t locks() const noexcept;

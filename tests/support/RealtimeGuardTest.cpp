@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+
+// Present only when a sanitizer runtime is linked in, whichever compiler built the tests.
+extern "C" int __sanitizer_get_ownership (const volatile void*) __attribute__ ((weak));
 
 namespace
 {
@@ -16,6 +20,9 @@ void* volatile escape = nullptr;
 // The guard is only worth something if it sees what it claims to see.
 TEST (RealtimeGuard, seesAllocationsFreesAndLocks)
 {
+    if (! RealtimeGuard::counts())
+        GTEST_SKIP() << "a sanitizer build, where the guard steps aside";
+
     {
         RealtimeGuard guard;
         auto block = std::make_unique<int[]> (64);
@@ -46,4 +53,19 @@ TEST (RealtimeGuard, seesAllocationsFreesAndLocks)
             sum += (float) i;
         EXPECT_TRUE (guard.clean()) << sum;
     }
+}
+
+// A sanitizer checks only the memory that its own allocator hands out; the guard must not take
+// the C allocations away from it.
+TEST (RealtimeGuard, stepsAsideForASanitizer)
+{
+    if (__sanitizer_get_ownership == nullptr)
+        GTEST_SKIP() << "not a sanitizer build";
+
+    EXPECT_FALSE (RealtimeGuard::counts());
+
+    void* block = std::malloc (64);
+    escape = block;
+    EXPECT_EQ (__sanitizer_get_ownership (block), 1);
+    std::free (block);
 }
