@@ -11,18 +11,27 @@ namespace
 constexpr int fftOrder = 10;
 static_assert (1 << fftOrder == CustomTable::cycleLength);
 
-/** The cycle without its DC, scaled down to peak 1 when it is louder; false when a value is not finite. */
+/** The largest mean that a normalised cycle keeps: what rounding each value to float leaves. */
+constexpr double roundingMean = 1.0 / (1 << 24);
+
+/** The cycle without its DC, scaled down to peak 1 when it is louder; false when a value is not
+    finite. A cycle that is normalised already stays exactly as it is, so that a table rebuilt from
+    its own cycles (a restored kit) is the table that was saved. */
 bool normalise (CustomTable::Cycle& cycle)
 {
-    double sum = 0.0;
+    double sum = 0.0, largest = 0.0;
     for (float x : cycle)
     {
         if (! std::isfinite (x))
             return false;
         sum += x;
+        largest = juce::jmax (largest, (double) std::abs (x));
     }
 
     const double mean = sum / CustomTable::cycleLength;
+    if (std::abs (mean) <= roundingMean && largest <= 1.0)
+        return true;
+
     double peak = 0.0;
     for (float x : cycle)
         peak = juce::jmax (peak, std::abs (x - mean));

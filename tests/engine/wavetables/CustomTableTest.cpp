@@ -103,6 +103,26 @@ TEST (CustomTable, removesTheOffsetAndScalesOnlyLoudCyclesDown)
     }
 }
 
+// A kit stores a table's normalised cycles and rebuilds the table from them; normalising again
+// must not move a single value, or every save of a restored kit would differ from the one before.
+TEST (CustomTable, rebuildingFromItsOwnCyclesKeepsThemExactly)
+{
+    juce::Random random (1234);
+    std::vector<CustomTable::Cycle> cycles (CustomTable::maxFrames);
+    for (auto& cycle : cycles)
+    {
+        const float offset = random.nextFloat() * 2.0f - 1.0f;
+        const float scale = random.nextFloat() * 3.0f;
+        for (auto& x : cycle)
+            x = offset + scale * (random.nextFloat() * 2.0f - 1.0f);
+    }
+
+    const auto table = tableOf (cycles);
+    const auto rebuilt = tableOf (table->cycles);
+    for (size_t c = 0; c < cycles.size(); ++c)
+        ASSERT_EQ (rebuilt->cycles[c], table->cycles[c]) << "cycle " << c;
+}
+
 // Level k keeps harmonics 1 .. 2^k, so each level drops the partials above it.
 TEST (CustomTable, buildsBandLimitedLevels)
 {
