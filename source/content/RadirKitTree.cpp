@@ -54,7 +54,7 @@ juce::ValueTree Radir::kitTree()
     {
         juce::ValueTree param (paramType);
         param.setProperty (idProperty, parameter->paramID, nullptr);
-        param.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        param.setProperty (valueProperty, ParameterWriter::storedPlain (*parameter), nullptr);
         kit.appendChild (param, nullptr);
     }
 

@@ -26,6 +26,23 @@ float ParameterWriter::plainDefault (const juce::RangedAudioParameter& parameter
     return parameter.convertFrom0to1 (parameter.getDefaultValue());
 }
 
+float ParameterWriter::storedPlain (const juce::RangedAudioParameter& parameter)
+{
+    // A restore sets the normalised form of the stored value and reads the plain value back, a
+    // trip that moves some values of some ranges by a rounding step. Following the trip until it
+    // stands still (a step or two) gives a value that every later restore keeps.
+    constexpr int maxTrips = 8;
+    float plain = parameter.convertFrom0to1 (parameter.getValue());
+    for (int trip = 0; trip < maxTrips; ++trip)
+    {
+        const float restored = parameter.convertFrom0to1 (parameter.convertTo0to1 (plain));
+        if (restored == plain)
+            break;
+        plain = restored;
+    }
+    return plain;
+}
+
 void ParameterWriter::gestured (const juce::String& parameterID, float plainValue) const
 {
     if (auto* parameter = find (parameterID))

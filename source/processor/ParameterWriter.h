@@ -32,6 +32,10 @@ public:
     static void bare (juce::RangedAudioParameter&, float plainValue);
     static float plainDefault (const juce::RangedAudioParameter&);
 
+    /** The current plain value as a saved kit holds it: one that a restore brings back exactly,
+        so that saving what was restored gives the same kit again. */
+    static float storedPlain (const juce::RangedAudioParameter&);
+
     juce::AudioProcessorValueTreeState& parameters;
 
 private:

@@ -144,6 +144,28 @@ TEST_F (HostState, roundTripRestoresTheKitAndWhatTravelsWithIt)
     EXPECT_TRUE (target->kitReset.load());
 }
 
+// A host saves what it restored, often many times over; the bytes must not drift. The fixture's
+// odd parameter values and this table's cycles are both of the kind that a restore used to move
+// by a rounding step.
+TEST_F (HostState, saveRestoreSaveGivesTheSameBytes)
+{
+    juce::Random random (77);
+    std::vector<zevividoz::CustomTable::Cycle> cycles (8);
+    for (auto& cycle : cycles)
+        for (auto& x : cycle)
+            x = 0.3f + 2.5f * (random.nextFloat() - 0.5f);
+    source->setTable (9, zevividoz::CustomTable::fromCycles (cycles, "Imported"));
+    sourceProbe.set ("run", 0.0f);
+    sourceProbe.set ("record", 0.0f);
+
+    const auto first = savedBytes();
+    stateBytes::restore (*target, first);
+    juce::MemoryBlock second;
+    target->getStateInformation (second);
+
+    EXPECT_TRUE (first == second) << first.getSize() << " bytes saved, " << second.getSize() << " after restoring them";
+}
+
 TEST_F (HostState, bytesAreBinaryXmlWithVersionTwelveAndTheViewLast)
 {
     const auto bytes = savedBytes();

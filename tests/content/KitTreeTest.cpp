@@ -65,7 +65,12 @@ TEST_F (KitTree, listsEveryParameterInHostOrderWithTheKitsProperties)
         const auto& id = radir->learnParameters[(size_t) i]->paramID;
         ASSERT_TRUE (param.hasType ("PARAM"));
         ASSERT_EQ (param.getProperty ("id").toString(), id) << i;
-        ASSERT_EQ ((float) param.getProperty ("value"), probe.get (id)) << id;
+
+        // The live value, in the form that a restore gives back exactly.
+        const auto* parameter = radir->learnParameters[(size_t) i];
+        const float value = param.getProperty ("value");
+        ASSERT_TRUE (nearlyEqual (value, probe.get (id))) << id;
+        ASSERT_EQ (parameter->convertFrom0to1 (parameter->convertTo0to1 (value)), value) << id;
     }
 }
 
