@@ -76,3 +76,23 @@ static void hostStateSaveAndRestore (benchmark::State& state)
     }
 }
 BENCHMARK (hostStateSaveAndRestore)->ArgName ("samples")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// A state from outside with many children that no writer of ours makes, all in front of the
+// parameters: filtering them must take time in proportion to their number.
+static void hostStateRestoreUnknownChildren (benchmark::State& state)
+{
+    Radir source, radir;
+    arrangeKit (source);
+    const auto bytes = saved (source);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+    auto tree = juce::ValueTree::fromXml (*xml);
+    for (int i = 0; i < (int) state.range (0); ++i)
+        tree.addChild (juce::ValueTree ("Unknown"), 0, nullptr);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), block);
+
+    for (auto _ : state)
+        radir.setStateInformation (block.getData(), (int) block.getSize());
+}
+BENCHMARK (hostStateRestoreUnknownChildren)->ArgName ("children")->Arg (100000)->Arg (1600000)->Unit (benchmark::kMillisecond);

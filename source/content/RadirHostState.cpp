@@ -1,5 +1,6 @@
 #include "Plugin.h"
 
+#include "content/KeepChildren.h"
 #include "content/SafeStateXml.h"
 #include "content/StateMigration.h"
 #include "content/StoredNumber.h"
@@ -53,9 +54,7 @@ void Radir::setStateInformation (const void* data, int sizeInBytes)
     editorHeight.store (storedNumber::clamped (view.getProperty (heightProperty), 0, maxEditorHeight, 0));
 
     // Every view child goes, so that a stray second one cannot travel on inside the kit.
-    for (int i = state.getNumChildren(); --i >= 0;)
-        if (state.getChild (i).hasType (viewType))
-            state.removeChild (i, nullptr);
+    keepChildren (state, [] (const juce::ValueTree& child) { return ! child.hasType (viewType); });
     state.removeProperty (sharedProperty, nullptr);
 
     const juce::ScopedLock lock (stateLock);

@@ -1,5 +1,6 @@
 #include "Plugin.h"
 
+#include "content/KeepChildren.h"
 #include "content/KitVoiceContent.h"
 #include "content/StateMigration.h"
 #include "content/StoredNumber.h"
@@ -14,13 +15,10 @@ const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("v
     does a parameter child without a finite value, which must never reach its parameter. */
 void keepOnlyParameterValues (juce::ValueTree& kit)
 {
-    for (int i = kit.getNumChildren(); --i >= 0;)
-    {
-        const auto child = kit.getChild (i);
+    keepChildren (kit, [] (const juce::ValueTree& child) {
         double value = 0.0;
-        if (! child.hasType (paramType) || ! storedNumber::finite (child.getProperty (valueProperty), value))
-            kit.removeChild (i, nullptr);
-    }
+        return child.hasType (paramType) && storedNumber::finite (child.getProperty (valueProperty), value);
+    });
 }
 
 /** The voices' current tables and samples, each store copied under its own lock. */

@@ -119,6 +119,39 @@ TEST_F (KitTree, theAppliedTreeKeepsOnlyParameterValuesAndBecomesTheState)
     EXPECT_EQ (radir->parameters.state, kit);
 }
 
+// Removing a child from the middle of a tree moves every child after it, so a state with many
+// unknown children in front of its parameters would take seconds to filter one child at a time.
+// Filtered in one pass, every child leaves from the end of the list and nothing moves.
+TEST_F (KitTree, unknownChildrenInFrontOfTheParametersGoWithoutMovingAnyOther)
+{
+    struct RemovalWatch : juce::ValueTree::Listener
+    {
+        int removals = 0, fromTheMiddle = 0;
+        void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int index) override
+        {
+            ++removals;
+            if (index != parent.getNumChildren())
+                ++fromTheMiddle;
+        }
+    };
+
+    probe.set ("swing", 0.25f);
+    auto kit = radir->kitTree();
+    kit.getChildWithProperty ("id", "swing").setProperty ("value", 0.5, nullptr);
+    for (int i = 0; i < 3000; ++i)
+        kit.addChild (juce::ValueTree (i % 2 == 0 ? "Unknown" : "PARAM"), 0, nullptr);
+
+    RemovalWatch watch;
+    kit.addListener (&watch);
+    radir->applyKit (kit);
+    kit.removeListener (&watch);
+
+    EXPECT_GE (watch.removals, 3000);
+    EXPECT_EQ (watch.fromTheMiddle, 0);
+    EXPECT_EQ (kit.getNumChildren(), (int) radir->learnParameters.size());
+    EXPECT_EQ (probe.get ("swing"), 0.5f);
+}
+
 TEST_F (KitTree, aTreeOfAnotherTypeChangesNothing)
 {
     arrangeSession();
