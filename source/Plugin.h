@@ -6,6 +6,7 @@
 #include "engine/wavetables/CustomTable.h"
 #include "engine/samples/DrumSample.h"
 #include "engine/voice/DrumVoice.h"
+#include "engine/voice/VoiceControls.h"
 #include "engine/effects/ExtendedDrumEffects.h"
 #include "engine/samples/HighQualitySample.h"
 #include "engine/effects/KitEffects.h"
@@ -415,7 +416,6 @@ public:
     double clickPhase = 0.0, clickEnvelope = 0.0, clickFrequency = 1200.0;
     RawValue effectValues[numVoices][VoiceEffects::numSpecs] {};
 
-    static constexpr int numVoiceControls = 22;
     LinearRamp<double> voiceControls[numVoices][numVoiceControls] {};
 
     RawValue sampleValues[numVoices][numSampleFields] {};
@@ -542,6 +542,10 @@ private:
     };
     float filter (int mode, float input, const double* controls, double envelope, FilterChannel channel) noexcept;
     void renderVoice (int voice, const BlockVoice& block, float& left, float& right) noexcept;
+    /** The declick of a voice's output, before its effects: after a restart, an output that jumps
+        crossfades from the last one over declickSamples. right is null for a synthesised voice;
+        in sample mode the right channel keeps its state in sampleRightState. */
+    void declick (int voice, float& left, float* right) noexcept;
 
     // Custom wavetables (private)
 

@@ -15,10 +15,7 @@ void Radir::cutAllVoices() noexcept
 void Radir::fadeOutAllVoices() noexcept
 {
     for (auto& voice : voices)
-    {
-        voice.velocity = 0.0f;
-        voice.restart = true;
-    }
+        voice.fadeOut();
 }
 
 void Radir::resetEngine() noexcept

@@ -38,8 +38,7 @@ void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
         // A new sample, or a switch between synthesis and sample, silences the voice.
         if (samples.generations[v] != seenSampleGeneration[v] || wasEnabled != isEnabled)
         {
-            voice.velocity = 0.0f;
-            voice.restart = true;
+            voice.fadeOut();
             voice.lowpassState = 0.0f;
             voice.filterState[0] = voice.filterState[1] = 0.0;
             auto& right = sampleRightState[v];
@@ -102,13 +101,12 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
     {
         const auto trim = sampleTrims[v];
         const double length = (double) trim.end - (double) trim.start;
-        const double speed = sample->rate / sampleRate * std::exp2 (((double) voice.pitch + c[0]) / 12.0);
+        const double speed = sample->rate / sampleRate * std::exp2 (((double) voice.pitch + c[vcTune]) / 12.0);
 
         if (voice.samplePosition >= length
             || (isOn (controls[sampleEnvelope]) && voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote))
         {
-            voice.velocity = 0.0f;
-            voice.restart = true;
+            voice.fadeOut();
         }
         else
         {
@@ -128,7 +126,7 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
             if (isOn (controls[sampleNormalize]) && sample->peak > 1e-9f)
                 gain /= sample->peak;
             if (isOn (controls[sampleEnvelope]))
-                gain *= (c[1] > 0.0 ? std::fmin (voice.age / c[1], 1.0) : 1.0) * voice.envelopes[DrumVoice::amplitudeEnvelope];
+                gain *= voice.attackGain (c[vcAttack]) * voice.envelopes[DrumVoice::amplitudeEnvelope];
 
             float x = frame.left, y = frame.right;
             if (isOn (controls[sampleFilter]))
@@ -139,44 +137,27 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
                 y = filter (mode, y, c, filterEnvelope, { rightState.lowpassState, rightState.filterState, voice.filterCache });
             }
 
-            if (c[7] > 1.000001)
+            if (c[vcDrive] > 1.000001)
             {
-                x = std::tanh ((float) c[7] * x);
-                y = std::tanh ((float) c[7] * y);
+                x = std::tanh ((float) c[vcDrive] * x);
+                y = std::tanh ((float) c[vcDrive] * y);
             }
 
-            const auto a = (float) (gain * voice.velocity * c[3] * 0.4);
+            const auto a = (float) (gain * voice.velocity * c[vcLevel] * 0.4);
             l = x * a;
             r = y * a;
 
             voice.age += 1.0 / sampleRate;
             voice.samplePosition += speed;
-            voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[12];
-            voice.envelopes[DrumVoice::filterEnvelope] *= c[19];
+            voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[vcAmplitudeDecay];
+            voice.envelopes[DrumVoice::filterEnvelope] *= c[vcFilterDecay];
         }
     }
 
-    if (voice.restart)
-    {
-        voice.fadeFrom = voice.lastOutput;
-        rightState.fadeFrom = rightState.lastOutput;
-        voice.fadeRemaining = std::abs (voice.lastOutput - l) > 1e-7f || std::abs (rightState.lastOutput - r) > 1e-7f ? n : 0;
-        voice.restart = false;
-    }
-    if (voice.fadeRemaining > 0)
-    {
-        l = crossfade (l, voice.fadeFrom, voice.fadeRemaining, n);
-        r = crossfade (r, rightState.fadeFrom, voice.fadeRemaining, n);
-        --voice.fadeRemaining;
-    }
-    voice.lastOutput = l;
-    rightState.lastOutput = r;
+    declick (v, l, &r);
 
     processVoiceEffects (v, l, r);
-
-    const double audible = 1.0 - c[11];
-    left += (float) (c[4] * audible * l);
-    right += (float) (c[5] * audible * r);
+    mixVoiceOutput (c, l, r, left, right);
 }
 
 DrumSample::StereoFrame Radir::readSampleFrame (int v, const DrumSample& sample, double position, double speed) noexcept

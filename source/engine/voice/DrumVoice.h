@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 /** The playback state of one drum voice; audio thread only. */
@@ -34,6 +35,19 @@ struct DrumVoice
         double cutoff = -1.0, damping = -1.0, g = 0.0, a1 = 0.0;
     };
     FilterCoefficients filterCache;
+
+    /** Ends the note: the next rendered sample starts a declick crossfade from the last output. */
+    void fadeOut() noexcept
+    {
+        velocity = 0.0f;
+        restart = true;
+    }
+
+    /** The attack's linear rise from 0 to 1 over `seconds` since the trigger; 1 without an attack. */
+    double attackGain (double seconds) const noexcept
+    {
+        return seconds > 0.0 ? std::fmin (age / seconds, 1.0) : 1.0;
+    }
 
     /** Stops the voice at once: the next rendered sample fades from its last output. */
     void cut() noexcept

@@ -41,30 +41,29 @@ void Radir::targetControls (int v, bool reset) noexcept
     const double pan = s[sfPan];
     const double gate = voices[(size_t) v].gate;
 
-    const double targets[numVoiceControls] = {
-        s[sfTune],
-        s[sfAttack],
-        s[sfPitchEnv],
-        s[sfLevel],
-        leftPanGain (pan),
-        rightPanGain (pan),
-        onePoleCoefficient (std::fmin ((double) s[sfCutoff], 0.45 * fs), fs),
-        s[sfDrive],
-        s[sfScan],
-        s[sfSweep],
-        s[sfFold],
-        silencedBySolo (v) ? 1.0 : (double) s[sfMute],
-        decayFactor (gate * s[sfDecay], fs),
-        decayFactor (s[sfPitchDecay], fs),
-        decayFactor (s[sfDecay], fs),
-        s[sfNoiseMix],
-        s[sfResonance],
-        s[sfCutoff],
-        s[sfFilterEnv],
-        decayFactor (s[sfFilterDecay], fs),
-        s[sfCharacter],
-        s[sfSnap],
-    };
+    double targets[numVoiceControls];
+    targets[vcTune] = s[sfTune];
+    targets[vcAttack] = s[sfAttack];
+    targets[vcPitchEnvelopeDepth] = s[sfPitchEnv];
+    targets[vcLevel] = s[sfLevel];
+    targets[vcLeftGain] = leftPanGain (pan);
+    targets[vcRightGain] = rightPanGain (pan);
+    targets[vcLowpassCoefficient] = onePoleCoefficient (std::fmin ((double) s[sfCutoff], 0.45 * fs), fs);
+    targets[vcDrive] = s[sfDrive];
+    targets[vcScan] = s[sfScan];
+    targets[vcSweep] = s[sfSweep];
+    targets[vcFold] = s[sfFold];
+    targets[vcMute] = silencedBySolo (v) ? 1.0 : (double) s[sfMute];
+    targets[vcAmplitudeDecay] = decayFactor (gate * s[sfDecay], fs);
+    targets[vcPitchDecay] = decayFactor (s[sfPitchDecay], fs);
+    targets[vcSweepDecay] = decayFactor (s[sfDecay], fs);
+    targets[vcNoiseMix] = s[sfNoiseMix];
+    targets[vcResonance] = s[sfResonance];
+    targets[vcCutoff] = s[sfCutoff];
+    targets[vcFilterEnvelopeDepth] = s[sfFilterEnv];
+    targets[vcFilterDecay] = decayFactor (s[sfFilterDecay], fs);
+    targets[vcCharacter] = s[sfCharacter];
+    targets[vcSnap] = s[sfSnap];
 
     auto* controls = voiceControls[v];
     for (int k = 0; k < numVoiceControls; ++k)

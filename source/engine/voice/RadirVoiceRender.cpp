@@ -86,23 +86,23 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
 
     if (mod.active)
     {
-        c[0] += 12.0 * m[VoiceModulation::pitch];
-        c[3] *= juce::jlimit (0.0, 2.0, 1.0 + m[VoiceModulation::level]);
-        c[7] = juce::jlimit (1.0, 8.0, c[7] + 3.0 * m[VoiceModulation::drive]);
-        c[8] = juce::jlimit (0.0, 1.0, c[8] + m[VoiceModulation::wavetableFrame]);
+        c[vcTune] += 12.0 * m[VoiceModulation::pitch];
+        c[vcLevel] *= juce::jlimit (0.0, 2.0, 1.0 + m[VoiceModulation::level]);
+        c[vcDrive] = juce::jlimit (1.0, 8.0, c[vcDrive] + 3.0 * m[VoiceModulation::drive]);
+        c[vcScan] = juce::jlimit (0.0, 1.0, c[vcScan] + m[VoiceModulation::wavetableFrame]);
 
         if (m[VoiceModulation::pan] != 0.0)
         {
-            const double p = juce::jlimit (-1.0, 1.0, c[5] * c[5] - c[4] * c[4] + m[VoiceModulation::pan]);
-            c[4] = leftPanGain (p);
-            c[5] = rightPanGain (p);
+            const double p = juce::jlimit (-1.0, 1.0, c[vcRightGain] * c[vcRightGain] - c[vcLeftGain] * c[vcLeftGain] + m[VoiceModulation::pan]);
+            c[vcLeftGain] = leftPanGain (p);
+            c[vcRightGain] = rightPanGain (p);
         }
 
         if (m[VoiceModulation::filterCutoff] != 0.0)
         {
-            const double f = clampedCutoff (c[17] * std::exp2 (4.0 * m[VoiceModulation::filterCutoff]), 0.4 * fs);
-            c[17] = f;
-            c[6] = onePoleCoefficient (f, fs);
+            const double f = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * m[VoiceModulation::filterCutoff]), 0.4 * fs);
+            c[vcCutoff] = f;
+            c[vcLowpassCoefficient] = onePoleCoefficient (f, fs);
         }
     }
 
@@ -116,35 +116,48 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
     if (voice.velocity != 0.0f)
     {
         if (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote)
-        {
-            voice.velocity = 0.0f;
-            voice.restart = true;
-        }
+            voice.fadeOut();
         else
-        {
             out = synthesise (v, block, c);
-        }
     }
+
+    declick (v, out, nullptr);
+
+    float l = out, r = out;
+    processVoiceEffects (v, l, r);
+    mixVoiceOutput (c, l, r, left, right);
+}
+
+void Radir::declick (int v, float& left, float* right) noexcept
+{
+    auto& voice = voices[(size_t) v];
+    auto& rightState = sampleRightState[v];
+    const int n = declickSamples;
 
     if (voice.restart)
     {
         voice.fadeFrom = voice.lastOutput;
-        voice.fadeRemaining = std::abs (voice.lastOutput - out) > 1e-7f ? declickSamples : 0;
+        bool jumps = std::abs (voice.lastOutput - left) > 1e-7f;
+        if (right != nullptr)
+        {
+            rightState.fadeFrom = rightState.lastOutput;
+            jumps = jumps || std::abs (rightState.lastOutput - *right) > 1e-7f;
+        }
+        voice.fadeRemaining = jumps ? n : 0;
         voice.restart = false;
     }
+
     if (voice.fadeRemaining > 0)
     {
-        out = crossfade (out, voice.fadeFrom, voice.fadeRemaining, declickSamples);
+        left = crossfade (left, voice.fadeFrom, voice.fadeRemaining, n);
+        if (right != nullptr)
+            *right = crossfade (*right, rightState.fadeFrom, voice.fadeRemaining, n);
         --voice.fadeRemaining;
     }
-    voice.lastOutput = out;
 
-    float l = out, r = out;
-    processVoiceEffects (v, l, r);
-
-    const double audible = 1.0 - c[11];
-    left += (float) (c[4] * audible * l);
-    right += (float) (c[5] * audible * r);
+    voice.lastOutput = left;
+    if (right != nullptr)
+        rightState.lastOutput = *right;
 }
 
 float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexcept
@@ -152,9 +165,9 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
     auto& voice = voices[(size_t) v];
     const double fs = sampleRate;
 
-    const double attack = c[1] > 0.0 ? std::fmin (voice.age / c[1], 1.0) : 1.0;
+    const double attack = voice.attackGain (c[vcAttack]);
 
-    const double semitones = voice.pitch + c[0] + c[2] * voice.envelopes[DrumVoice::pitchEnvelope];
+    const double semitones = voice.pitch + c[vcTune] + c[vcPitchEnvelopeDepth] * voice.envelopes[DrumVoice::pitchEnvelope];
     const double frequency = std::fmin (baseFrequencies[v] * std::exp2 (semitones / 12.0), 0.4 * fs);
     const double increment = frequency / fs;
 
@@ -167,14 +180,14 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
     float tone;
     if (block.synth)
     {
-        const float morph = juce::jlimit (0.0f, 1.0f, (float) (c[9] * voice.envelopes[DrumVoice::sweepEnvelope] + c[8]));
+        const float morph = juce::jlimit (0.0f, 1.0f, (float) (c[vcSweep] * voice.envelopes[DrumVoice::sweepEnvelope] + c[vcScan]));
         const float wave = oscillator (voice.phase, increment, block.wave, morph, block.table);
-        tone = std::tanh (wave * (float) (6.0 * c[10] + 1.0));
+        tone = std::tanh (wave * (float) (6.0 * c[vcFold] + 1.0));
     }
     else if (block.model > 0)
     {
         tone = drumModels::render (block.model, v, voice.cycles, voice.age, noise, voice.previousNoise,
-                                   (float) c[20], (float) c[21], increment);
+                                   (float) c[vcCharacter], (float) c[vcSnap], increment);
         voice.previousNoise = noise;
     }
     else
@@ -182,19 +195,19 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
         tone = originalTone (v, voice.phase, noise, voice.previousNoise, voice.age, frequency, fs);
     }
 
-    const float mix = (float) c[15];
+    const float mix = (float) c[vcNoiseMix];
     const float x = mix * noise + (1.0f - mix) * tone;
     const float y = filter (block.filterMode, x, c, voice.envelopes[DrumVoice::filterEnvelope],
                             { voice.lowpassState, voice.filterState, voice.filterCache });
 
-    const float out = (float) (c[3] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack))
-                    * std::tanh ((float) c[7] * y) * voice.velocity * 0.23f;
+    const float out = (float) (c[vcLevel] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack))
+                    * std::tanh ((float) c[vcDrive] * y) * voice.velocity * 0.23f;
 
     voice.age += 1.0 / fs;
-    voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[12];
-    voice.envelopes[DrumVoice::pitchEnvelope] *= c[13];
-    voice.envelopes[DrumVoice::sweepEnvelope] *= c[14];
-    voice.envelopes[DrumVoice::filterEnvelope] *= c[19];
+    voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[vcAmplitudeDecay];
+    voice.envelopes[DrumVoice::pitchEnvelope] *= c[vcPitchDecay];
+    voice.envelopes[DrumVoice::sweepEnvelope] *= c[vcSweepDecay];
+    voice.envelopes[DrumVoice::filterEnvelope] *= c[vcFilterDecay];
     return out;
 }
 
@@ -204,18 +217,18 @@ float Radir::filter (int mode, float x, const double* c, double envelope, Filter
 
     if (mode == 0)
     {
-        double g = c[6];
-        if (std::abs (c[18]) >= 1e-9)
+        double g = c[vcLowpassCoefficient];
+        if (std::abs (c[vcFilterEnvelopeDepth]) >= 1e-9)
         {
-            const double fc = clampedCutoff (c[17] * std::exp2 (4.0 * c[18] * envelope), 0.45 * fs);
+            const double fc = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * c[vcFilterEnvelopeDepth] * envelope), 0.45 * fs);
             g = onePoleCoefficient (fc, fs);
         }
         channel.lowpass += (float) g * (x - channel.lowpass);
         return channel.lowpass;
     }
 
-    const double fc = clampedCutoff (c[17] * std::exp2 (4.0 * c[18] * envelope), 0.4 * fs);
-    const double k = 2.0 - 1.9 * c[16];
+    const double fc = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * c[vcFilterEnvelopeDepth] * envelope), 0.4 * fs);
+    const double k = 2.0 - 1.9 * c[vcResonance];
     auto& cache = channel.coefficients;
     if (fc != cache.cutoff || k != cache.damping)
     {

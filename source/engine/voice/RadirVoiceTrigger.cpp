@@ -10,8 +10,7 @@ void Radir::trigger (int v, float velocity, float pitch, float gate)
     // The closed hat chokes the open hat, whatever its own velocity.
     if (v == 3)
     {
-        voices[4].velocity = 0.0f;
-        voices[4].restart = true;
+        voices[4].fadeOut();
     }
 
     modulation[(size_t) v].restartAtHit();
@@ -39,5 +38,5 @@ void Radir::trigger (int v, float velocity, float pitch, float gate)
     voice.filterState[0] = voice.filterState[1] = 0.0;
 
     const double decay = soundSnapshot[v][sfDecay];
-    voiceControls[v][12].setCurrentAndTargetValue (decayFactor ((double) gate * decay, sampleRate));
+    voiceControls[v][vcAmplitudeDecay].setCurrentAndTargetValue (decayFactor ((double) gate * decay, sampleRate));
 }
