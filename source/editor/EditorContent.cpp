@@ -4,7 +4,6 @@
 #include "VurovAdeva.h"
 #include "editor/InitPatch.h"
 #include "editor/Palette.h"
-#include "engine/voice/DrumModels.h"
 #include "processor/ParameterWriter.h"
 
 namespace
@@ -28,11 +27,7 @@ EditorContent::EditorContent (Radir& radir)
     setWantsKeyboardFocus (true);
     setName ("ZURE DRUMS beat editor");
 
-    soundKitBox.setComponentID ("sound-kit");
-    soundKitBox.addItemList (drumModels::families, 1);
-    soundKitBox.setSelectedId (1, juce::dontSendNotification);
-    followButton.setComponentID ("follow-page");
-
+    header.tempo->onTempoChange = [this] (float bpm, const juce::String& actionName) { changeTempo (bpm, actionName); };
     addPages();
 
     statusLabel.setFont (juce::Font (12.0f));
@@ -42,7 +37,9 @@ EditorContent::EditorContent (Radir& radir)
     addAndMakeVisible (statusLabel);
 
     setSize (1040, 840);
+    buildInspector();
     setPage (0);
+    resized();
     timerCallback();
     startTimerHz (24);
 }
@@ -50,8 +47,12 @@ EditorContent::EditorContent (Radir& radir)
 EditorContent::~EditorContent()
 {
     stopTimer();
+    rollWorker.reset();
     pianoWindow.reset();
     drums.learnTarget.store (-1);
+    if (mappingWindow != nullptr)
+        mappingWindow->setLookAndFeel (nullptr);
+    mappingWindow.reset();
     setLookAndFeel (nullptr);
 }
 
@@ -62,7 +63,7 @@ void EditorContent::addPages()
     presets.onKitLoaded = [this] (const juce::String& text)
     {
         undoManager.clearUndoHistory();
-        rebuildInspector();
+        buildInspector();
         setPage (page);
         resized();
         timerCallback();
@@ -73,6 +74,7 @@ void EditorContent::addPages()
     voiceFx.onVoiceChanged = [this] (int voice) { select (voice, selectedStep, false); };
     soundStudio.onVoiceChanged = [this] (int voice) { select (voice, selectedStep, false); };
     soundStudio.onStatus = [this] (const juce::String& text) { setStatus (text); };
+    soundStudio.onResetShape = [this] (int voice) { resetShape (voice); };
     soundStudio.onOpenModulation = [this] { setPage (5); };
     soundStudio.onOpenSampleEditor = [this]
     {
@@ -102,31 +104,9 @@ juce::Component* EditorContent::pageComponent (int number)
     }
 }
 
-void EditorContent::setPage (int newPage)
+PatternGeometry EditorContent::geometry() const noexcept
 {
-    page = newPage;
-    gridHidden = newPage != 0;
-    for (int number = 1; number <= 6; ++number)
-        pageComponent (number)->setVisible (number == newPage);
-    repaint();
-}
-
-void EditorContent::select (int voice, int step, bool inspect)
-{
-    const bool voiceChanged = voice != selectedVoice;
-    selectedVoice = juce::jlimit (0, numVoices - 1, voice);
-    selectedStep = juce::jlimit (0, drums.patternSteps() - 1, step);
-    patternPage = selectedStep / 16;
-    if (voiceChanged)
-    {
-        soundStudio.setVoice (selectedVoice);
-        voiceFx.setVoice (selectedVoice);
-        modulation.setVoice (selectedVoice);
-        sampleEditor.setVoice (selectedVoice);
-    }
-    if (inspect)
-        inspectorTab = 3;
-    timerCallback();
+    return PatternGeometry::of (load (drums.resolutionValue), load (drums.barsValue));
 }
 
 void EditorContent::paint (juce::Graphics& g)
@@ -146,30 +126,56 @@ void EditorContent::paint (juce::Graphics& g)
 
     g.setColour (drumsUI::line);
     g.drawHorizontalLine (91, 24.0f, (float) getWidth() - 24.0f);
-}
 
-void EditorContent::resized()
-{
-    const int w = getWidth(), h = getHeight();
-    for (int number = 1; number <= 6; ++number)
-        pageComponent (number)->setBounds (24, 150, w - 48, h - 186);
-    statusLabel.setBounds (114, h - 28, w - 540, 22);
-}
+    if (gridHidden)
+        return;
 
-void EditorContent::timerCallback()
-{
-    drums.flushPerformance();
+    g.setColour (drumsUI::panel);
+    g.fillRoundedRectangle (gridArea.toFloat(), 10.0f);
+    g.fillRoundedRectangle (inspectorArea.toFloat(), 10.0f);
 
-    switch (page)
+    g.setColour (drumsUI::muted);
+    g.drawText (juce::String (geometry().length) + " STEPS / 4/4", juce::Rectangle<int> (gridArea.getRight() - 113, 161, 101, 22),
+                juce::Justification::centredRight, false);
+
+    const int stripRight = gridArea.getRight() - 12;
+    for (int voice = 0; voice < numVoices; ++voice)
     {
-        case 6: sampleEditor.refresh(); break;
-        case 4: presets.refresh(); break;
-        case 5: modulation.refresh(); break;
-        case 1: soundStudio.refresh(); break;
-        case 2: voiceFx.refresh(); break;
-        default: break;
+        const auto lane = lanes.laneButtons[(size_t) voice].getBounds();
+        const int flash = laneFlash[(size_t) voice];
+        if (voice == selectedVoice || flash > 0)
+        {
+            const float alpha = flash > 0 ? 0.04f + 0.12f * (float) flash / 6.0f : 0.06f;
+            g.setColour (drumsUI::laneColour (voice).withAlpha (alpha));
+            g.fillRoundedRectangle ((float) (juce::jmin (lane.getX(), stripRight) - 5), (float) (lane.getY() - 2),
+                                    (float) (juce::jmax (stripRight - lane.getX(), 0) + 10), (float) (lane.getHeight() + 4), 5.0f);
+        }
     }
-    kitFx.refresh();
+    for (int voice = 0; voice < numVoices; ++voice)
+    {
+        const auto lane = lanes.laneButtons[(size_t) voice].getBounds();
+        g.setColour (laneFlash[(size_t) voice] > 0 ? drumsUI::ink : drumsUI::laneColour (voice));
+        g.fillRoundedRectangle ((float) (gridArea.getX() + 10), (float) (lane.getY() + 8), 3.0f, (float) (lane.getHeight() - 16), 1.5f);
+    }
+
+    g.setColour (drumsUI::muted);
+    g.setFont (juce::Font (11.0f));
+    const int headingY = grid.stepLabels[0].getY();
+    g.drawText (keysEnabled ? "DRUM / KEYS ON" : "DRUM / KEY", juce::Rectangle<int> (lanes.laneButtons[0].getX() + 4, headingY, 120, 22),
+                juce::Justification::centredLeft, false);
+    const auto level = lanes.levelSliders[0].getBounds();
+    g.drawText ("LEVEL", juce::Rectangle<int> (level.getX(), headingY, level.getWidth(), 22), juce::Justification::centred, false);
+}
+
+juce::Rectangle<int> EditorContent::laneStrip (int voice) const
+{
+    const auto lane = lanes.laneButtons[(size_t) voice].getBounds();
+    return { gridArea.getX() - 2, lane.getY() - 2, gridArea.getWidth() + 4, lane.getHeight() + 4 };
+}
+
+void EditorContent::setStatus (const juce::String& text)
+{
+    statusLabel.setText (text, juce::dontSendNotification);
 }
 
 void EditorContent::initialiseKitFromUI()
@@ -183,8 +189,8 @@ void EditorContent::initialiseKitFromUI()
     recordedHitsSeen = drums.recordedHits.load();
 
     selectedVoice = selectedStep = inspectorTab = patternPage = 0;
-    soundKitBox.setSelectedItemIndex (0, juce::dontSendNotification);
-    followButton.setToggleState (false, juce::dontSendNotification);
+    header.soundKitBox.setSelectedItemIndex (0, juce::dontSendNotification);
+    bottomBar.followButton.setToggleState (false, juce::dontSendNotification);
     soundStudio.setVoice (0);
     voiceFx.setVoice (0);
     modulation.setVoice (0);
@@ -194,7 +200,7 @@ void EditorContent::initialiseKitFromUI()
     presets.undoLoadButton.setEnabled (false);
     presets.refresh();
 
-    rebuildInspector();
+    buildInspector();
     setPage (page);
     resized();
     setPage (0);
@@ -218,68 +224,4 @@ void EditorContent::useMidiOnly()
 void EditorContent::setParameter (const juce::String& parameterID, float plainValue)
 {
     ParameterWriter (drums.parameters).gestured (parameterID, plainValue);
-}
-
-void EditorContent::setStatus (const juce::String& text)
-{
-    statusLabel.setText (text, juce::dontSendNotification);
-}
-
-bool EditorContent::keyPressed (const juce::KeyPress& key)
-{
-    return performKey (key);
-}
-
-bool EditorContent::performKey (const juce::KeyPress&)
-{
-    // Stand-in until computer-keyboard playing is built: every key is left to the host.
-    return false;
-}
-
-void EditorContent::setKeyboardEnabled (bool enabled)
-{
-    keysEnabled = enabled;
-    if (! enabled)
-        releaseAllKeys();
-}
-
-void EditorContent::setLearnMode (int mode)
-{
-    // Stand-in until learn mode is built: only the mode is kept.
-    learnMode = mode;
-}
-
-void EditorContent::rebuildInspector()
-{
-    // Stand-in until the inspector is built.
-}
-
-bool EditorContent::keyStateChanged (bool isKeyDown)
-{
-    if (! isKeyDown)
-        releaseKeysNoLongerDown();
-    return false;
-}
-
-void EditorContent::focusLost (FocusChangeType)
-{
-    releaseAllKeys();
-}
-
-void EditorContent::focusOfChildComponentChanged (FocusChangeType)
-{
-    if (! hasKeyboardFocus (true))
-        releaseAllKeys();
-}
-
-void EditorContent::releaseKeysNoLongerDown()
-{
-    for (int character = 33; character <= 126; ++character)
-        if (keyHeld[character] && ! juce::KeyPress::isKeyCurrentlyDown (character))
-            keyHeld[character] = false;
-}
-
-void EditorContent::releaseAllKeys()
-{
-    std::fill (std::begin (keyHeld), std::end (keyHeld), false);
 }

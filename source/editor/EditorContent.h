@@ -1,7 +1,21 @@
 #pragma once
 
+#include "content/SoundDiceState.h"
+#include "content/SoundDiceWorker.h"
 #include "editor/Look.h"
+#include "editor/MappingWindow.h"
 #include "editor/ZurePianoWindow.h"
+#include "editor/mainpage/BottomBar.h"
+#include "editor/mainpage/GridToolbar.h"
+#include "editor/mainpage/HeaderControls.h"
+#include "editor/mainpage/InspectorArea.h"
+#include "editor/mainpage/LaneControls.h"
+#include "editor/mainpage/LearnLayer.h"
+#include "editor/mainpage/MainPageLayout.h"
+#include "editor/mainpage/PatternGrid.h"
+#include "editor/mainpage/StatusRow.h"
+#include "editor/mainpage/TransportRow.h"
+#include "engine/sequencer/PatternGeometry.h"
 #include "panels/KitFxPanel.h"
 #include "panels/ModulationPanel.h"
 #include "panels/PresetPanel.h"
@@ -11,6 +25,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -20,9 +35,10 @@ class Radir;
     with its inspector, and the status line. Laid out at a design size of at least 1040 x 840;
     the editor window scales it. Message thread only.
 
-    The page frame is built: its pages, undo history, status line, header painting, the "Load
-    empty" and "MIDI only" actions and the key hooks that the window forwards. Stand-ins, still to
-    be filled: the grid and its controls, the inspector, learn mode and computer-keyboard playing. */
+    Each area's controls live in their own class under editor/mainpage/ (header, transport row,
+    grid toolbar, lanes, grid, bottom bar, inspector, status row); the page owns them, lays them
+    out, shows the page on show and keeps everything current with its 24 Hz refresh. Each feature
+    that the page's operations belong to implements them in editor/mainpage/EditorContent<Feature>.cpp. */
 class EditorContent : public juce::Component,
                       public juce::Timer
 {
@@ -37,46 +53,124 @@ public:
     void focusLost (FocusChangeType) override;
     void focusOfChildComponentChanged (FocusChangeType) override;
 
-    /** One refresh of the page: drains the performance queue, then brings the page on show up to
-        date. Run by the 24 Hz timer and right after every change the page makes. */
+    /** One refresh of the page: drains the performance queue, then brings every control, the grid
+        and the page on show up to date, repainting only what changed. Run by the 24 Hz timer and
+        right after every change the page makes. */
     void timerCallback() override;
 
-    /** Shows page 0 (beat grid) to 6 in the shared page area. */
+    //==============================================================================
+    // Pages and selection
+    /** Shows page 0 (beat grid) to 6 in the shared page area, with the controls that belong to it. */
     void setPage (int newPage);
 
-    /** Selects a voice and a step; a changed voice goes to the four voice pages. */
+    /** Shows a 16-step page of the grid, held to the pattern's pages; the selection keeps its
+        column and Follow turns off. */
+    void showPage (int newPatternPage);
+
+    /** The bars and steps a pattern page spans, for the page chooser. */
+    juce::String pageText (int patternPageNumber) const;
+
+    /** Selects a voice and a step; a changed voice goes to the four voice pages, and inspect opens
+        the step tab. */
     void select (int voice, int step, bool inspect);
 
+    /** Brings the page chooser, the step chooser and the cells in line with the pattern's length,
+        and keeps the playing step in view while following. */
+    void refreshPattern();
+
+    /** The pattern's steps per bar and length, from the current parameter values. */
+    PatternGeometry geometry() const noexcept;
+
+    //==============================================================================
+    // Status and help
+    /** The status line's text; it stays until the next message. */
+    void setStatus (const juce::String&);
+
+    /** The guide to making a first beat, in an information box. */
+    void showHelp();
+
+    /** The guide's paragraphs, separated by empty lines. */
+    static juce::String helpText();
+
+    //==============================================================================
+    // Whole-kit actions of the window
     /** The confirmed "Load empty": one undo step to the INIT kit, selection and pages reset. */
     void initialiseKitFromUI();
 
     /** Hands playback to the host's MIDI clip: internal transport, sync, recording and metronome off. */
     void useMidiOnly();
 
-    /** One gesture-wrapped write of a plain value. */
+    /** One gesture-wrapped write of a plain value, outside the undo history. */
     void setParameter (const juce::String& parameterID, float plainValue);
 
+    //==============================================================================
+    // Undoable edits
+    /** A typed, nudged or tapped tempo as one undo step. */
+    void changeTempo (float bpm, const juce::String& actionName);
+
+    /** The voice's built-in wavetable shape back, as one undo step. */
+    void resetShape (int voice);
+
+    //==============================================================================
+    // Grid editing
+    /** Toggles the step of a cell of the page on show, as one undo step. */
+    void toggleStep (int voice, int column);
+    void startStepPaint (int voice, int column, const juce::MouseEvent&);
+    void dragStepPaint (const juce::MouseEvent&);
+    void endStepPaint();
+
+    /** A paint stroke runs; a recorded take ends it. */
+    bool strokeActive = false;
+
+    //==============================================================================
+    // Pattern operations
+    void clearLane();
+    void clearPattern();
+    void repeatPage();
+    void undoTake();
+    void changePatternBars (int bars);
+    void changeGridResolution (int resolution);
+
+    //==============================================================================
+    // Inspector
+    /** Rebuilds the inspector's controls for the selected voice, step and tab; callers lay out. */
+    void buildInspector();
+
+    //==============================================================================
+    // Learn mode and computer-keyboard playing
     /** Plays a computer key when keyboard playing is on; false leaves the key to the host. */
     bool performKey (const juce::KeyPress&);
     void setKeyboardEnabled (bool enabled);
     void setLearnMode (int mode);
 
+    /** The key caps, tooltips and titles of the lanes from the learned keys. */
+    void refreshKeyboardHints();
+
     /** Forgets held performance keys that are no longer down, or all of them. */
     void releaseKeysNoLongerDown();
     void releaseAllKeys();
 
-    /** Rebuilds the inspector's controls for the selected voice, step and tab. */
-    void rebuildInspector();
+    //==============================================================================
+    // Beat generator and sound roll
+    void generatePattern();
+    void rollSounds();
 
-    /** The status line's text; it stays until the next message. */
-    void setStatus (const juce::String&);
+    /** Takes a sound roll whose worker has finished. */
+    void finishSoundRoll();
 
+    //==============================================================================
+    // Members, in construction order
     Radir& drums;
     std::unique_ptr<ZurePianoWindow> pianoWindow;
     drumsUI::Look look;
     juce::TooltipWindow tooltips { this, 650 };
     juce::UndoManager undoManager { 131072, 2 };
     int selectedVoice = 0, selectedStep = 0, inspectorTab = 0, patternPage = 0;
+
+    /** Pattern length and steps per bar that the pattern refresh last saw. */
+    int knownSteps = 0, knownStepsPerBar = 0;
+
+    /** True exactly while a page other than the beat grid shows. */
     bool gridHidden = false;
     int page = 0;
     drumsUI::SoundStudio soundStudio { drums };
@@ -85,15 +179,39 @@ public:
     drumsUI::KitFxPanel kitFx { drums };
     drumsUI::PresetPanel presets { drums };
     drumsUI::ModulationPanel modulation { drums };
+    std::unique_ptr<drumsUI::MappingWindow> mappingWindow;
     std::unique_ptr<juce::Drawable> wordmark;
     const bool standalone;
-    juce::ComboBox soundKitBox;
-    juce::TextButton followButton { "Follow" };
-    juce::Label statusLabel;
-    int learnMode = 0;
+
+    /** The running sound roll, the sounds from before it and the pattern generation it started in. */
+    std::unique_ptr<soundDice::Worker> rollWorker;
+    soundDice::State rollBefore;
+    int rollGeneration = 0;
+    juce::Random random;
+
+    // What the refresh last saw of the processor's counters.
+    int lastMidiCount = 0, midiFlash = 0;
+    std::array<int, numVoices> lastHitCounts {}, laneFlash {};
     int recordedHitsSeen = 0;
+
+    int learnMode = 0;
+    int keyLearnTarget = -1;
     bool keysEnabled = false;
     bool keyHeld[128] {};
+
+    drumsUI::HeaderControls header { *this };
+    drumsUI::TransportRow transport { *this };
+    drumsUI::GridToolbar toolbar { *this };
+    drumsUI::LaneControls lanes { *this };
+    drumsUI::PatternGrid grid { *this };
+    drumsUI::BottomBar bottomBar { *this };
+    drumsUI::InspectorArea inspector { *this };
+    drumsUI::StatusRow statusRow { *this };
+    juce::Label statusLabel;
+    drumsUI::LearnLayer learnLayer { *this };
+
+    /** Computed by resized. */
+    juce::Rectangle<int> gridArea, inspectorArea, controlsArea;
 
     /** Set by the window: toggles its drum pad panel. */
     std::function<void()> onToggleDrumPads;
@@ -102,6 +220,30 @@ private:
     /** The six pages in page order 1..6. */
     juce::Component* pageComponent (int number);
     void addPages();
+
+    // The refresh, in its order.
+    void refreshLaneActivity();
+    void refreshMidiIndicator();
+    void refreshKeysAndMetronome();
+    void takeLearnedAssignment();
+    void takeRecordedTake();
+    void refreshRecording();
+    void refreshPageOnShow();
+    bool refreshClock();
+    void refreshPosition (PatternGeometry, bool following);
+    void refreshPlayButtons (bool following);
+    void refreshLearnPrompt();
+    void refreshGrid (PatternGeometry);
+    void refreshWavetableStatus();
+    void refreshKitLine();
+
+    /** Re-labels the cells and step labels for the page on show; only when page or pattern changed. */
+    void labelColumns (PatternGeometry);
+    int labelledPage = -1, labelledSteps = 0, labelledStepsPerBar = 0;
+    bool labelledHidden = false;
+
+    /** The area where a lane's highlight is painted across the grid. */
+    juce::Rectangle<int> laneStrip (int voice) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorContent)
 };

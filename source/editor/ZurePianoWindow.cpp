@@ -6,6 +6,7 @@
 ZurePianoWindow::ZurePianoWindow (ZurePianoEvents& ring)
     : juce::DocumentWindow ("ZURE DRUMS piano", drumsUI::panel, juce::DocumentWindow::closeButton), events (ring)
 {
+    centreWithSize (800, 186);
 }
 
 void ZurePianoWindow::release()

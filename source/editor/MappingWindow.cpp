@@ -1,0 +1,25 @@
+#include "editor/MappingWindow.h"
+
+#include "editor/Palette.h"
+
+namespace drumsUI
+{
+MappingWindow::MappingWindow (Radir& radir, juce::LookAndFeel& look)
+    : juce::DocumentWindow ("MIDI & keyboard assignments", background, juce::DocumentWindow::closeButton), drums (radir)
+{
+    setLookAndFeel (&look);
+    setUsingNativeTitleBar (true);
+    centreWithSize (660, 460);
+    setVisible (true);
+}
+
+MappingWindow::~MappingWindow()
+{
+    setLookAndFeel (nullptr);
+}
+
+void MappingWindow::closeButtonPressed()
+{
+    setVisible (false);
+}
+} // namespace drumsUI

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "editor/Control.h"
+#include "editor/mainpage/MainPageLayout.h"
+#include "editor/mainpage/PageWidgets.h"
+
+class EditorContent;
+
+namespace drumsUI
+{
+/** The bar below the lanes: clearing, undo and redo, the pattern pages with Repeat next and
+    Follow, and the Swing knob. */
+class BottomBar
+{
+public:
+    explicit BottomBar (EditorContent&);
+
+    void layOut (const MainPageLayout&);
+
+    EditorContent& page;
+    juce::TextButton clearLaneButton { "Clear lane" }, clearPatternButton { "Clear pattern" },
+        undoButton { "Undo edit" }, redoButton { "Redo" }, previousPageButton { "<" };
+    juce::ComboBox pageBox;
+    juce::TextButton nextPageButton { ">" }, repeatButton { "Repeat next" }, followButton { "Follow" };
+    std::unique_ptr<Control> swing;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (BottomBar)
+};
+} // namespace drumsUI

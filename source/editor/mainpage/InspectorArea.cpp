@@ -1,0 +1,122 @@
+#include "editor/mainpage/InspectorArea.h"
+
+#include "Plugin.h"
+#include "editor/EditorContent.h"
+#include "editor/Palette.h"
+
+namespace drumsUI
+{
+namespace
+{
+constexpr const char* tabCaptions[InspectorArea::tabCount] = { "Sound", "Envelope", "Wavetable", "Step details" };
+} // namespace
+
+InspectorArea::InspectorArea (EditorContent& owner) : page (owner)
+{
+    addLabel (page, inspectorTitle, 18.0f);
+    inspectorTitle.setColour (juce::Label::textColourId, ink);
+
+    for (int i = 0; i < tabCount; ++i)
+    {
+        auto& tab = tabButtons[(size_t) i];
+        const juce::String caption (tabCaptions[i]);
+        addButton (page, tab, "tab-" + juce::String (i), "Show " + caption.toLowerCase() + " controls.");
+        tab.setButtonText (caption);
+        tab.setTitle (caption);
+        tab.onClick = [this, i]
+        {
+            page.inspectorTab = i;
+            page.buildInspector();
+            page.setPage (page.page);
+            page.resized();
+            page.timerCallback();
+        };
+    }
+
+    addButton (page, modulationButton, "open-modulation", "Open two modulation sources for the selected drum.");
+    modulationButton.setButtonText ("Modulation");
+    modulationButton.setTitle ("Modulation");
+    modulationButton.onClick = [this] { page.setPage (5); };
+    addButton (page, inspectorKitFxButton, "inspector-kit-fx",
+               "Open the complete kit effects rack: saturation, crush, chorus, phaser, delay, reverb, compression, tone "
+               "cuts, width and tremolo.");
+    inspectorKitFxButton.setButtonText ("Kit FX");
+    inspectorKitFxButton.setTitle ("Kit FX");
+    inspectorKitFxButton.onClick = [this] { page.setPage (3); };
+
+    addLabel (page, inspectorHint, 13.0f);
+
+    addButton (page, useWavetableButton, "synth",
+               "Replace this drum model with a wavetable voice. Your imported table stays available when disabled.");
+    useWavetableButton.setClickingTogglesState (true);
+    addButton (page, importWavetableButton, "import", "Import periodic WAV cycles, 32-2048 samples per frame. This is not sample playback.");
+
+    frameSizeBox.addItem ("Auto frame size", 1);
+    for (int size = 32; size <= 2048; size *= 2)
+        frameSizeBox.addItem (juce::String (size) + " samples / frame", size);
+    frameSizeBox.setSelectedId (1, juce::dontSendNotification);
+    addComboBox (page, frameSizeBox, {}, "Wavetable frame size",
+                 "Choose the cycle size used by your wavetable file, or Auto. Import enables wavetable mode.");
+
+    addButton (page, resetShapeButton, "reset-shape",
+               juce::String (juce::CharPointer_UTF8 ("Restore this drum\xe2\x80\x99s built-in harmonic wavetable. Undo edit "
+                                                     "restores the previous table and shape controls.")));
+    resetShapeButton.onClick = [this] { page.resetShape (page.selectedVoice); };
+    addLabel (page, wavetableStatus, 13.0f);
+
+    addComboBox (page, stepChoiceBox, "step-choice", "Step to inspect", "Inspect a different step without adding or removing a hit.");
+    stepChoiceBox.onChange = [this] { page.select (page.selectedVoice, stepChoiceBox.getSelectedId() - 1, false); };
+    addButton (page, stepEnabledButton, "step-enabled", "Enable or disable this step.");
+    stepEnabledButton.setClickingTogglesState (true);
+    addButton (page, accentButton, "accent", "Boost this step's velocity by 30%, capped at full velocity.");
+    accentButton.setClickingTogglesState (true);
+}
+
+juce::Rectangle<int> InspectorArea::layOut (const MainPageLayout& layout, int tab)
+{
+    const int w = layout.width, y = layout.inspectorTop();
+    const auto& area = layout.inspectorArea;
+
+    inspectorTitle.setBounds (40, y + 10, 275, 28);
+    const std::pair<juce::Component*, juce::Point<int>> tabs[] = {
+        { &tabButtons[0], { 690, 82 } }, { &tabButtons[1], { 602, 96 } }, { &tabButtons[2], { 500, 104 } },
+        { &tabButtons[3], { 390, 118 } }, { &modulationButton, { 266, 106 } }, { &inspectorKitFxButton, { 154, 88 } },
+    };
+    for (const auto& [button, fromRightAndWidth] : tabs)
+        button->setBounds (w - fromRightAndWidth.x, y + 10, fromRightAndWidth.y, 31);
+    inspectorHint.setBounds (40, y + 45, w - 80, 22);
+
+    juce::Rectangle<int> controls (40, y + 75, w - 80, area.getHeight() - 87);
+
+    const int wavetableWidth = juce::jmin ((w - 80) / 2, 430);
+    useWavetableButton.setBounds (40, y + 78, 160, 30);
+    frameSizeBox.setBounds (210, y + 78, wavetableWidth - 180, 30);
+    importWavetableButton.setBounds (40, y + 112, 190, 28);
+    resetShapeButton.setBounds (240, y + 112, 110, 28);
+    wavetableStatus.setBounds (40, y + 143, wavetableWidth - 10, 18);
+
+    const int stepWidth = juce::jmin (controls.getWidth(), 210);
+    stepChoiceBox.setBounds (40, y + 78, 186, 30);
+    stepEnabledButton.setBounds (40, y + 112, 116, 28);
+    accentButton.setBounds (162, y + 112, 70, 28);
+
+    if (tab == 2)
+        controls.removeFromLeft (wavetableWidth);
+    else if (tab == 3)
+        controls.removeFromLeft (stepWidth);
+    return controls;
+}
+
+void InspectorArea::layOutKnobs (juce::Rectangle<int> area)
+{
+    const int n = (int) inspectorControls.size();
+    const int available = area.getWidth();
+    const int each = juce::jmin (available / juce::jmax (n, 1), 170);
+    int x = area.getX() + (available - n * each) / 2;
+    for (auto& knob : inspectorControls)
+    {
+        knob->setBounds (x, area.getY(), each, area.getHeight());
+        x += each;
+    }
+}
+} // namespace drumsUI

@@ -1,0 +1,85 @@
+#include "editor/mainpage/StepButton.h"
+
+#include "editor/Palette.h"
+
+namespace drumsUI
+{
+namespace
+{
+const juce::Colour offBeatCell { 0xff2c3b4b };
+} // namespace
+
+StepButton::StepButton()
+{
+    setToggleable (true);
+}
+
+void StepButton::showStep (int newStep, int newStepsPerGroup)
+{
+    if (newStep == step && newStepsPerGroup == stepsPerGroup)
+        return;
+    step = newStep;
+    stepsPerGroup = newStepsPerGroup;
+    repaint();
+}
+
+bool StepButton::show (bool on, bool selected, bool atPlayhead, bool dimmed, float newVelocity)
+{
+    if (on == getToggleState() && selected == highlight && atPlayhead == playhead && dimmed == muted
+        && newVelocity == velocity)
+        return false;
+
+    setToggleState (on, juce::dontSendNotification);
+    highlight = selected;
+    playhead = atPlayhead;
+    muted = dimmed;
+    velocity = newVelocity;
+    repaint();
+    return true;
+}
+
+juce::Rectangle<int> StepButton::body (juce::Rectangle<int> bounds)
+{
+    return { bounds.getX() + 2, bounds.getY() + 3, juce::jmax (bounds.getWidth() - 4, 0), juce::jmax (bounds.getHeight() - 6, 0) };
+}
+
+void StepButton::paintButton (juce::Graphics& g, bool mouseOver, bool pressed)
+{
+    const auto r = body (getLocalBounds()).toFloat();
+    const bool on = getToggleState();
+    const auto laneColourOfCell = laneColour (lane);
+
+    auto fill = on ? laneColourOfCell.withAlpha (muted ? 0.25f : 0.82f)
+                   : ((step / juce::jmax (1, stepsPerGroup)) % 2 != 0 ? offBeatCell : surface);
+    if (mouseOver)
+        fill = fill.brighter (0.15f);
+    if (pressed)
+        fill = fill.darker (0.15f);
+    g.setColour (fill);
+    g.fillRoundedRectangle (r, 5.0f);
+
+    if (highlight || hasKeyboardFocus (true))
+    {
+        g.setColour (ink);
+        g.drawRoundedRectangle (r, 5.0f, 2.0f);
+    }
+    else
+    {
+        g.setColour (on ? laneColourOfCell.withAlpha (0.7f) : line);
+        g.drawRoundedRectangle (r, 5.0f, 1.0f);
+    }
+
+    if (on)
+    {
+        g.setColour (background.withAlpha (0.8f));
+        g.fillEllipse (r.getX() + r.getWidth() / 2.0f - 2.5f, r.getY() + r.getHeight() / 2.0f - 3.5f, 5.0f, 5.0f);
+        g.fillRoundedRectangle (r.getX() + 6.0f, r.getBottom() - 6.0f, juce::jmax ((r.getWidth() - 12.0f) * velocity, 2.0f), 2.0f, 1.0f);
+    }
+
+    if (playhead)
+    {
+        g.setColour (amber);
+        g.fillRoundedRectangle (r.getX() + 3.0f, r.getY(), r.getWidth() - 6.0f, 3.0f, 1.0f);
+    }
+}
+} // namespace drumsUI
