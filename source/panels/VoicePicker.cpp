@@ -1,0 +1,14 @@
+#include "panels/VoicePicker.h"
+
+#include "Plugin.h"
+#include "editor/Palette.h"
+
+namespace drumsUI
+{
+void fillVoicePicker (juce::ComboBox& picker)
+{
+    picker.clear (juce::dontSendNotification);
+    for (const int voice : Radir::displayOrder)
+        picker.addItem (names[voice], voice + 1);
+}
+} // namespace drumsUI
