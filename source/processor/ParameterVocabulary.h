@@ -48,5 +48,9 @@ inline constexpr const char* styleNames[9] = {
     "Classic room", "Concert hall", "Cloud"
 };
 
+/** The synced delay's divisions, by the value of "fxDivision" (the beats they stand for are the
+    engine's VoiceEffects::delayBeats). */
+inline constexpr const char* delayDivisionNames[6] = { "1/16", "1/8", "1/8 dotted", "1/4", "1/2", "1/8 triplet" };
+
 /** Builds a StringArray from a plain list, for the choice parameters. */
 juce::StringArray toStringArray (const char* const* items, int count);
