@@ -1,10 +1,11 @@
 // Opens the editor of a fresh processor and writes pictures of it, for looking at the work.
 //
-// usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>]
+// usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
 //        zure_snapshot --all <folder>
 //
 // --all writes the window at 80 %, 100 % and 125 % ("editor-80.png", ...), each page at 100 %
-// ("page-1.png" to "page-6.png") and the look's parts ("look.png").
+// ("page-1.png" to "page-6.png") and the look's parts ("look.png"). --details opens the chorus,
+// delay or reverb details of the effect rack on page 2 or 3.
 
 #include "LookSheet.h"
 #include "Plugin.h"
@@ -25,19 +26,21 @@ bool writePng (juce::Component& component, const juce::File& file)
     return written;
 }
 
-bool writeEditor (const juce::File& file, int width, int height, int page)
+bool writeEditor (const juce::File& file, int width, int height, int page, int details = -1)
 {
     Radir processor;
     std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
     auto& editor = dynamic_cast<Editor&> (*window);
     editor.setSize (width, height);
     editor.content.setPage (page);
+    if (details >= 0)
+        (page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (details);
     return writePng (editor, file);
 }
 
 int usage()
 {
-    std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>]\n"
+    std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
                  "       zure_snapshot --all <folder>\n";
     return 2;
 }
@@ -71,7 +74,7 @@ int main (int argc, char** argv)
     if (args.isEmpty() || args[0].startsWith ("--"))
         return usage();
 
-    int width = 1040, height = 876, page = 0;
+    int width = 1040, height = 876, page = 0, details = -1;
     for (int i = 1; i < args.size(); ++i)
     {
         if (args[i] == "--size" && i + 2 < args.size())
@@ -81,12 +84,15 @@ int main (int argc, char** argv)
         }
         else if (args[i] == "--page" && i + 1 < args.size())
             page = args[++i].getIntValue();
+        else if (args[i] == "--details" && i + 1 < args.size())
+            details = args[++i].getIntValue();
         else
             return usage();
     }
     if (width < Editor::minimumWidth || height < Editor::minimumHeight || width > Editor::maximumWidth
-        || height > Editor::maximumHeight || page < 0 || page > 6)
+        || height > Editor::maximumHeight || page < 0 || page > 6 || details > 2
+        || (details >= 0 && page != 2 && page != 3))
         return usage();
 
-    return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), width, height, page) ? 0 : 1;
+    return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), width, height, page, details) ? 0 : 1;
 }
