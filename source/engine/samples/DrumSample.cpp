@@ -16,15 +16,6 @@ const juce::String unreadableMessage ("Could not read this audio file. Choose WA
 const juce::String undecodableMessage ("The audio file could not be decoded.");
 const juce::String invalidTreeMessage ("Invalid embedded drum sample.");
 
-bool withinLimits (int64_t channels, double rate, int64_t frames) noexcept
-{
-    // Written so that a NaN rate fails every comparison.
-    return (channels == 1 || channels == 2)
-        && rate >= DrumSample::minRate && rate <= DrumSample::maxRate
-        && frames >= DrumSample::minFrames && frames <= DrumSample::maxFrames
-        && (double) frames <= DrumSample::maxSeconds * rate;
-}
-
 /** The kit stores float32 little-endian; converts in place, either way, on a big-endian host. */
 void swapIfBigEndian (float* values, int count) noexcept
 {
@@ -47,6 +38,15 @@ std::shared_ptr<const DrumSample> refuse (juce::String& error, const juce::Strin
     return nullptr;
 }
 } // namespace
+
+bool DrumSample::withinLimits (int64_t channels, double rate, int64_t frames) noexcept
+{
+    // Written so that a NaN rate fails every comparison.
+    return (channels == 1 || channels == 2)
+        && rate >= minRate && rate <= maxRate
+        && frames >= minFrames && frames <= maxFrames
+        && (double) frames <= maxSeconds * rate;
+}
 
 std::shared_ptr<const DrumSample> DrumSample::create (juce::AudioBuffer<float> audio, double rate,
                                                       juce::String name, juce::String& error)

@@ -59,6 +59,10 @@ public:
         float tables[kernelTables][kernelPoints];
     };
 
+    /** True for 1 or 2 channels at 8-192 kHz with 2 frames up to 60 seconds of them; a NaN rate
+        fails. Every way in for a sample checks its layout with this before reading any audio. */
+    static bool withinLimits (int64_t channels, double rate, int64_t frames) noexcept;
+
     /** Checks and adopts the audio; null with a message in error when it is unfit. The buffer
         must own its data. */
     static std::shared_ptr<const DrumSample> create (juce::AudioBuffer<float> audio, double rate,
