@@ -45,6 +45,11 @@ Folder::Folder() : root (juce::File::createTempFile ("zure-audio"))
     root.createDirectory();
 }
 
+Folder::Folder (const juce::File& parent) : root (parent.getNonexistentChildFile ("zure-audio", {}, false))
+{
+    root.createDirectory();
+}
+
 Folder::~Folder()
 {
     root.deleteRecursively();

@@ -15,10 +15,12 @@ bool write (const juce::File& file, const juce::AudioBuffer<float>& audio, doubl
     amplitude (channel c: amplitude / (c + 1)). */
 juce::AudioBuffer<float> sine (int channels, int frames, double cyclesPerFrame, float amplitude = 0.5f);
 
-/** A fresh folder that is deleted with the object. */
+/** A fresh folder that is deleted with the object: in the system's temporary folder, or inside
+    the given one. */
 struct Folder
 {
     Folder();
+    explicit Folder (const juce::File& parent);
     ~Folder();
     juce::File file (const juce::String& name) const { return root.getChildFile (name); }
     juce::File root;

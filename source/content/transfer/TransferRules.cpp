@@ -1,0 +1,123 @@
+#include "content/transfer/TransferRules.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace transferRules
+{
+namespace
+{
+const char* const audioExtensions[] { ".wav", ".aif", ".aiff", ".flac" };
+
+/** The four numbers of a dotted-quad address, or nothing. */
+std::optional<std::array<int, 4>> octets (const juce::String& address)
+{
+    const auto parts = juce::StringArray::fromTokens (address, ".", "");
+    if (parts.size() != 4)
+        return std::nullopt;
+
+    std::array<int, 4> result {};
+    for (size_t i = 0; i < result.size(); ++i)
+    {
+        const auto& part = parts[(int) i];
+        if (part.isEmpty() || part.length() > 3 || ! part.containsOnly ("0123456789"))
+            return std::nullopt;
+
+        result[i] = part.getIntValue();
+        if (result[i] > 255)
+            return std::nullopt;
+    }
+    return result;
+}
+
+/** Whether the bytes that the value's URL escapes spell are UTF-8 text without a zero byte. The
+    framework's unescaping assumes UTF-8: a cut-off sequence makes it read past the text, and a
+    zero byte would end the name early. Decodes the way it does: "%" and two hex digits make one
+    byte, anything else stays as it is. */
+bool escapesSpellText (const juce::String& value)
+{
+    const char* text = value.toRawUTF8();
+    const auto length = value.getNumBytesAsUTF8();
+
+    std::vector<char> bytes;
+    bytes.reserve (length);
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (text[i] == '%' && i + 2 < length)
+        {
+            const int high = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (juce::uint8) text[i + 1]);
+            const int low = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (juce::uint8) text[i + 2]);
+            if (high >= 0 && low >= 0)
+            {
+                bytes.push_back ((char) ((high << 4) + low));
+                i += 2;
+                continue;
+            }
+        }
+        bytes.push_back (text[i]);
+    }
+
+    return std::find (bytes.begin(), bytes.end(), 0) == bytes.end()
+        && juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size());
+}
+} // namespace
+
+const juce::StringArray& categories()
+{
+    static const juce::StringArray names { "Kick", "Snare", "Clap", "Closed Hat", "Open Hat", "Tom", "Percussion", "FX" };
+    return names;
+}
+
+bool isPrivateAddress (const juce::String& address, bool loopbackCounts)
+{
+    const auto o = octets (address);
+    if (! o.has_value())
+        return false;
+
+    const auto [a, b, c, d] = *o;
+    juce::ignoreUnused (c, d);
+    return a == 10 || (a == 172 && b >= 16 && b <= 31) || (a == 192 && b == 168) || (a == 169 && b == 254)
+        || (loopbackCounts && a == 127);
+}
+
+std::optional<juce::int64> contentLength (const juce::String& value)
+{
+    // Eleven digits are more than enough for the limit and too few to overflow.
+    if (value.isEmpty() || value.length() > 11 || ! value.containsOnly ("0123456789"))
+        return std::nullopt;
+
+    const auto length = value.getLargeIntValue();
+    if (length < 1 || length > maxUploadBytes)
+        return std::nullopt;
+    return length;
+}
+
+std::optional<juce::String> uploadFileName (const juce::String& value)
+{
+    if (! escapesSpellText (value))
+        return std::nullopt;
+
+    const auto name = juce::URL::removeEscapeChars (value);
+    if (name.isEmpty() || name.length() > maxFileNameLength || name.containsAnyOf ("/\\\r\n")
+        || name.startsWithChar ('.') || audioExtension (name).isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+juce::String audioExtension (const juce::String& fileName)
+{
+    const auto lower = fileName.toLowerCase();
+    for (const char* extension : audioExtensions)
+        if (lower.endsWith (extension))
+            return extension;
+    return {};
+}
+
+juce::String recordName (const juce::String& fileName)
+{
+    const auto legal = juce::File::createLegalFileName (fileName);
+    const auto name = legal.dropLastCharacters (audioExtension (fileName).length()).substring (0, maxRecordNameLength);
+    return name.trim().isEmpty() ? juce::String (untitledName) : name;
+}
+} // namespace transferRules
