@@ -92,7 +92,8 @@ juce::String TransferResponse::header (const juce::String& name) const
 juce::File TransferFixture::scratchParent()
 {
     const juce::File memory ("/dev/shm");
-    return memory.isDirectory() && memory.hasWriteAccess() ? memory : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const bool roomy = memory.isDirectory() && memory.hasWriteAccess() && memory.getBytesFreeOnVolume() > ((juce::int64) 1 << 30);
+    return roomy ? memory : juce::File::getSpecialLocation (juce::File::tempDirectory);
 }
 
 SampleTransfer::Options TransferFixture::options()
@@ -102,7 +103,6 @@ SampleTransfer::Options TransferFixture::options()
     chosen.bodyMs = 5000;
     chosen.drainMs = 2000;
     chosen.waitStepMs = 10;
-    chosen.lockWaitMs = 200;
     chosen.clock = [this] { return manualClock ? clockMs.load() : juce::Time::getMillisecondCounterHiRes(); };
     return chosen;
 }

@@ -38,7 +38,7 @@ std::string floats (const std::vector<float>& values, int rate = 22050);
     short waits, and a clock the test may drive. */
 struct TransferFixture : ::testing::Test
 {
-    /** A memory-backed folder where the system has one: the server syncs every catalogue it
+    /** A memory-backed folder where the system has a roomy one: the server syncs every file it
         writes to the disk, and the tests are about the server, not the disk's speed. */
     static juce::File scratchParent();
 
@@ -55,7 +55,8 @@ struct TransferFixture : ::testing::Test
 
     void TearDown() override { server.reset(); }
 
-    /** Waits short enough for the tests; nothing in them waits for a deadline unless it means to. */
+    /** Waits short enough for the tests; nothing in them waits for a deadline unless it means to.
+        The inbox lock keeps its usual wait: other test processes on the machine share it. */
     SampleTransfer::Options options();
 
     /** Makes and starts a server (localOnly); fails the test when it does not start. */

@@ -5,7 +5,6 @@
 #include "content/SampleCatalogue.h"
 #include "content/transfer/InboxLock.h"
 
-#include <thread>
 
 namespace
 {
@@ -426,11 +425,27 @@ TEST_F (UploadRefusal, catalogueProblemsRefuseTheUploadAndKeepEverything)
 
     full.remove (0);
     ASSERT_TRUE (SampleCatalogue::write (catalogue, full));
+    EXPECT_EQ (upload().code, 200) << "room for one more";
+    EXPECT_EQ (records().size(), 2000);
+}
+
+TEST_F (UploadRefusal, anUploadWaitsForAnotherWriterOfTheInboxOnlyForItsTime)
+{
+    auto chosen = options();
+    chosen.lockWaitMs = 100;
+    start (chosen);
+    const auto before = snapshot();
+    const auto wav = wavBytes::pcm (1, 22050, 500, 8);
+
     {
         InboxLock held;
-        ASSERT_TRUE (held.enter (0));
-        expectRefused ("another writer holds the inbox", "The sample inbox is busy. Please retry.");
+        ASSERT_TRUE (held.enter (10000));
+        const auto response = exchange (post ({ { { "X-Zure-Filename", "new.wav" } }, wav }));
+        EXPECT_EQ (response.code, 422);
+        EXPECT_EQ (response.message, "The sample inbox is busy. Please retry.");
+        EXPECT_EQ (server->statusLine(), "new.wav: The sample inbox is busy. Please retry.");
+        EXPECT_TRUE (snapshot() == before);
     }
-    EXPECT_EQ (upload().code, 200) << "room for one more once the lock is free";
-    EXPECT_EQ (records().size(), 2000);
+
+    EXPECT_EQ (exchange (post ({ { { "X-Zure-Filename", "new.wav" } }, wav })).code, 200);
 }
