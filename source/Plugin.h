@@ -24,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -319,8 +320,20 @@ public:
 
     //==============================================================================
     // User presets
+    /** Keeps the User presets in the shared folder from now on instead of in the host state. */
     void enableSharedUserPresets (const juce::File& folder);
+    /** Brings banks up to date with the folder (at most every 750 ms unless forced) and copies the
+        older presets of a restored state into it; false with the reason in libraryStatus. */
     bool refreshUserPresets (bool force);
+    /** Stores the current kit under the name in slot 0..98, or the lowest free slot for -1; the slot
+        written, or -1 (with the reason in libraryStatus unless the slot argument was out of range). */
+    int saveUserPreset (int slot, juce::String name);
+    /** Applies the slot's kit, keeping "run"; false for a free slot or with the reason in libraryStatus. */
+    bool loadBank (int slot);
+    /** Empties the slot and keeps its kit for one undo; false for a free slot or with the reason. */
+    bool deleteBank (int slot);
+    /** Puts the last deleted kit back into its slot while that is free; the slot, or -1. */
+    int undoBankDeletion();
 
     //==============================================================================
     // Members, in construction order
@@ -339,13 +352,15 @@ public:
     SamplePreview preview;
     juce::CriticalSection stateLock;
 
-    std::array<juce::ValueTree, 99> banks;
+    std::array<juce::ValueTree, UserPresetLibrary::numSlots> banks;
     juce::ValueTree deletedBank;
     int deletedBankSlot = -1;
     std::unique_ptr<UserPresetLibrary> library;
     juce::String libraryStatus;
     std::vector<juce::ValueTree> legacyPresets;
     juce::uint32 lastLibraryRefresh = 0;
+    /** The millisecond counter that throttles refreshes; tests put a clock of their own here. */
+    std::function<juce::uint32()> libraryClock { [] { return juce::Time::getMillisecondCounter(); } };
 
     std::array<VoiceModulation, numVoices> modulation {};
     RawValue modulationValues[numVoices][VoiceModulation::numLfos * VoiceModulation::numFields] {};
@@ -587,6 +602,11 @@ private:
     // Voice sample and wavetable slots (private)
 
     // User presets (private)
+    /** After a library call: the library's stubs into banks, its failure (or nothing) into libraryStatus. */
+    void mirrorLibrary (const juce::Result& result);
+    void forgetDeletedBank();
+    /** Tells the host that the slot list, which its state carries, changed. */
+    void userPresetsChanged();
 
     //==============================================================================
     // Frame

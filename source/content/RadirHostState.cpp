@@ -92,8 +92,7 @@ void Radir::appendStatePresets (juce::ValueTree& state) const
 void Radir::readStatePresets (const juce::ValueTree& state)
 {
     // A deletion from before the restore can no longer be undone into the restored slots.
-    deletedBank = {};
-    deletedBankSlot = -1;
+    forgetDeletedBank();
     legacyPresets.clear();
     if (library == nullptr)
         banks.fill ({});

@@ -23,7 +23,6 @@ const juce::String indexMissing ("The User library index is missing. Restore Lib
     indexUnsupported ("Unsupported or invalid User library index. Your presets have not been changed."),
     invalidEntry ("The User library contains an invalid entry. Your presets have not been changed."),
     fileMissing ("A User preset file is missing: "),
-    libraryFull ("All 99 User presets are used. Replace or delete a preset to make room."),
     invalidPreset ("Invalid User preset."),
     changedBeforeReplacing ("This preset changed in another instance. Select it again before replacing or deleting it."),
     changedBeforeLoading ("This preset changed in another instance. Select it again before loading or deleting it."),
@@ -101,6 +100,8 @@ juce::ValueTree readIndexXml (const juce::File& file)
 } // namespace
 
 //==============================================================================
+const juce::String UserPresetLibrary::allSlotsUsed ("All 99 User presets are used. Replace or delete a preset to make room.");
+
 UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
     : folder (std::move (folderToUse)), index (indexType)
 {
@@ -319,7 +320,7 @@ juce::Result UserPresetLibrary::write (int& slot, juce::ValueTree tree, juce::St
         {
             const auto free = std::find_if (slots.begin(), slots.end(), [] (const juce::ValueTree& s) { return ! s.isValid(); });
             if (free == slots.end())
-                return fail (libraryFull);
+                return fail (allSlotsUsed);
             slot = (int) (free - slots.begin());
         }
         else if (slot >= numSlots)

@@ -26,6 +26,9 @@ class UserPresetLibrary
 public:
     static constexpr int numSlots = 99;
 
+    /** What a save into the lowest free slot reports when there is none. */
+    static const juce::String allSlotsUsed;
+
     /** (staged preset file, display name) pairs. */
     using PresetFiles = std::vector<std::pair<juce::File, juce::String>>;
 
