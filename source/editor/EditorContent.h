@@ -4,6 +4,7 @@
 #include "content/SoundDiceWorker.h"
 #include "editor/Look.h"
 #include "editor/MappingWindow.h"
+#include "editor/ParameterEdit.h"
 #include "editor/ZurePianoWindow.h"
 #include "editor/mainpage/BottomBar.h"
 #include "editor/mainpage/GridToolbar.h"
@@ -105,6 +106,10 @@ public:
 
     //==============================================================================
     // Undoable edits
+    /** Parameter changes as one named step of the undo history, then one refresh so that the page
+        shows them at once. knownBars is the pattern's known-bars mask to store, -1 leaves it. */
+    void edit (std::vector<drumsUI::ParameterEdit::Value> values, const juce::String& actionName, int knownBars);
+
     /** A typed, nudged or tapped tempo as one undo step. */
     void changeTempo (float bpm, const juce::String& actionName);
 
