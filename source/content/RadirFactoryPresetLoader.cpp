@@ -82,6 +82,10 @@ void Radir::loadFactoryPreset (int index, bool withPattern, bool usePresetTempo)
     if (! juce::isPositiveAndBelow (index, factoryPresets::numPresets))
         return;
 
+    // A host may restore its state on another thread meanwhile: the load happens as a whole,
+    // before or after the restore, and never touches the state tree while it is replaced.
+    const juce::ScopedLock lock (stateLock);
+
     // Hits already played land in the old pattern; the new generation drops any that arrive later.
     flushPerformance();
     patternGeneration.fetch_add (1);
