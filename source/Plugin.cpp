@@ -1,6 +1,7 @@
 #include "Plugin.h"
 
 #include "editor/Editor.h"
+#include "processor/ParameterWriter.h"
 
 const int Radir::notes[numVoices] = { 36, 38, 39, 42, 46, 45, 50, 37, 40, 47, 35, 24 };
 const int Radir::displayOrder[numVoices] = { 0, 10, 11, 1, 8, 2, 3, 4, 6, 9, 5, 7 };
@@ -15,6 +16,11 @@ const juce::StringArray Radir::sampleFields { "sampleEnabled", "sampleStart", "s
 juce::String Radir::id (int voice, const juce::String& suffix)
 {
     return "v" + juce::String (voice) + "_" + suffix;
+}
+
+juce::String Radir::stepID (int voice, int step, const juce::String& field)
+{
+    return id (voice, "s" + juce::String (step) + field);
 }
 
 Radir::Radir()
@@ -59,7 +65,7 @@ void Radir::cacheParameterPointers()
     for (int v = 0; v < numVoices; ++v)
         for (int s = 0; s < maxSteps; ++s)
             for (int k = 0; k < numStepFields; ++k)
-                stepValues[v][s][k] = raw (id (v, "s" + juce::String (s) + stepReadOrder[k]));
+                stepValues[v][s][k] = raw (stepID (v, s, stepReadOrder[k]));
 
     for (int v = 0; v < numVoices; ++v)
         for (int r = 0; r < VoiceEffects::numSpecs; ++r)
@@ -104,8 +110,7 @@ void Radir::emptyDefaultPattern()
     for (int v = 0; v < 8; ++v)
         for (int s = 0; s < 16; ++s)
             if (isOn (stepValues[v][s][stepOn]))
-                if (auto* parameter = parameters.getParameter (id (v, "s" + juce::String (s) + "on")))
-                    parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
+                ParameterWriter (parameters).bare (stepID (v, s, "on"), 0.0f);
 }
 
 void Radir::cacheLateParameterPointers()

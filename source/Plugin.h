@@ -92,6 +92,9 @@ public:
     /** "v" + voice + "_" + suffix. */
     static juce::String id (int voice, const juce::String& suffix);
 
+    /** A step field's ID: "v" + voice + "_s" + step + field ("on", "vel", "pitch", ...). */
+    static juce::String stepID (int voice, int step, const juce::String& field);
+
     /** Every parameter of the machine, in host order. */
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
 
@@ -496,11 +499,8 @@ private:
     void applyPerformanceEvent (const PerformanceEvent& event);
     void recordHit (const PerformanceEvent& event);
     void startTakeBackup (const PerformanceEvent& event);
-    void writeStepValue (int voice, int step, const char* field, float plain, bool gesture);
 
     // Transport actions and step entry (private)
-    /** Sets a parameter's plain value without a change gesture; message thread. */
-    void writeBareParameter (const juce::String& parameterID, float plain);
 
     // Learn targets and mappings (private)
     int numParameterTargets() const noexcept { return (int) learnParameters.size(); }

@@ -22,7 +22,7 @@ void clearSteps (const Radir& radir, const ParameterWriter& write)
     // Every step has the same range and default per field; "on" clears to off whatever its default.
     float target[numStepFields] {};
     for (int k = 1; k < numStepFields; ++k)
-        if (auto* first = write.parameters.getParameter (Radir::id (0, juce::String ("s0") + stepFieldNames[k])))
+        if (auto* first = write.parameters.getParameter (Radir::stepID (0, 0, stepFieldNames[k])))
             target[k] = ParameterWriter::plainDefault (*first);
 
     for (int v = 0; v < numVoices; ++v)
@@ -31,7 +31,7 @@ void clearSteps (const Radir& radir, const ParameterWriter& write)
             {
                 const float current = radir.stepValues[v][s][cachedField[k]]->load();
                 if (! (current == target[k])) // a NaN must be rewritten too
-                    write.gestured (v, "s" + juce::String (s) + stepFieldNames[k], target[k]);
+                    write.gestured (Radir::stepID (v, s, stepFieldNames[k]), target[k]);
             }
 }
 
@@ -45,9 +45,8 @@ struct Hits
 
     void atStep (int voice, int stepIndex, float velocity) const
     {
-        const auto prefix = "s" + juce::String (stepIndex);
-        write.gestured (voice, prefix + "on", 1.0f);
-        write.gestured (voice, prefix + "vel", velocity);
+        write.gestured (Radir::stepID (voice, stepIndex, "on"), 1.0f);
+        write.gestured (Radir::stepID (voice, stepIndex, "vel"), velocity);
     }
 
     void at (int voice, int sixteenth, float velocity) const { atStep (voice, step (sixteenth), velocity); }

@@ -11,8 +11,13 @@ juce::RangedAudioParameter* ParameterWriter::find (const juce::String& parameter
 
 void ParameterWriter::gestured (juce::RangedAudioParameter& parameter, float plainValue)
 {
+    gesturedNormalised (parameter, parameter.convertTo0to1 (plainValue));
+}
+
+void ParameterWriter::gesturedNormalised (juce::RangedAudioParameter& parameter, float normalisedValue)
+{
     parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+    parameter.setValueNotifyingHost (normalisedValue);
     parameter.endChangeGesture();
 }
 
@@ -57,13 +62,9 @@ void ParameterWriter::bare (const juce::String& parameterID, float plainValue) c
 
 void ParameterWriter::toDefault (const juce::String& parameterID) const
 {
+    // The stored default goes in as it is, so that the value lands exactly where a fresh instance has it.
     if (auto* parameter = find (parameterID))
-    {
-        // The stored default goes in as it is, so that the value lands exactly where a fresh instance has it.
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-        parameter->endChangeGesture();
-    }
+        gesturedNormalised (*parameter, parameter->getDefaultValue());
 }
 
 float ParameterWriter::plain (const juce::String& parameterID) const

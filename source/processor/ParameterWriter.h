@@ -30,6 +30,10 @@ public:
 
     static void gestured (juce::RangedAudioParameter&, float plainValue);
     static void bare (juce::RangedAudioParameter&, float plainValue);
+
+    /** Gestured write of a normalised value (0..1), for learned controllers and toggles, which
+        work on the host's scale whatever the parameter's range. */
+    static void gesturedNormalised (juce::RangedAudioParameter&, float normalisedValue);
     static float plainDefault (const juce::RangedAudioParameter&);
 
     /** The current plain value as a saved kit holds it: one that a restore brings back exactly,

@@ -1,4 +1,5 @@
 #include "Plugin.h"
+#include "processor/ParameterWriter.h"
 
 #include <limits>
 
@@ -92,8 +93,6 @@ void Radir::toggleParameterTarget (int target)
     if (! juce::isPositiveAndBelow (target, numParameterTargets()))
         return;
 
-    auto* parameter = learnParameters[(size_t) target];
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
-    parameter->endChangeGesture();
+    auto& parameter = *learnParameters[(size_t) target];
+    ParameterWriter::gesturedNormalised (parameter, parameter.getValue() >= 0.5f ? 0.0f : 1.0f);
 }

@@ -1,4 +1,5 @@
 #include "Plugin.h"
+#include "processor/ParameterWriter.h"
 
 #include <cmath>
 
@@ -92,10 +93,7 @@ void Radir::applyPerformanceEvent (const PerformanceEvent& event)
         if (! std::isfinite (event.value))
             return;
 
-        auto* parameter = learnParameters[(size_t) event.target];
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, event.value));
-        parameter->endChangeGesture();
+        ParameterWriter::gesturedNormalised (*learnParameters[(size_t) event.target], juce::jlimit (0.0f, 1.0f, event.value));
     }
     else if (event.target >= parameterCount + numVoices && event.target < parameterCount + numVoices + numActions)
     {

@@ -1,4 +1,5 @@
 #include "Plugin.h"
+#include "processor/ParameterWriter.h"
 
 #include "engine/sequencer/PatternGeometry.h"
 #include "engine/sequencer/SwingGrid.h"
@@ -35,9 +36,10 @@ void Radir::setStepEntry (bool on)
 {
     flushPerformance();
 
-    writeBareParameter ("record", 0.0f);
+    const ParameterWriter write (parameters);
+    write.bare ("record", 0.0f);
     if (on)
-        writeBareParameter ("run", 0.0f);
+        write.bare ("run", 0.0f);
 
     stepEntry.exchange (on);
     stepEntryChanged.exchange (true);

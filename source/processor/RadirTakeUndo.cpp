@@ -1,19 +1,7 @@
 #include "Plugin.h"
+#include "processor/ParameterWriter.h"
 
 #include <cmath>
-
-void Radir::writeStepValue (int voice, int step, const char* field, float plain, bool gesture)
-{
-    auto* parameter = parameters.getParameter (id (voice, "s" + juce::String (step) + field));
-    if (parameter == nullptr)
-        return;
-
-    if (gesture)
-        parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-    if (gesture)
-        parameter->endChangeGesture();
-}
 
 void Radir::startTakeBackup (const PerformanceEvent& event)
 {
@@ -40,7 +28,7 @@ void Radir::startTakeBackup (const PerformanceEvent& event)
                 continue;
 
             takeBackup[v][s] = { on, stepValues[v][s][stepVel]->load(), true };
-            writeStepValue (v, s, "on", 0.0f, true);
+            ParameterWriter (parameters).gestured (stepID (v, s, "on"), 0.0f);
         }
 }
 
@@ -60,8 +48,9 @@ void Radir::recordHit (const PerformanceEvent& event)
     if (! backup.saved)
         backup = { stepValues[v][s][stepOn]->load(), stepValues[v][s][stepVel]->load(), true };
 
-    writeStepValue (v, s, "on", 1.0f, true);
-    writeStepValue (v, s, "vel", event.value, true);
+    const ParameterWriter write (parameters);
+    write.gestured (stepID (v, s, "on"), 1.0f);
+    write.gestured (stepID (v, s, "vel"), event.value);
 
     takeUndoAvailable.store (true);
     recordedHits.fetch_add (1);
@@ -73,8 +62,8 @@ void Radir::undoRecording()
 
     const juce::ScopedLock lock (stateLock);
 
-    if (auto* record = parameters.getParameter ("record"))
-        record->setValueNotifyingHost (record->convertTo0to1 (0.0f));
+    const ParameterWriter write (parameters);
+    write.bare ("record", 0.0f);
 
     // A backup of a pattern that has been replaced since is forgotten, never written into the new one.
     const bool backupIsCurrent = backupGeneration == patternGeneration.load();
@@ -89,8 +78,8 @@ void Radir::undoRecording()
 
             if (backupIsCurrent)
             {
-                writeStepValue (v, s, "on", backup.on, false);
-                writeStepValue (v, s, "vel", backup.vel, false);
+                write.bare (stepID (v, s, "on"), backup.on);
+                write.bare (stepID (v, s, "vel"), backup.vel);
             }
             backup.saved = false;
         }

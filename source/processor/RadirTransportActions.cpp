@@ -1,10 +1,5 @@
 #include "Plugin.h"
-
-void Radir::writeBareParameter (const juce::String& parameterID, float plain)
-{
-    if (auto* parameter = parameters.getParameter (parameterID))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
+#include "processor/ParameterWriter.h"
 
 void Radir::dispatchAction (int target)
 {
@@ -23,7 +18,7 @@ void Radir::dispatchAction (int target)
     switch ((Action) action)
     {
         case Action::restart:
-            writeBareParameter ("run", 1.0f);
+            ParameterWriter (parameters).bare ("run", 1.0f);
             transportReset.exchange (true);
             stepCommand.exchange (2);
             break;
@@ -37,7 +32,7 @@ void Radir::dispatchAction (int target)
             triggerStepRequest.exchange (true);
             break;
         case Action::stop:
-            writeBareParameter ("run", 0.0f);
+            ParameterWriter (parameters).bare ("run", 0.0f);
             transportReset.exchange (true);
             break;
     }
