@@ -1,6 +1,6 @@
 #include "engine/effects/EffectSpec.h"
-#include "engine/effects/ExtendedDrumEffects.h"
 #include "engine/effects/KitEffects.h"
+#include "engine/effects/VoiceEffectChain.h"
 #include "engine/effects/VoiceEffects.h"
 
 #include <benchmark/benchmark.h>
@@ -40,8 +40,7 @@ ExtendedDrumEffects::Values heaviestStyles()
 /** Twelve voices' chains and the kit bus, everything on, as the engine runs them. */
 struct FullKit
 {
-    std::array<VoiceEffects, 12> left, right;
-    std::array<ExtendedDrumEffects, 12> extended;
+    std::array<VoiceEffectChain, 12> chains;
     KitEffects bus;
     juce::uint32 noise = 1;
     size_t voices;
@@ -52,15 +51,23 @@ struct FullKit
         const auto styles = heaviestStyles();
         for (size_t v = 0; v < 12; ++v)
         {
-            left[v].prepare (rate);
-            right[v].prepare (rate);
-            extended[v].prepare (rate);
-            left[v].configure (fx, 120.0, true);
-            right[v].configure (fx, 120.0, true);
-            extended[v].configure (styles, fx, true);
+            chains[v].prepare (rate);
+            chains[v].configure (fx, styles, 120.0, true);
         }
+
+        KitEffects::Values kit;
+        kit.chain = fx;
+        kit.styles = styles;
+        kit.lowCutHz = 80.0f;
+        kit.highCutHz = 12000.0f;
+        kit.saturation = 0.5f;
+        kit.drive = 3.0f;
+        kit.width = 1.5f;
+        kit.tremoloDepth = 0.5f;
+        kit.tremoloHz = 5.0f;
+        kit.trimDb = -3.0f;
         bus.prepare (rate);
-        bus.configure (fx, 120.0, 0.5f, 3.0f, -3.0f, false, true, { 80.0f, 12000.0f, 1.5f, 0.5f, 5.0f }, styles);
+        bus.configure (kit, 120.0, true);
     }
 
     float nextNoise() noexcept
@@ -77,7 +84,7 @@ struct FullKit
         for (size_t v = 0; v < voices; ++v)
         {
             float l = 0.2f * nextNoise(), r = l;
-            extended[v].process (l, r, left[v], right[v]);
+            chains[v].processStereo (l, r);
             sumLeft += l;
             sumRight += r;
         }

@@ -7,7 +7,6 @@
 #include "engine/samples/DrumSample.h"
 #include "engine/voice/DrumVoice.h"
 #include "engine/voice/VoiceControls.h"
-#include "engine/effects/ExtendedDrumEffects.h"
 #include "engine/samples/HighQualitySample.h"
 #include "engine/effects/KitEffects.h"
 #include "engine/dsp/LinearRamp.h"
@@ -16,7 +15,7 @@
 #include "engine/samples/SampleQualityWorker.h"
 #include "engine/stores/SampleStore.h"
 #include "engine/stores/TableStore.h"
-#include "engine/effects/VoiceEffects.h"
+#include "engine/effects/VoiceEffectChain.h"
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
@@ -404,8 +403,7 @@ public:
     juce::uint64 seenTableGeneration[numVoices] {};
     float soundSnapshot[numVoices][numSoundFields] {};
 
-    std::array<VoiceEffects, numVoices> voiceEffects {};
-    std::array<ExtendedDrumEffects, numVoices> extendedEffects {};
+    std::array<VoiceEffectChain, numVoices> voiceChains {};
     RawValue extendedEffectValues[numVoices + 1][ExtendedDrumEffects::numSpecs] {};
     KitEffects kitEffects;
     RawValue kitEffectValues[VoiceEffects::numSpecs] {};
@@ -450,7 +448,6 @@ public:
     };
     SampleRightState sampleRightState[numVoices] {};
 
-    std::array<VoiceEffects, numVoices> voiceEffectsRight {};
     juce::uint64 seenSampleGeneration[numVoices] {};
     SampleStore sampleStore;
     SampleQualityWorker qualityWorker { sampleStore };

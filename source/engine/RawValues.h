@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 
 // The parameter tree keeps every parameter's current plain value in an atomic float that any
 // thread may read without a lock; these are the rules for reading one.
@@ -21,4 +23,14 @@ inline bool isOn (float value) noexcept
 inline bool isOn (const std::atomic<float>* raw) noexcept
 {
     return isOn (load (raw));
+}
+
+/** The current plain values of a row of parameters, in row order. */
+template <std::size_t size>
+std::array<float, size> loadAll (std::atomic<float>* const (&raws)[size]) noexcept
+{
+    std::array<float, size> values;
+    for (std::size_t i = 0; i < size; ++i)
+        values[i] = load (raws[i]);
+    return values;
 }

@@ -40,6 +40,15 @@ public:
         step = (target - current) / static_cast<T> (countdown);
     }
 
+    /** Jumps to the value when snapping (a configure right after a prepare), else ramps to it. */
+    void snapOrRamp (T value, bool snap) noexcept
+    {
+        if (snap)
+            setCurrentAndTargetValue (value);
+        else
+            setTargetValue (value);
+    }
+
     T getNextValue() noexcept
     {
         if (countdown <= 0)

@@ -71,14 +71,6 @@ float limitTank (float x) noexcept
 {
     return x < -8.0f ? -8.0f : (x > 8.0f ? 8.0f : x);
 }
-
-void snapOrRamp (LinearRamp<float>& ramp, float value, bool reset) noexcept
-{
-    if (reset)
-        ramp.setCurrentAndTargetValue (value);
-    else
-        ramp.setTargetValue (value);
-}
 } // namespace
 
 ExtendedDrumEffects::ExtendedDrumEffects() noexcept : values (defaultValues (specs))
@@ -192,73 +184,66 @@ void ExtendedDrumEffects::configure (const Values& extended, const VoiceEffects:
     reverbLowCutCoefficient = coefficient (values[reverbLowCut]);
     dampingCoefficient = coefficient (18000.0f * std::pow (0.055f, base[VoiceEffects::reverbDamping]));
 
-    snapOrRamp (preDelay, values[reverbPreDelay], reset);
-    snapOrRamp (decay, values[reverbDecay], reset);
-    snapOrRamp (room, base[VoiceEffects::reverbRoom], reset);
-    snapOrRamp (freeze, values[reverbFreeze], reset);
+    preDelay.snapOrRamp (values[reverbPreDelay], reset);
+    decay.snapOrRamp (values[reverbDecay], reset);
+    room.snapOrRamp (base[VoiceEffects::reverbRoom], reset);
+    freeze.snapOrRamp (values[reverbFreeze], reset);
 }
 
-void ExtendedDrumEffects::process (float& left, float& right, VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept
+void ExtendedDrumEffects::takePendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept
 {
-    if (pendingResets != 0)
+    if (pendingResets == 0)
+        return;
+
+    if ((pendingResets & resetChorus) != 0)
     {
-        if ((pendingResets & resetChorus) != 0)
-        {
-            leftChain.clearChorus();
-            rightChain.clearChorus();
-        }
-        if ((pendingResets & resetDelay) != 0)
-        {
-            leftChain.clearDelay();
-            rightChain.clearDelay();
-        }
-        if ((pendingResets & resetReverb) != 0)
-        {
-            leftChain.clearReverb();
-            rightChain.clearReverb();
-        }
-        pendingResets = 0;
+        leftChain.clearChorus();
+        rightChain.clearChorus();
     }
-
-    if (! isActive())
+    if ((pendingResets & resetDelay) != 0)
     {
-        left = leftChain.process (left);
-        right = rightChain.process (right);
+        leftChain.clearDelay();
+        rightChain.clearDelay();
     }
-    else
+    if ((pendingResets & resetReverb) != 0)
     {
-        VoiceEffects::Values leftValues, rightValues;
-        leftChain.nextValues (leftValues);
-        rightChain.nextValues (rightValues);
-
-        for (int stage = 0; stage < VoiceEffects::numStages; ++stage)
-        {
-            if (stage == VoiceEffects::chorusStage && currentChorusStyle != 0)
-                chorus (left, right, leftValues);
-            else if (stage == VoiceEffects::delayStage && currentDelayStyle != 0)
-                delay (left, right, leftValues);
-            else if (stage == VoiceEffects::reverbStage && currentReverbStyle != 0)
-                reverb (left, right, leftValues);
-            else
-            {
-                left = leftChain.processStage (left, stage, leftValues);
-                right = rightChain.processStage (right, stage, rightValues);
-            }
-        }
-
-        left = VoiceEffects::limit (left);
-        right = VoiceEffects::limit (right);
-
-        if (fadeRemaining > 0)
-        {
-            left = crossfade (left, fadeFrom[0], fadeRemaining, fadeLength);
-            right = crossfade (right, fadeFrom[1], fadeRemaining, fadeLength);
-            --fadeRemaining;
-        }
+        leftChain.clearReverb();
+        rightChain.clearReverb();
     }
+    pendingResets = 0;
+}
 
-    lastOutput[0] = left;
-    lastOutput[1] = right;
+bool ExtendedDrumEffects::replaces (int stage) const noexcept
+{
+    switch (stage)
+    {
+        case VoiceEffects::chorusStage: return currentChorusStyle != 0;
+        case VoiceEffects::delayStage:  return currentDelayStyle != 0;
+        case VoiceEffects::reverbStage: return currentReverbStyle != 0;
+        default:                        return false;
+    }
+}
+
+void ExtendedDrumEffects::processStage (int stage, float& left, float& right, const VoiceEffects::Values& base) noexcept
+{
+    switch (stage)
+    {
+        case VoiceEffects::chorusStage: chorus (left, right, base); break;
+        case VoiceEffects::delayStage:  delay (left, right, base); break;
+        case VoiceEffects::reverbStage: reverb (left, right, base); break;
+        default:                        break;
+    }
+}
+
+void ExtendedDrumEffects::fadeStyleChange (float& left, float& right) noexcept
+{
+    if (fadeRemaining > 0)
+    {
+        left = crossfade (left, fadeFrom[0], fadeRemaining, fadeLength);
+        right = crossfade (right, fadeFrom[1], fadeRemaining, fadeLength);
+        --fadeRemaining;
+    }
+    holdOutput (left, right);
 }
 
 void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept

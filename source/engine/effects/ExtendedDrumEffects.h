@@ -8,11 +8,11 @@
 
 #include <array>
 
-/** One voice's stereo chorus, echo and reverb with their styles.
+/** One voice's styled stereo chorus, echo and reverb.
 
-    Turns a voice's left and right chains into one stereo chain. Style 0 of each effect keeps the
-    chains' own stage; styles 1 and 2 replace it for both channels with a multi-voice chorus, a
-    stereo echo or an eight-line tank reverb. A style change starts a 10 ms crossfade from the last
+    Style 0 of each effect keeps the base stage of each channel; styles 1 and 2 replace it for both
+    channels with a multi-voice chorus, a stereo echo or an eight-line tank reverb (the voice's
+    VoiceEffectChain asks, stage by stage). A style change starts a 10 ms crossfade from the last
     output. prepare allocates; nothing else does. */
 class ExtendedDrumEffects
 {
@@ -50,13 +50,18 @@ public:
     /** Takes the block's extended values and the base values the chains also get. */
     void configure (const Values& extended, const VoiceEffects::Values& base, bool reset) noexcept;
 
-    /** One stereo sample in place, through the two chains and the styled stages. */
-    void process (float& left, float& right, VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept;
+    /** Clears the base stages that a style took over or handed back since the last sample. */
+    void takePendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept;
 
-    /** The styled stages, with the left chain's current values. */
-    void chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept;
-    void delay (float& left, float& right, const VoiceEffects::Values& base) noexcept;
-    void reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    /** The base stage (a VoiceEffects::Stage) runs here, styled, for both channels. */
+    bool replaces (int stage) const noexcept;
+
+    /** One styled stage in place, with the left chain's current base values. */
+    void processStage (int stage, float& left, float& right, const VoiceEffects::Values& base) noexcept;
+
+    /** The crossfade after a style change, over the chain's limited output; the output is kept
+        for the next change to fade from. */
+    void fadeStyleChange (float& left, float& right) noexcept;
 
     /** Empties every line, filter, follower, phase and crossfade; values, styles and ramps stay. */
     void clear() noexcept;
@@ -78,6 +83,10 @@ public:
     }
 
 private:
+    void chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void delay (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+
     void clearChorusState() noexcept;
     void clearEchoState() noexcept;
     void clearReverbState() noexcept;

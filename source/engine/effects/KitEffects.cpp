@@ -1,5 +1,6 @@
 #include "engine/effects/KitEffects.h"
 
+#include "engine/dsp/Decibels.h"
 #include "engine/dsp/FastSine.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/PeakFollower.h"
@@ -7,28 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-void snapOrRamp (LinearRamp<float>& ramp, float value, bool reset) noexcept
-{
-    if (reset)
-        ramp.setCurrentAndTargetValue (value);
-    else
-        ramp.setTargetValue (value);
-}
-
-float decibelsToGain (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, db / 20.0f) : 0.0f;
-}
-} // namespace
-
 void KitEffects::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    left.prepare (sampleRate);
-    right.prepare (sampleRate);
-    extended.prepare (sampleRate);
+    chain.prepare (sampleRate);
 
     const int steps = (int) std::floor (0.01 * sampleRate);
     for (auto* ramp : { &saturation, &drive, &trim, &active, &compressorMix, &threshold, &ratio, &lowCutCoefficient,
@@ -40,34 +23,29 @@ void KitEffects::prepare (double newSampleRate)
     clear();
 }
 
-void KitEffects::configure (VoiceEffects::Values fx, double bpm, float saturationAmount, float driveAmount,
-                            float trimDb, bool bypass, bool reset, const FilterAndMotionValues& filterAndMotion,
-                            const ExtendedDrumEffects::Values& extendedValues) noexcept
+void KitEffects::configure (const Values& values, double bpm, bool reset) noexcept
 {
-    const double lowCutHzValue = filterAndMotion[lowCutHz];
-    const double highCutHzValue = filterAndMotion[highCutHz];
-    snapOrRamp (lowCutCoefficient, (float) onePoleCoefficient (std::min (0.45 * sampleRate, lowCutHzValue), sampleRate), reset);
-    snapOrRamp (highCutCoefficient, (float) onePoleCoefficient (std::min (0.45 * sampleRate, highCutHzValue), sampleRate), reset);
-    snapOrRamp (lowCutOn, filterAndMotion[lowCutHz] > 20.01f ? 1.0f : 0.0f, reset);
-    snapOrRamp (highCutOn, filterAndMotion[highCutHz] < 19999.0f ? 1.0f : 0.0f, reset);
+    lowCutCoefficient.snapOrRamp ((float) onePoleCoefficient (std::min (0.45 * sampleRate, (double) values.lowCutHz), sampleRate), reset);
+    highCutCoefficient.snapOrRamp ((float) onePoleCoefficient (std::min (0.45 * sampleRate, (double) values.highCutHz), sampleRate), reset);
+    lowCutOn.snapOrRamp (values.lowCutHz > 20.01f ? 1.0f : 0.0f, reset);
+    highCutOn.snapOrRamp (values.highCutHz < 19999.0f ? 1.0f : 0.0f, reset);
 
-    snapOrRamp (width, filterAndMotion[stereoWidth], reset);
-    snapOrRamp (tremoloDepth, filterAndMotion[tremoloAmount], reset);
-    snapOrRamp (tremoloRate, filterAndMotion[tremoloHz], reset);
-    snapOrRamp (saturation, saturationAmount, reset);
-    snapOrRamp (drive, driveAmount, reset);
-    snapOrRamp (trim, decibelsToGain (trimDb), reset);
-    snapOrRamp (active, bypass ? 0.0f : 1.0f, reset);
+    width.snapOrRamp (values.width, reset);
+    tremoloDepth.snapOrRamp (values.tremoloDepth, reset);
+    tremoloRate.snapOrRamp (values.tremoloHz, reset);
+    saturation.snapOrRamp (values.saturation, reset);
+    drive.snapOrRamp (values.drive, reset);
+    trim.snapOrRamp (decibelsToGain (values.trimDb), reset);
+    active.snapOrRamp (values.bypass ? 0.0f : 1.0f, reset);
 
     // The linked compressor below takes over from the chains' own compressor stages.
-    snapOrRamp (compressorMix, fx[VoiceEffects::compressorMix], reset);
-    snapOrRamp (threshold, decibelsToGain (fx[VoiceEffects::compressorThreshold]), reset);
-    snapOrRamp (ratio, fx[VoiceEffects::compressorRatio], reset);
+    auto fx = values.chain;
+    compressorMix.snapOrRamp (fx[VoiceEffects::compressorMix], reset);
+    threshold.snapOrRamp (decibelsToGain (fx[VoiceEffects::compressorThreshold]), reset);
+    ratio.snapOrRamp (fx[VoiceEffects::compressorRatio], reset);
     fx[VoiceEffects::compressorMix] = 0.0f;
 
-    left.configure (fx, bpm, reset);
-    right.configure (fx, bpm, reset);
-    extended.configure (extendedValues, fx, reset);
+    chain.configure (fx, values.styles, bpm, reset);
 }
 
 float KitEffects::filter (float x, int channel, float lowCutAmount, float highCutAmount, float lowCutOnNow,
@@ -100,7 +78,7 @@ void KitEffects::process (float& leftSample, float& rightSample) noexcept
         r += (std::tanh (k * r) / root - r) * amount;
     }
 
-    extended.process (l, r, left, right);
+    chain.processStereo (l, r);
 
     followPeak (envelope, std::max (std::abs (l), std::abs (r)), attack, release);
     const float mix = compressorMix.getNextValue();
@@ -136,9 +114,7 @@ void KitEffects::process (float& leftSample, float& rightSample) noexcept
 
 void KitEffects::clear() noexcept
 {
-    left.clear();
-    right.clear();
-    extended.clear();
+    chain.clear();
     envelope = 0.0f;
     tremoloPhase = 0.0;
     std::fill (std::begin (highCutState), std::end (highCutState), 0.0f);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/effects/ExtendedDrumEffects.h"
 #include "engine/dsp/LinearRamp.h"
-#include "engine/effects/VoiceEffects.h"
+#include "engine/effects/VoiceEffectChain.h"
 
 #include <array>
 
@@ -14,16 +13,22 @@
 class KitEffects
 {
 public:
-    /** The bus's fixed controls besides the chain: low cut, high cut (Hz), width, tremolo depth
-        and tremolo rate (Hz). */
-    enum FilterAndMotion { lowCutHz, highCutHz, stereoWidth, tremoloAmount, tremoloHz };
-    using FilterAndMotionValues = std::array<float, 5>;
+    /** The bus's plain values for one block. */
+    struct Values
+    {
+        VoiceEffects::Values chain {};          // the voice-style chain; its compressor rows drive the linked compressor
+        ExtendedDrumEffects::Values styles {};  // the chain's styled stages
+        float lowCutHz = 0.0f, highCutHz = 0.0f;
+        float saturation = 0.0f, drive = 0.0f;
+        float width = 0.0f, tremoloDepth = 0.0f, tremoloHz = 0.0f;
+        float trimDb = 0.0f;
+        bool bypass = false;
+    };
 
     void prepare (double newSampleRate);
 
-    void configure (VoiceEffects::Values fx, double bpm, float saturationAmount, float driveAmount,
-                    float trimDb, bool bypass, bool reset, const FilterAndMotionValues& filterAndMotion,
-                    const ExtendedDrumEffects::Values& extendedValues) noexcept;
+    /** Takes the block's values; reset snaps every ramp instead of ramping. */
+    void configure (const Values& values, double bpm, bool reset) noexcept;
 
     /** One stereo sample in place. */
     void process (float& leftSample, float& rightSample) noexcept;
@@ -31,8 +36,7 @@ public:
     /** Empties the chains, the follower, the tremolo phase and the filters; ramps stay. */
     void clear() noexcept;
 
-    VoiceEffects left, right;
-    ExtendedDrumEffects extended;
+    VoiceEffectChain chain;
 
 private:
     float filter (float x, int channel, float lowCutAmount, float highCutAmount, float lowCutOnNow,

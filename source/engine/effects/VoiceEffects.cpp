@@ -24,6 +24,7 @@ const std::array<EffectSpec, VoiceEffects::numSpecs> VoiceEffects::specs { {
 } };
 
 #include "engine/dsp/AllPass.h"
+#include "engine/dsp/Decibels.h"
 #include "engine/dsp/ChoiceIndex.h"
 #include "engine/dsp/PeakFollower.h"
 
@@ -94,10 +95,7 @@ void VoiceEffects::configure (const Values& values, double bpm, bool reset) noex
     for (int r = 0; r < numSpecs; ++r)
     {
         auto& ramp = ramps[(size_t) r];
-        if (reset)
-            ramp.setCurrentAndTargetValue (targets[(size_t) r]);
-        else
-            ramp.setTargetValue (targets[(size_t) r]);
+        ramp.snapOrRamp (targets[(size_t) r], reset);
         moving = moving || ramp.isSmoothing();
     }
     rampSamplesLeft = moving ? rampSteps : 0;
@@ -254,7 +252,7 @@ float VoiceEffects::compressor (float x, const Values& v) noexcept
     if (v[compressorThreshold] != thresholdDb)
     {
         thresholdDb = v[compressorThreshold];
-        thresholdGain = thresholdDb <= -100.0f ? 0.0f : std::pow (10.0f, thresholdDb / 20.0f);
+        thresholdGain = decibelsToGain (thresholdDb);
     }
 
     float gain = 1.0f;

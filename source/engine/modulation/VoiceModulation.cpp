@@ -84,10 +84,7 @@ void VoiceModulation::configure (const Values& values, double bpm, bool reset) n
         lfo.increment = rate / sampleRate;
 
         const double depth = std::isfinite (v[depthField]) ? (double) v[depthField] : 0.0;
-        if (reset)
-            lfo.depth.setCurrentAndTargetValue (depth);
-        else
-            lfo.depth.setTargetValue (depth);
+        lfo.depth.snapOrRamp (depth, reset);
 
         if (target >= 1 && (depth != 0.0 || lfo.depth.isSmoothing()))
             anyActive = true;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/effects/EffectSpec.h"
-#include "engine/effects/ExtendedDrumEffects.h"
-#include "engine/effects/VoiceEffects.h"
+#include "engine/effects/VoiceEffectChain.h"
 
 #include <vector>
 

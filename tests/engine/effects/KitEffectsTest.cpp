@@ -12,13 +12,18 @@ using namespace effectValues;
 namespace
 {
 /** The bus's controls, at their parameter defaults unless a test changes them. */
-struct KitSettings
+struct KitSettings : KitEffects::Values
 {
-    VoiceEffects::Values fx = base();
-    ExtendedDrumEffects::Values styles = extended();
-    float saturation = 0.0f, drive = 2.0f, trimDb = 0.0f;
-    bool bypass = false;
-    KitEffects::FilterAndMotionValues filterAndMotion { 20.0f, 20000.0f, 1.0f, 0.0f, 4.0f };
+    KitSettings()
+    {
+        chain = base();
+        styles = extended();
+        lowCutHz = 20.0f;
+        highCutHz = 20000.0f;
+        drive = 2.0f;
+        width = 1.0f;
+        tremoloHz = 4.0f;
+    }
 };
 
 struct Kit
@@ -34,8 +39,7 @@ struct Kit
 
     void apply (bool reset = false)
     {
-        bus->configure (settings.fx, 120.0, settings.saturation, settings.drive, settings.trimDb, settings.bypass,
-                        reset, settings.filterAndMotion, settings.styles);
+        bus->configure (settings, 120.0, reset);
     }
 
     std::pair<float, float> process (float l, float r)
@@ -80,8 +84,8 @@ TEST (KitEffects, lowAndHighCutWorkOnlyBeyondTheirThresholds)
     for (const auto& c : cases)
     {
         KitSettings settings;
-        settings.filterAndMotion[KitEffects::lowCutHz] = c.lowCut;
-        settings.filterAndMotion[KitEffects::highCutHz] = c.highCut;
+        settings.lowCutHz = c.lowCut;
+        settings.highCutHz = c.highCut;
         Kit kit (settings);
 
         // A unit step: the low cut lets (1 - a)^(n+1) through, the high cut then follows it.
@@ -102,9 +106,9 @@ TEST (KitEffects, lowAndHighCutWorkOnlyBeyondTheirThresholds)
 TEST (KitEffects, linkedCompressorSettlesAtItsRatioOnBothChannels)
 {
     KitSettings settings;
-    settings.fx[VoiceEffects::compressorMix] = 1.0f;
-    settings.fx[VoiceEffects::compressorThreshold] = -24.0f;
-    settings.fx[VoiceEffects::compressorRatio] = 4.0f;
+    settings.chain[VoiceEffects::compressorMix] = 1.0f;
+    settings.chain[VoiceEffects::compressorThreshold] = -24.0f;
+    settings.chain[VoiceEffects::compressorRatio] = 4.0f;
     Kit kit (settings);
 
     const float settled = std::pow (1.0f / std::pow (10.0f, -24.0f / 20.0f), 1.0f / 4.0f - 1.0f);
@@ -120,7 +124,7 @@ TEST (KitEffects, widthScalesTheSideSignal)
     for (float width : { 0.0f, 0.5f, 1.0f, 2.0f })
     {
         KitSettings settings;
-        settings.filterAndMotion[KitEffects::stereoWidth] = width;
+        settings.width = width;
         Kit kit (settings);
         const float mid = (0.6f - 0.2f) * 0.5f, side = (0.6f + 0.2f) * 0.5f * width;
         const auto out = kit.process (0.6f, -0.2f);
@@ -134,8 +138,8 @@ TEST (KitEffects, tremoloDipsToOneMinusDepthMidCycle)
     for (float depth : { 1.0f, 0.3f })
     {
         KitSettings settings;
-        settings.filterAndMotion[KitEffects::tremoloAmount] = depth;
-        settings.filterAndMotion[KitEffects::tremoloHz] = 4.0f;
+        settings.tremoloDepth = depth;
+        settings.tremoloHz = 4.0f;
         Kit kit (settings);
         for (int n = 0; n < 12000; ++n)
         {
@@ -179,8 +183,8 @@ TEST (KitEffects, bypassCrossfadesToTheDryInputWhileTheTailsRunOn)
     // Twin buses fed the same signal: one is bypassed for a while, the other shows what the
     // processed bus gives meanwhile.
     KitSettings settings;
-    settings.fx[VoiceEffects::reverbMix] = 0.8f;
-    settings.fx[VoiceEffects::delayMix] = 0.5f;
+    settings.chain[VoiceEffects::reverbMix] = 0.8f;
+    settings.chain[VoiceEffects::delayMix] = 0.5f;
     settings.trimDb = -6.0f;
     Kit bypassed (settings), reference (settings);
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/effects/ExtendedDrumEffects.h"
+#include "engine/effects/VoiceEffects.h"
+
+/** One voice's whole effect chain, and the one place that knows its order: crush, chorus,
+    phaser, delay, reverb, compressor, then the limit.
+
+    Each channel has its own base stages (VoiceEffects). While a style is chosen for the chorus,
+    the delay or the reverb, that stage runs in the styled stereo unit (ExtendedDrumEffects) for
+    both channels instead. A synthesised voice without a style runs mono through the left base
+    stages alone. prepare allocates; nothing else does. */
+class VoiceEffectChain
+{
+public:
+    void prepare (double sampleRate);
+
+    /** The block's base values (both channels) and style values; reset snaps instead of ramping. */
+    void configure (const VoiceEffects::Values& base, const ExtendedDrumEffects::Values& styleValues, double bpm,
+                    bool reset) noexcept;
+
+    /** Empties every stage of both channels and the styled unit; values and ramps stay. */
+    void clear() noexcept;
+
+    /** One mono sample through the left base stages. The styled unit keeps it as its last output,
+        so that a style switched on later fades in from it. */
+    float processMono (float x) noexcept;
+
+    /** One stereo sample in place, each stage in its base or its styled unit. */
+    void processStereo (float& left, float& right) noexcept;
+
+    /** A style is chosen or a style crossfade runs: the voice must then run in stereo. */
+    bool isStyled() const noexcept { return styles.isActive(); }
+
+    VoiceEffects left, right;
+    ExtendedDrumEffects styles;
+};
