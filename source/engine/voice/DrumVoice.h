@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include "engine/voice/AmplitudeEnvelope.h"
+
 #include <cstdint>
 
 /** The playback state of one drum voice; audio thread only. */
@@ -46,7 +47,7 @@ struct DrumVoice
     /** The attack's linear rise from 0 to 1 over `seconds` since the trigger; 1 without an attack. */
     double attackGain (double seconds) const noexcept
     {
-        return seconds > 0.0 ? std::fmin (age / seconds, 1.0) : 1.0;
+        return attackLevel (age, seconds);
     }
 
     /** Stops the voice at once: the next rendered sample fades from its last output. */

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/ConstantPowerPan.h"
 #include "engine/dsp/OnePole.h"
+#include "engine/voice/FilterResponse.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ void Radir::targetControls (int v, bool reset) noexcept
     targets[vcLevel] = s[sfLevel];
     targets[vcLeftGain] = leftPanGain (pan);
     targets[vcRightGain] = rightPanGain (pan);
-    targets[vcLowpassCoefficient] = onePoleCoefficient (std::fmin ((double) s[sfCutoff], 0.45 * fs), fs);
+    targets[vcLowpassCoefficient] = onePoleCoefficient (std::fmin ((double) s[sfCutoff], voiceFilter::onePoleCeiling * fs), fs);
     targets[vcDrive] = s[sfDrive];
     targets[vcScan] = s[sfScan];
     targets[vcSweep] = s[sfSweep];

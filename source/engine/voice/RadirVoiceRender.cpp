@@ -4,6 +4,8 @@
 #include "engine/dsp/OnePole.h"
 
 #include "engine/voice/DrumModels.h"
+#include "engine/voice/FilterResponse.h"
+#include "engine/voice/SourceShaping.h"
 #include "engine/dsp/Xorshift32.h"
 
 #include <cmath>
@@ -100,7 +102,7 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
 
         if (m[VoiceModulation::filterCutoff] != 0.0)
         {
-            const double f = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * m[VoiceModulation::filterCutoff]), 0.4 * fs);
+            const double f = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * m[VoiceModulation::filterCutoff]), voiceFilter::cutoffCeiling * fs);
             c[vcCutoff] = f;
             c[vcLowpassCoefficient] = onePoleCoefficient (f, fs);
         }
@@ -182,7 +184,7 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
     {
         const float morph = juce::jlimit (0.0f, 1.0f, (float) (c[vcSweep] * voice.envelopes[DrumVoice::sweepEnvelope] + c[vcScan]));
         const float wave = oscillator (voice.phase, increment, block.wave, morph, block.table);
-        tone = std::tanh (wave * (float) (6.0 * c[vcFold] + 1.0));
+        tone = saturate (wave, c[vcFold]);
     }
     else if (block.model > 0)
     {
@@ -195,8 +197,7 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
         tone = originalTone (v, voice.phase, noise, voice.previousNoise, voice.age, frequency, fs);
     }
 
-    const float mix = (float) c[vcNoiseMix];
-    const float x = mix * noise + (1.0f - mix) * tone;
+    const float x = blendNoise (noise, tone, (float) c[vcNoiseMix]);
     const float y = filter (block.filterMode, x, c, voice.envelopes[DrumVoice::filterEnvelope],
                             { voice.lowpassState, voice.filterState, voice.filterCache });
 
@@ -220,15 +221,15 @@ float Radir::filter (int mode, float x, const double* c, double envelope, Filter
         double g = c[vcLowpassCoefficient];
         if (std::abs (c[vcFilterEnvelopeDepth]) >= 1e-9)
         {
-            const double fc = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * c[vcFilterEnvelopeDepth] * envelope), 0.45 * fs);
+            const double fc = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * c[vcFilterEnvelopeDepth] * envelope), voiceFilter::onePoleCeiling * fs);
             g = onePoleCoefficient (fc, fs);
         }
         channel.lowpass += (float) g * (x - channel.lowpass);
         return channel.lowpass;
     }
 
-    const double fc = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * c[vcFilterEnvelopeDepth] * envelope), 0.4 * fs);
-    const double k = 2.0 - 1.9 * c[vcResonance];
+    const double fc = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * c[vcFilterEnvelopeDepth] * envelope), voiceFilter::cutoffCeiling * fs);
+    const double k = voiceFilter::damping (c[vcResonance]);
     auto& cache = channel.coefficients;
     if (fc != cache.cutoff || k != cache.damping)
     {

@@ -1,5 +1,7 @@
 #include "support/VoiceFixture.h"
 
+#include "engine/voice/FilterResponse.h"
+
 #include <cmath>
 #include <complex>
 
@@ -88,6 +90,10 @@ TEST_F (VoiceFilter, everyModeHasTheResponseOfItsFilter)
         EXPECT_NEAR (sineAmplitude (y, 2400, 4800, f), expected, 1e-3 * expected)
             << "mode " << c.mode << " cutoff " << c.cutoff << " resonance " << c.resonance
             << " at " << c.frequency << " Hz, " << c.rate << " Hz";
+
+        // The response that the sound studio draws is this same gain.
+        EXPECT_NEAR (voiceFilter::magnitude (c.mode, f * c.rate, raw (0, "cutoff"), raw (0, "resonance"), c.rate), expected, 1e-9 * expected)
+            << "drawn response, mode " << c.mode << " cutoff " << c.cutoff << " at " << c.frequency << " Hz";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "support/VoiceFixture.h"
 
+#include "engine/voice/AmplitudeEnvelope.h"
+
 #include <cmath>
 
 namespace
@@ -130,6 +132,29 @@ TEST_F (VoiceEnvelope, attackRisesAlongALineFromSilence)
         const double age = k / sampleRate;
         const double expected = std::fmin (age / attack, 1.0) / std::fmin (age / shortest, 1.0);
         ASSERT_NEAR (slow[(size_t) k] / reference[(size_t) k], expected, 1e-5 * expected + 1e-6) << "sample " << k;
+    }
+}
+
+// The sound studio draws the envelope in closed form; the voice must follow that curve.
+TEST_F (VoiceEnvelope, loudnessFollowsTheDrawnEnvelope)
+{
+    const int n = 9600;
+    plainVoice (0);
+    const auto reference = leftSum (hitFresh (n, 0));
+    const double shortest = raw (0, "attack"), longest = raw (0, "decay");
+
+    set (Radir::id (0, "attack"), 0.01f);
+    set (Radir::id (0, "decay"), 0.3f);
+    const auto shaped = leftSum (hitFresh (n, 0));
+    const double attack = raw (0, "attack"), decay = raw (0, "decay");
+
+    for (int k = 1; k < n; ++k)
+    {
+        const double t = k / sampleRate;
+        const double expected = amplitudeEnvelope (t, attack, decay) / amplitudeEnvelope (t, shortest, longest);
+        if (std::abs (reference[(size_t) k]) < 1e-3 || expected < 1e-3)
+            continue;
+        ASSERT_NEAR (shaped[(size_t) k] / reference[(size_t) k], expected, 1e-5 * expected) << "sample " << k;
     }
 }
 
