@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace drumsUI
+{
+/** What a page does with the file a dialog returned: an existing file, or an empty File when the
+    user cancelled. A page builds it at the moment of the press, so that it acts on what was
+    selected then, and makes it do nothing once the page is gone. */
+using FileCompletion = std::function<void (const juce::File&)>;
+
+/** Opens a dialog for choosing one existing file, asynchronously, with the page as parent. It
+    replaces (and so closes) the dialog the holder kept before. The operating system's dialog is
+    used in the standalone application, the framework's own inside a host. */
+void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page,
+                       const juce::String& title, const juce::String& patterns, FileCompletion);
+} // namespace drumsUI
