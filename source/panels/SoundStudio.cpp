@@ -1,15 +1,279 @@
 #include "panels/SoundStudio.h"
 
 #include "Plugin.h"
+#include "editor/Palette.h"
+#include "engine/voice/DrumModels.h"
+#include "panels/StudioKnobs.h"
+#include "panels/VoicePicker.h"
+#include "processor/ParameterWriter.h"
 
 namespace drumsUI
 {
-SoundStudio::SoundStudio (Radir& radir) : drums (radir) {}
+namespace
+{
+constexpr int frameSizes[] = { 32, 64, 128, 256, 512, 1024, 2048 };
+constexpr int subKick = 11;
+
+enum SourceItem { drumModelItem = 1, wavetableItem = 6, sampleItem = 7 };
+
+bool hasStartingSounds (int voice)
+{
+    return voice == 0 || voice == 10 || voice == subKick;
+}
+} // namespace
+
+SoundStudio::SoundStudio (Radir& radir) : drums (radir)
+{
+    setComponentID ("sound-studio");
+    configure();
+    setVoice (0);
+}
+
+SoundStudio::~SoundStudio()
+{
+    // Knob and picker bindings go before the widgets they are bound to; the plots end their drags.
+    controls.clear();
+    familyAttachment.reset();
+    filterAttachment.reset();
+}
+
+void SoundStudio::configure()
+{
+    sourcePicker.setComponentID ("studio-source");
+    sourcePicker.setTitle ("Sound source");
+    sourcePicker.addItemList ({ "Drum model", "Sine", "Triangle", "Saw", "Pulse", "Wavetable", "Sample" }, 1);
+
+    familyPicker.setTitle ("Drum family");
+    familyPicker.addItemList (drumModels::families, 1);
+
+    filterPicker.setComponentID ("studio-filter");
+    filterPicker.setTitle ("Filter type");
+    filterPicker.addItemList (toStringArray (filterModeNames, 4), 1);
+
+    frameSizePicker.setTitle ("WAV frame size");
+    frameSizePicker.addItem ("Auto frames", 1);
+    for (int size : frameSizes)
+        frameSizePicker.addItem (juce::String (size) + " samples", size);
+    frameSizePicker.setSelectedId (1, juce::dontSendNotification);
+
+    startingSoundPicker.setComponentID ("kick-preset");
+
+    importButton.setTitle ("Import wavetable");
+    importButton.setTooltip ("Import periodic cycles, not drum samples. The WAV is embedded in your kit.");
+    drawButton.setComponentID ("draw-frame");
+    drawButton.setClickingTogglesState (true);
+    drawButton.setTooltip ("Draw a new cycle, or replace the selected frame of your imported table. Save your kit first to keep the original.");
+    resetButton.setComponentID ("studio-reset-shape");
+    resetButton.setTooltip ("Restore the built-in harmonic shape and reset Frame, Frame motion and Saturation. Undo edit on the beat page restores the previous table.");
+    modulationButton.setComponentID ("studio-modulation");
+    sampleEditorButton.setComponentID ("open-sample-editor");
+    sampleEditorButton.setTooltip ("Import and edit a drum sample for this voice: trim, fades, reverse, normalize and tune.");
+
+    fillVoicePicker (voicePicker);
+    voicePicker.setComponentID ("studio-voice");
+    voicePicker.setTitle ("Drum to craft");
+    hitButton.setComponentID ("studio-hit");
+    hitButton.setTitle ("Audition selected drum");
+
+    for (juce::Component* child : std::initializer_list<juce::Component*> {
+             &sourcePicker, &familyPicker, &filterPicker, &frameSizePicker, &startingSoundPicker, &importButton,
+             &drawButton, &resetButton, &modulationButton, &sampleEditorButton, &sourcePlot, &tablePlot,
+             &envelopePlot, &filterPlot, &voicePicker, &hitButton })
+        addAndMakeVisible (child);
+
+    sourcePicker.onChange = [this] { pickSource (sourcePicker.getSelectedId()); };
+    startingSoundPicker.onChange = [this] { loadStartingSound(); };
+    importButton.onClick = [this]
+    {
+        chooseFileToOpen (chooser, *this, "Import single-cycle WAV wavetable", "*.wav", wavetableImport());
+    };
+    drawButton.onClick = [this]
+    {
+        tablePlot.drawMode = drawButton.getToggleState();
+        refresh();
+        tablePlot.repaint();
+    };
+    resetButton.onClick = [this] { resetShape(); };
+    modulationButton.onClick = [this]
+    {
+        if (onOpenModulation)
+            onOpenModulation();
+    };
+    sampleEditorButton.onClick = [this]
+    {
+        if (onOpenSampleEditor)
+            onOpenSampleEditor();
+    };
+    voicePicker.onChange = [this]
+    {
+        // The main page answers with setVoice; the page does not switch itself.
+        if (onVoiceChanged && voicePicker.getSelectedId() > 0)
+            onVoiceChanged (voicePicker.getSelectedId() - 1);
+    };
+    hitButton.onClick = [this] { drums.auditionTriggers[(size_t) voice].exchange (1); };
+}
+
+std::array<StudioPlot*, 4> SoundStudio::plots()
+{
+    return { &sourcePlot, &tablePlot, &envelopePlot, &filterPlot };
+}
 
 void SoundStudio::setVoice (int newVoice)
 {
     voice = juce::jlimit (0, numVoices - 1, newVoice);
+
+    startingSoundPicker.setVisible (hasStartingSounds (voice));
+    fillStartingSounds();
+    voicePicker.setSelectedId (voice + 1, juce::dontSendNotification);
+
+    controls.clear();
+    familyAttachment.reset();
+    familyPicker.setComponentID (Radir::id (voice, "model"));
+    familyAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (drums.parameters, Radir::id (voice, "model"), familyPicker);
+    filterAttachment.reset();
+    filterAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (drums.parameters, Radir::id (voice, "filterMode"), filterPicker);
+
+    for (const auto& knob : studioKnobs)
+    {
+        const bool subKickTune = voice == subKick && juce::String (knob.field) == "tune";
+        add (knob.caption, knob.field, knob.unit, subKickTune ? subKickTuneTooltip : knob.tooltip);
+    }
+
+    for (auto* plot : plots())
+    {
+        plot->abandonDrag();
+        plot->voice = voice;
+        plot->repaint();
+    }
+
+    refresh();
+    resized();
 }
 
-void SoundStudio::refresh() {}
+void SoundStudio::fillStartingSounds()
+{
+    const bool sub = voice == subKick;
+    startingSoundPicker.clear (juce::dontSendNotification);
+    startingSoundPicker.addItemList (sub ? Radir::subPresets : Radir::kickPresets, 1);
+    startingSoundPicker.setTitle (sub ? "Sub Kick starting sound" : "Kick starting sound");
+    startingSoundPicker.setTextWhenNothingSelected (sub ? "Choose a sub sound..." : "Choose a kick sound...");
+    startingSoundPicker.setTooltip ("Choose a starting sound for this voice. Pattern, mix, effects and modulation stay unchanged.");
+}
+
+void SoundStudio::add (const juce::String& caption, const juce::String& field, Unit unit, const juce::String& tooltip)
+{
+    const auto parameterID = Radir::id (voice, field);
+    auto control = std::make_unique<Control> (drums, caption, parameterID, unit, tooltip);
+    control->slider.setComponentID ("studio-" + parameterID);
+    addAndMakeVisible (*control);
+    controls.push_back (std::move (control));
+}
+
+void SoundStudio::refresh()
+{
+    const auto source = StudioSource::read (drums, voice);
+
+    sourcePicker.setSelectedId (source.pickerItem(), juce::dontSendNotification);
+    familyPicker.setVisible (! source.sample);
+    familyPicker.setEnabled (! source.sample && ! source.synth);
+    sampleEditorButton.setVisible (source.sample);
+
+    for (size_t k = 0; k < controls.size() && k < studioKnobs.size(); ++k)
+        controls[k]->setEnabled (enabled (studioKnobs[k].rule, source));
+
+    tablePlot.setEnabled (source.wavetable || drawButton.getToggleState());
+
+    const auto table = drums.tableSnapshot (voice);
+    tablePlot.caption = table != nullptr ? table->name : juce::String ("HARMONIC SWEEP");
+
+    for (auto* plot : plots())
+        plot->update();
+}
+
+void SoundStudio::write (const juce::String& field, float plainValue)
+{
+    ParameterWriter (drums.parameters).gestured (voice, field, plainValue);
+}
+
+void SoundStudio::pickSource (int item)
+{
+    if (item <= 0)
+        return;
+
+    write ("sampleEnabled", item == sampleItem ? 1.0f : 0.0f);
+    if (item == sampleItem)
+    {
+        // The sample keeps the oscillator settings it would return to.
+        if (onOpenSampleEditor)
+            onOpenSampleEditor();
+    }
+    else
+    {
+        write ("wave", item == wavetableItem ? 0.0f : (float) (juce::jmax (item, 1) - 1));
+        write ("synth", item == drumModelItem ? 0.0f : 1.0f);
+    }
+    refresh();
+}
+
+void SoundStudio::loadStartingSound()
+{
+    const int item = startingSoundPicker.getSelectedId();
+    if (item <= 0)
+        return;
+
+    const auto name = startingSoundPicker.getText();
+    if (voice == subKick)
+        drums.loadSubPreset (item - 1);
+    else
+        drums.loadKickPreset (voice, item - 1);
+
+    startingSoundPicker.setSelectedId (0, juce::dontSendNotification);
+    refresh();
+    status ("Loaded " + name + " into " + names[voice] + ". All sound controls remain editable.");
+}
+
+FileCompletion SoundStudio::wavetableImport()
+{
+    const int targetVoice = voice;
+    const int picked = frameSizePicker.getSelectedId();
+    const int frameSize = picked > 1 ? picked : 0; // 0: the reader finds the frame size
+    return [page = juce::Component::SafePointer<SoundStudio> (this), targetVoice, frameSize] (const juce::File& file)
+    {
+        if (page != nullptr && file.existsAsFile())
+            page->importWavetable (targetVoice, frameSize, file);
+    };
+}
+
+void SoundStudio::importWavetable (int targetVoice, int frameSize, const juce::File& file)
+{
+    juce::String error;
+    if (drums.import (targetVoice, file, frameSize, error))
+        status ("Wavetable imported into " + names[targetVoice] + " and embedded in the kit.");
+    else
+        status ("Import failed: " + error);
+    refresh();
+}
+
+void SoundStudio::resetShape()
+{
+    drawButton.setToggleState (false, juce::dontSendNotification);
+    tablePlot.drawMode = false;
+    if (onResetShape)
+        onResetShape (voice);
+    refresh();
+}
+
+void SoundStudio::status (const juce::String& text)
+{
+    if (onStatus)
+        onStatus (text);
+}
+
+void SoundStudio::visibilityChanged()
+{
+    // A page that hides in the middle of a drag ends it: no gesture stays open behind it.
+    if (! isVisible())
+        for (auto* plot : plots())
+            plot->abandonDrag();
+}
 } // namespace drumsUI
