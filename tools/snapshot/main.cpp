@@ -1,11 +1,13 @@
 // Opens the editor of a fresh processor and writes pictures of it, for looking at the work.
 //
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
+//                      [--voice <0..11>]
 //        zure_snapshot --all <folder>
 //
-// --all writes the window at 80 %, 100 % and 125 % ("editor-80.png", ...), each page at 100 %
-// ("page-1.png" to "page-6.png") and the look's parts ("look.png"). --details opens the chorus,
-// delay or reverb details of the effect rack on page 2 or 3.
+// --voice selects a drum first, as a click on its lane would. --all writes the window at 80 %,
+// 100 % and 125 % ("editor-80.png", ...), each page at 100 % ("page-1.png" to "page-6.png") and
+// the look's parts ("look.png"). --details opens the chorus, delay or reverb details of the
+// effect rack on page 2 or 3.
 
 #include "LookSheet.h"
 #include "Plugin.h"
@@ -26,21 +28,24 @@ bool writePng (juce::Component& component, const juce::File& file)
     return written;
 }
 
-bool writeEditor (const juce::File& file, int width, int height, int page, int details = -1)
+bool writeEditor (const juce::File& file, int width, int height, int page, int details = -1, int voice = 0)
 {
     Radir processor;
     std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
     auto& editor = dynamic_cast<Editor&> (*window);
     editor.setSize (width, height);
+    editor.content.select (voice, 0, false);
     editor.content.setPage (page);
     if (details >= 0)
         (page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (details);
+    editor.content.timerCallback();
     return writePng (editor, file);
 }
 
 int usage()
 {
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
+                 "                     [--voice <0..11>]\n"
                  "       zure_snapshot --all <folder>\n";
     return 2;
 }
@@ -74,7 +79,7 @@ int main (int argc, char** argv)
     if (args.isEmpty() || args[0].startsWith ("--"))
         return usage();
 
-    int width = 1040, height = 876, page = 0, details = -1;
+    int width = 1040, height = 876, page = 0, details = -1, voice = 0;
     for (int i = 1; i < args.size(); ++i)
     {
         if (args[i] == "--size" && i + 2 < args.size())
@@ -86,13 +91,15 @@ int main (int argc, char** argv)
             page = args[++i].getIntValue();
         else if (args[i] == "--details" && i + 1 < args.size())
             details = args[++i].getIntValue();
+        else if (args[i] == "--voice" && i + 1 < args.size())
+            voice = args[++i].getIntValue();
         else
             return usage();
     }
     if (width < Editor::minimumWidth || height < Editor::minimumHeight || width > Editor::maximumWidth
         || height > Editor::maximumHeight || page < 0 || page > 6 || details > 2
-        || (details >= 0 && page != 2 && page != 3))
+        || (details >= 0 && page != 2 && page != 3) || voice < 0 || voice >= numVoices)
         return usage();
 
-    return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), width, height, page, details) ? 0 : 1;
+    return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), width, height, page, details, voice) ? 0 : 1;
 }
