@@ -83,12 +83,16 @@ bool isPrivateAddress (const juce::String& address, bool loopbackCounts)
 
 std::optional<juce::int64> contentLength (const juce::String& value)
 {
-    // Eleven digits are more than enough for the limit and too few to overflow.
-    if (value.isEmpty() || value.length() > 11 || ! value.containsOnly ("0123456789"))
+    if (value.isEmpty() || ! value.containsOnly ("0123456789"))
         return std::nullopt;
 
-    const auto length = value.getLargeIntValue();
-    if (length < 1 || length > maxUploadBytes)
+    // Nine digits hold the limit; more, once leading zeros are gone, are too many to parse safely.
+    const auto digits = value.trimCharactersAtStart ("0");
+    if (digits.isEmpty() || digits.length() > 9)
+        return std::nullopt;
+
+    const auto length = digits.getLargeIntValue();
+    if (length > maxUploadBytes)
         return std::nullopt;
     return length;
 }

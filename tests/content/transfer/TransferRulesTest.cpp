@@ -44,6 +44,29 @@ TEST (TransferRules, onlyPrivateIPv4AddressesAreTheLocalNetwork)
     }
 }
 
+TEST (TransferRules, aContentLengthIsPlainDigitsFromOneByteTo100MiB)
+{
+    const std::pair<const char*, std::optional<juce::int64>> cases[] {
+        { "1", 1 },
+        { "104857600", 104857600 },
+        { "0000000000000000000104857600", 104857600 },
+        { "104857601", std::nullopt },
+        { "1000000000", std::nullopt },
+        { "99999999999999999999999999", std::nullopt },
+        { "0", std::nullopt },
+        { "000", std::nullopt },
+        { "", std::nullopt },
+        { "+1", std::nullopt },
+        { "-1", std::nullopt },
+        { "1.0", std::nullopt },
+        { " 1", std::nullopt },
+        { "1e3", std::nullopt },
+        { "0x10", std::nullopt },
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ (transferRules::contentLength (value), expected) << value;
+}
+
 TEST (TransferRules, theAccessCodeMustBePresentedExactly)
 {
     const juce::String code ("0123456789ABCDEF");
