@@ -24,14 +24,16 @@ KitVoiceContent KitVoiceContent::fromKit (const juce::ValueTree& kit)
         if (! isTable && ! child.hasType (sampleType))
             continue;
 
-        const int voice = storedNumber::clamped (child.getProperty (voiceProperty), -1, numVoices, -1);
+        // A writer may leave out a voice of 0, which the framework reads as 0.
+        const int voice = storedNumber::clamped (child.getProperty (voiceProperty, 0), -1, numVoices, -1);
         if (voice < 0 || voice >= numVoices)
             continue;
 
-        // A later child for the same voice wins, also when it is refused.
+        // A later child for the same voice wins; a refused table leaves the one before in place.
         if (isTable)
         {
-            content.tables[(size_t) voice] = tableFromTree (child);
+            if (auto table = tableFromTree (child))
+                content.tables[(size_t) voice] = std::move (table);
         }
         else
         {

@@ -19,8 +19,9 @@ struct KitVoiceContent
     Tables tables;
     Samples samples;
 
-    /** Reads the kit's "Table" and "Sample" children in order; a child that fails its checks, or
-        names a voice outside 0..11, leaves its voice empty. */
+    /** Reads the kit's "Table" and "Sample" children in order; a child without a voice counts
+        for voice 0. A sample child that fails its checks leaves its voice empty, a table child
+        that fails them is skipped; a child that names a voice outside 0..11 is skipped. */
     static KitVoiceContent fromKit (const juce::ValueTree& kit);
 
     /** Appends the children of every voice that has a table or a sample. */

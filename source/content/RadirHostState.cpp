@@ -103,7 +103,8 @@ void Radir::readStatePresets (const juce::ValueTree& state)
         if (! child.hasType (bankType))
             continue;
 
-        const int slot = storedNumber::clamped (child.getProperty (slotProperty), -1, (int) banks.size(), -1);
+        // A writer may leave out a slot of 0, which the framework reads as 0.
+        const int slot = storedNumber::clamped (child.getProperty (slotProperty, 0), -1, (int) banks.size(), -1);
         const auto kit = child.getChild (0);
         if (slot < 0 || slot >= (int) banks.size() || ! kit.hasType (kitType))
             continue;

@@ -47,42 +47,54 @@ public:
     }
 
 private:
-    /** The root element with everything inside it, walked with an explicit stack. */
+    /** The root element with everything inside it, walked with an explicit stack. Elements below
+        the kept depth are read for their syntax and then left out, with everything inside them. */
     juce::ValueTree elements()
     {
-        std::vector<juce::ValueTree> open;
+        std::vector<juce::String> openNames; // every open element, for its close tag
+        std::vector<juce::ValueTree> kept;   // the open elements that are kept
         juce::ValueTree root;
 
         for (;;)
         {
-            if (! open.empty())
+            if (! openNames.empty())
             {
-                skipSpaceAndComments();
+                skipContent();
                 if (startsWith ("</"))
                 {
-                    closeTag (open.back());
-                    open.pop_back();
-                    if (open.empty())
+                    closeTag (openNames.back());
+                    if ((int) openNames.size() <= SafeStateXml::keptDepth)
+                        kept.pop_back();
+                    openNames.pop_back();
+                    if (openNames.empty())
                         return root;
                     continue;
                 }
             }
 
-            if ((int) open.size() >= SafeStateXml::maxDepth)
+            const int depth = (int) openNames.size();
+            if (depth >= SafeStateXml::maxDepth)
                 throw Unreadable();
 
             bool hasContent = false;
             auto element = openTag (hasContent);
+            const bool keep = depth < SafeStateXml::keptDepth;
 
-            if (open.empty())
+            if (depth == 0)
                 root = element;
-            else
-                open.back().appendChild (element, nullptr);
+            else if (keep)
+                kept.back().appendChild (element, nullptr);
 
             if (hasContent)
-                open.push_back (element);
-            else if (open.empty())
+            {
+                openNames.push_back (element.getType().toString());
+                if (keep)
+                    kept.push_back (element);
+            }
+            else if (depth == 0)
+            {
                 return root;
+            }
         }
     }
 
@@ -116,10 +128,10 @@ private:
         }
     }
 
-    void closeTag (const juce::ValueTree& element)
+    void closeTag (const juce::String& openName)
     {
         position += 2;
-        if (name() != element.getType().toString())
+        if (name() != openName)
             throw Unreadable();
         skipSpace();
         expect ('>');
@@ -204,12 +216,21 @@ private:
 
         const bool hex = entity.startsWith ("#x") || entity.startsWith ("#X");
         const auto digits = entity.substring (hex ? 2 : 1);
-        if (! entity.startsWithChar ('#') || digits.isEmpty() || digits.length() > 8
+        if (! entity.startsWithChar ('#') || digits.isEmpty()
             || ! digits.containsOnly (hex ? "0123456789abcdefABCDEF" : "0123456789"))
             throw Unreadable();
 
-        const auto code = hex ? (juce::int64) digits.getHexValue64() : digits.getLargeIntValue();
-        if (code < 1 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        // Leading zeros may make a reference long; its value must still name a character.
+        constexpr juce::int64 lastCharacter = 0x10FFFF;
+        juce::int64 code = 0;
+        for (auto digit = digits.getCharPointer(); ! digit.isEmpty();)
+        {
+            code = code * (hex ? 16 : 10) + juce::CharacterFunctions::getHexDigitValue (digit.getAndAdvance());
+            if (code > lastCharacter)
+                throw Unreadable();
+        }
+
+        if (code < 1 || (code >= 0xD800 && code <= 0xDFFF))
             throw Unreadable();
 
         return juce::String::charToString ((juce::juce_wchar) code);
@@ -242,8 +263,34 @@ private:
         return position != start;
     }
 
-    /** Comments may sit between elements; every other "<!" (DOCTYPE, ENTITY, CDATA) is refused
-        where an element is expected. */
+    /** What may sit between the tags inside an element and means nothing here: spaces, comments,
+        text and CDATA sections. */
+    void skipContent()
+    {
+        for (;;)
+        {
+            skipSpaceAndComments();
+
+            if (startsWith ("<![CDATA["))
+            {
+                skipPast ("]]>");
+            }
+            else if (position != end && *position != '<')
+            {
+                const auto* tag = static_cast<const char*> (std::memchr (position, '<', (size_t) (end - position)));
+                if (tag == nullptr)
+                    throw Unreadable();
+                position = tag;
+            }
+            else
+            {
+                return;
+            }
+        }
+    }
+
+    /** Comments may sit between elements; every other "<!" (DOCTYPE, ENTITY) is refused where an
+        element is expected. */
     void skipSpaceAndComments()
     {
         for (;;)

@@ -5,18 +5,25 @@
 /** Reads a host state: the framework's binary XML framing (magic number, text length, text, zero
     byte) around an XML document, turned straight into a value tree.
 
-    Host data comes from outside, so the reader accepts only the XML that the state writer produces:
+    Host data comes from outside, so the reader takes only what a state writer may produce:
     elements with quoted attributes, the five predefined entities and numeric character references,
-    comments, and the header. A document type declaration, an entity declaration, CDATA, text
-    content, a malformed or mismatched tag, duplicate attributes and nesting deeper than a host
-    state holds all make the whole document unreadable. Attributes that ask for a binary decode
-    ("base64:" names) are left out. Parsing is iterative, so no input can exhaust the stack.
+    comments, text and CDATA content, and the header. A document type declaration, an entity
+    declaration, a malformed or mismatched tag, duplicate attributes and nesting deeper than
+    maxDepth make the whole document unreadable.
+
+    A later version may write more than this one knows, so what cannot matter here is left out
+    rather than refused: elements nested deeper than a host state holds, with everything inside
+    them, text and CDATA content, and attributes that ask for a binary decode ("base64:" names).
+    Parsing is iterative, so no input can exhaust the stack.
 */
 class SafeStateXml
 {
 public:
-    /** Root, "Bank", the kit inside it, and that kit's children. */
-    static constexpr int maxDepth = 4;
+    /** Root, "Bank", the kit inside it, and that kit's children; deeper elements are left out. */
+    static constexpr int keptDepth = 4;
+
+    /** Nesting deeper than this is no state at all. */
+    static constexpr int maxDepth = 64;
 
     /** The state's tree, or an invalid tree when the bytes are not a readable state. */
     static juce::ValueTree fromBinary (const void* data, int sizeInBytes);

@@ -6,7 +6,8 @@ namespace
 {
 const juce::Identifier mappingType ("Mapping"), midiProperty ("midi"), keyProperty ("key"), targetProperty ("target");
 
-/** A whole number from a stored property (a number, or text that is only digits) within low..high. */
+/** A whole number from a stored property (a number, or text that is only digits, perhaps with a
+    fraction of zeros as a writer of decimals leaves it) within low..high. */
 bool wholeNumberIn (const juce::var& value, int low, int high, int& result)
 {
     double number = 0.0;
@@ -16,7 +17,9 @@ bool wholeNumberIn (const juce::var& value, int low, int high, int& result)
     }
     else if (value.isString())
     {
-        const auto text = value.toString().trim();
+        auto text = value.toString().trim();
+        if (text.fromFirstOccurrenceOf (".", false, false).containsOnly ("0"))
+            text = text.upToFirstOccurrenceOf (".", false, false);
         if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
             return false;
         number = (double) text.getLargeIntValue();

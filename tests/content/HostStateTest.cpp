@@ -284,6 +284,52 @@ TEST_F (HostState, mappingsAreReadFromFormatThreeOn)
     }
 }
 
+TEST_F (HostState, aStateFromALaterWriterRestoresWhatThisVersionKnows)
+{
+    auto state = stateBytes::read (savedBytes());
+
+    // Children nested below anything this version reads, inside a kept preset.
+    auto presetParam = state.getChildWithProperty ("slot", 42).getChild (0).getChild (0);
+    juce::ValueTree automation ("Automation");
+    automation.appendChild (juce::ValueTree ("Point"), nullptr);
+    presetParam.appendChild (automation, nullptr);
+
+    // Numbers as a writer may leave them: a slot and a voice of 0 left out, key and note as decimals.
+    state.getChildWithProperty ("slot", 0).removeProperty ("slot", nullptr);
+    state.getChildWithProperty ("voice", 11).removeProperty ("voice", nullptr);
+    state.getChildWithProperty ("midi", 300).setProperty ("midi", "300.0", nullptr);
+    state.getChildWithProperty ("key", 'Z').setProperty ("key", juce::String ((int) 'Z') + ".0", nullptr);
+
+    // A second table for voice 5 that this version refuses.
+    juce::ValueTree refusedTable ("Table");
+    refusedTable.setProperty ("voice", 5, nullptr);
+    refusedTable.setProperty ("data", juce::MemoryBlock (4100, true).toBase64Encoding(), nullptr);
+    state.addChild (refusedTable, state.indexOf (state.getChildWithName ("Sample")), nullptr);
+
+    // Text, CDATA and a numeric reference with leading zeros, which no tree can carry.
+    state.setProperty ("kitName", "NAME", nullptr);
+    auto text = state.createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    text = text.replace ("kitName=\"NAME\"", "kitName=\"Saved &#000000000107;it\"")
+               .replaceFirstOccurrenceOf ("<PARAM ", "Notes of a later version<![CDATA[<PARAM/>]]><PARAM ");
+
+    stateBytes::restore (*target, stateBytes::framed (text));
+
+    EXPECT_EQ (kitName (*target), "Saved kit");
+    EXPECT_EQ (targetProbe.get ("bpm"), 133.0f);
+    EXPECT_EQ (presetNames (*target), presetNames (*source));
+    EXPECT_TRUE (target->banks[42].isEquivalentTo (source->banks[42]));
+
+    const auto table = target->tableSnapshot (5);
+    ASSERT_NE (table, nullptr);
+    EXPECT_EQ (table->name, "Two cycles");
+    ASSERT_NE (target->sampleSnapshot (0), nullptr);
+    EXPECT_EQ (target->sampleSnapshot (0)->name, "mono.aif");
+    EXPECT_EQ (target->sampleSnapshot (11), nullptr);
+
+    EXPECT_EQ (assignments (*target), assignments (*source));
+    EXPECT_EQ (target->editorWidth.load(), 1000);
+}
+
 TEST_F (HostState, aFreshStandaloneInstanceStartsWithTheInitKit)
 {
     target->freshStandaloneStart = true;

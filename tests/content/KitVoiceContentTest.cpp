@@ -98,15 +98,18 @@ TEST (KitVoiceContent, tablesAndSamplesComeBackExactlyFromTheirChildren)
     }
 }
 
-TEST (KitVoiceContent, childrenForOtherVoicesAreSkippedAndTheLastForAVoiceWins)
+TEST (KitVoiceContent, childrenForOtherVoicesAreSkippedAndTheLastGoodOneForAVoiceWins)
 {
     const auto good = floatData (1024, 0.25f);
     juce::ValueTree kit ("ZURE_DRUMS");
     for (const auto& voice : { juce::var (-1), juce::var (12), juce::var (1000000000000.0), juce::var ("nan") })
         kit.appendChild (tableChild (voice, good), nullptr);
     kit.appendChild (tableChild (4, good, "kept"), nullptr);
-    kit.appendChild (tableChild (6, good, "replaced"), nullptr);
+    kit.appendChild (tableChild (6, good, "not replaced by a refused one"), nullptr);
     kit.appendChild (tableChild (6, "4100.AAAA"), nullptr);
+    auto voiceLeftOut = tableChild (0, good, "voice 0 left out");
+    voiceLeftOut.removeProperty ("voice", nullptr);
+    kit.appendChild (voiceLeftOut, nullptr);
     kit.appendChild (tableChild (7, good, "first"), nullptr);
     kit.appendChild (tableChild (7, good, "second"), nullptr);
     kit.appendChild (voiceContent::sample (1, 10, 0.2f)->tree (8), nullptr);
@@ -120,7 +123,7 @@ TEST (KitVoiceContent, childrenForOtherVoicesAreSkippedAndTheLastForAVoiceWins)
     for (size_t v = 0; v < (size_t) numVoices; ++v)
         if (content.tables[v])
             tables.add (juce::String ((int) v) + " " + content.tables[v]->name);
-    EXPECT_EQ (tables.joinIntoString (", "), "4 kept, 7 second");
+    EXPECT_EQ (tables.joinIntoString (", "), "0 voice 0 left out, 4 kept, 6 not replaced by a refused one, 7 second");
 
     EXPECT_NE (content.samples[8], nullptr);
     EXPECT_EQ (content.samples[9], nullptr);

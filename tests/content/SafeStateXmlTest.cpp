@@ -41,7 +41,7 @@ TEST (SafeStateXml, readsWhatTheFrameworkWritesAsTheFrameworkReadsIt)
     EXPECT_EQ (read.getProperty ("kitName").toString(), root.getProperty ("kitName").toString());
 }
 
-TEST (SafeStateXml, acceptsHeaderCommentsSpacingAndFourLevels)
+TEST (SafeStateXml, acceptsHeaderCommentsSpacingAndDeepNesting)
 {
     const auto tree = readText (juce::String::fromUTF8 ("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- saved -->\n"
                                                       "<a x = 'one' y=\"&#x41;&#66;&amp;\" >\n <!-- c --> <b><c><d z=\"1\"/></c></b>\n"
@@ -52,6 +52,25 @@ TEST (SafeStateXml, acceptsHeaderCommentsSpacingAndFourLevels)
     EXPECT_EQ (tree.getProperty ("y").toString(), "AB&");
     EXPECT_EQ (tree.getChild (0).getChild (0).getChild (0).getProperty ("z").toString(), "1");
     EXPECT_TRUE (readText (nested (SafeStateXml::maxDepth)).isValid());
+}
+
+TEST (SafeStateXml, leavesOutWhatALaterWriterAddsBeyondWhatAStateHolds)
+{
+    // Text, CDATA and elements below the kit's children mean nothing here; the rest still counts.
+    const auto tree = readText ("<a k=\"&#0000000000065;&#x00000042;\">words &amp; more<![CDATA[<x/>]]>"
+                                "<b><c><d n=\"1\"><e deep=\"1\"><f/>text</e><g/></d>tail</c></b><h/></a>");
+
+    juce::ValueTree expected ("a");
+    expected.setProperty ("k", "AB", nullptr);
+    juce::ValueTree b ("b"), c ("c"), d ("d");
+    d.setProperty ("n", "1", nullptr);
+    c.appendChild (d, nullptr);
+    b.appendChild (c, nullptr);
+    expected.appendChild (b, nullptr);
+    expected.appendChild (juce::ValueTree ("h"), nullptr);
+
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_TRUE (tree.isEquivalentTo (expected)) << tree.toXmlString();
 }
 
 TEST (SafeStateXml, leavesBinaryAttributesUndecoded)
@@ -90,13 +109,16 @@ TEST (SafeStateXml, refusesEverythingElseAsAWhole)
         { "reference past Unicode", "<a x=\"&#x110000;\"/>" },
         { "reference to a surrogate", "<a x=\"&#xD800;\"/>" },
         { "endless reference digits", "<a x=\"&#1234567890123;\"/>" },
-        { "text content", "<a>words</a>" },
-        { "CDATA", "<a><![CDATA[x]]></a>" },
         { "document type", "<!DOCTYPE a><a/>" },
         { "entity declaration", "<!DOCTYPE a [<!ENTITY x \"<b/><b/>\">]><a>&x;</a>" },
         { "entity declaration inside", "<a><!ENTITY x \"y\"></a>" },
         { "unterminated comment", "<a><!-- </a>" },
-        { "one level too deep", nested (SafeStateXml::maxDepth + 1) },
+        { "unterminated CDATA", "<a><![CDATA[x</a>" },
+        { "text that never ends", "<a>words" },
+        { "text after the root", "<a/>words" },
+        { "mismatched close of a left-out element", "<a><b><c><d><e></f></d></c></b></a>" },
+        { "a broken attribute of a left-out element", "<a><b><c><d><e x=1/></d></c></b></a>" },
+        { "one level deeper than any state", nested (SafeStateXml::maxDepth + 1) },
         { "very deep", nested (200000) },
     };
 

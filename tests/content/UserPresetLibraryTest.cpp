@@ -200,7 +200,7 @@ TEST_F (UserLibrary, aBadIndexIsRefusedAndTheLastGoodListStays)
     const Case cases[] = {
         { "not XML", "not an index", unreadable },
         { "another root", "<Library/>", unreadable },
-        { "text content", index (fresh, "text"), unreadable },
+        { "a document type", "<!DOCTYPE UserPresets>" + index (fresh, {}).fromFirstOccurrenceOf ("\n", false, false), unreadable },
         { "version 2", index ("revision=\"" + juce::Uuid().toString() + "\" version=\"2\"", {}), unsupported },
         { "no version", index ("revision=\"" + juce::Uuid().toString() + "\"", {}), unsupported },
         { "a 31-character revision", index ("revision=\"" + juce::Uuid().toString().substring (1) + "\" version=\"1\"", {}), unsupported },
