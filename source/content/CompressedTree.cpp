@@ -1,12 +1,12 @@
 #include "content/CompressedTree.h"
 
 #include "content/CheckedValueTree.h"
+#include "content/ParallelDeflate.h"
 
 #include <zlib.h>
 
 namespace
 {
-constexpr int compressionLevel = 6;
 constexpr size_t stepBytes = 65536;
 
 /** zlib's inflate state, ended on every path. */
@@ -28,12 +28,11 @@ struct Inflater
 
 namespace compressedTree
 {
-void write (const juce::ValueTree& tree, juce::OutputStream& destination)
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination)
 {
-    // Window bits 0 select the zlib form with the default 15-bit window; the compressor finishes
-    // the stream and flushes the destination when it goes.
-    juce::GZIPCompressorOutputStream zlib (destination, compressionLevel, 0);
+    ParallelDeflate zlib (destination);
     tree.writeToStream (zlib);
+    return zlib.finish();
 }
 
 Inflated inflate (juce::InputStream& source, juce::MemoryBlock& out, juce::uint64 limit)

@@ -7,9 +7,9 @@
 */
 namespace compressedTree
 {
-/** Writes the tree's binary form as one complete zlib stream and flushes the destination, whose
-    own status tells whether it all arrived. */
-void write (const juce::ValueTree& tree, juce::OutputStream& destination);
+/** Writes the tree's binary form as one complete zlib stream and flushes the destination; false
+    when compressing failed. The destination's own status tells whether it all arrived. */
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination);
 
 enum class Inflated
 {

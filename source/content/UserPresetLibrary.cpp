@@ -354,8 +354,7 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
         id = newId();
         const auto written = AtomicFileWrite::write (presetFile (id), [&tree] (juce::OutputStream& out)
         {
-            compressedTree::write (tree, out);
-            return true;
+            return compressedTree::write (tree, out);
         }, faults);
 
         if (! written.written)

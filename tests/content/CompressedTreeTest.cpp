@@ -22,7 +22,7 @@ juce::ValueTree kit()
 juce::MemoryBlock written (const juce::ValueTree& tree)
 {
     juce::MemoryOutputStream out;
-    compressedTree::write (tree, out);
+    EXPECT_TRUE (compressedTree::write (tree, out));
     return out.getMemoryBlock();
 }
 
