@@ -40,3 +40,60 @@ void editorRepaint (benchmark::State& state)
 }
 BENCHMARK (editorRepaint)->Args ({ 1040, 876 })->Args ({ 1300, 1086 })->Unit (benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+/** An open window's main page over a pattern with a hit in every lane, its own timer stopped. */
+struct RefreshBench
+{
+    RefreshBench()
+    {
+        for (int v = 0; v < numVoices; ++v)
+        {
+            auto* on = radir.parameters.getParameter (Radir::id (v, "s" + juce::String (v) + "on"));
+            on->setValueNotifyingHost (1.0f);
+        }
+        page().stopTimer();
+        page().timerCallback();
+        page().timerCallback();
+    }
+
+    ~RefreshBench() { radir.editorBeingDeleted (editor.get()); }
+
+    EditorContent& page() { return dynamic_cast<Editor&> (*editor).content; }
+
+    Radir radir;
+    std::unique_ptr<juce::AudioProcessorEditor> editor { radir.createEditor() };
+};
+
+// One refresh while the internal transport runs: the playhead moves a step and every lane is
+// triggered on every other tick, so each tick moves the playhead and flashes or fades all twelve lanes.
+void refreshTickPlaying (benchmark::State& state)
+{
+    RefreshBench bench;
+    auto& radir = bench.radir;
+    radir.parameters.getParameter ("run")->setValueNotifyingHost (1.0f);
+    radir.playing = true;
+    int step = 0;
+    for (auto _ : state)
+    {
+        step = (step + 1) % 16;
+        radir.currentStep = step;
+        radir.transportStep = step;
+        if (step % 2 == 0)
+            for (auto& counter : radir.hitCounters)
+                counter.fetch_add (1);
+        bench.page().timerCallback();
+    }
+}
+BENCHMARK (refreshTickPlaying)->Unit (benchmark::kMicrosecond);
+
+// One refresh when nothing changed since the last one.
+void refreshTickIdle (benchmark::State& state)
+{
+    RefreshBench bench;
+    for (auto _ : state)
+        bench.page().timerCallback();
+}
+BENCHMARK (refreshTickIdle)->Unit (benchmark::kMicrosecond);
+} // namespace

@@ -242,10 +242,15 @@ private:
     void refreshWavetableStatus();
     void refreshKitLine();
 
-    /** Re-labels the cells and step labels for the page on show; only when page or pattern changed. */
+    /** Shows, enables and labels the cells and step labels for the page on show; only when the
+        page, the pattern or the grid's visibility changed since. */
     void labelColumns (PatternGeometry);
     int labelledPage = -1, labelledSteps = 0, labelledStepsPerBar = 0;
     bool labelledHidden = false;
+
+    /** The pattern and page the last layout placed the columns for. */
+    PatternGeometry laidOutPattern;
+    int laidOutPage = -1;
 
     /** The area where a lane's highlight is painted across the grid. */
     juce::Rectangle<int> laneStrip (int voice) const;

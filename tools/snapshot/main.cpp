@@ -1,13 +1,14 @@
 // Opens the editor of a fresh processor and writes pictures of it, for looking at the work.
 //
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
-//                      [--voice <0..11>]
+//                      [--voice <0..11>] [--preset <0..47>]
 //        zure_snapshot --all <folder>
 //
-// --voice selects a drum first, as a click on its lane would. --all writes the window at 80 %,
-// 100 % and 125 % ("editor-80.png", ...), each page at 100 % ("page-1.png" to "page-6.png") and
-// the look's parts ("look.png"). --details opens the chorus, delay or reverb details of the
-// effect rack on page 2 or 3.
+// --voice selects a drum first, as a click on its lane would. --preset loads a factory preset
+// with its pattern and shows a playhead on its fifth step. --all writes the window at 80 %, 100 %
+// and 125 % ("editor-80.png", ...), the same with factory preset 1 ("pattern-80.png", ...), each
+// page at 100 % ("page-1.png" to "page-6.png") and the look's parts ("look.png"). --details opens
+// the chorus, delay or reverb details of the effect rack on page 2 or 3.
 
 #include "LookSheet.h"
 #include "Plugin.h"
@@ -28,24 +29,38 @@ bool writePng (juce::Component& component, const juce::File& file)
     return written;
 }
 
-bool writeEditor (const juce::File& file, int width, int height, int page, int details = -1, int voice = 0)
+/** What a picture shows. */
+struct Picture
+{
+    int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1;
+};
+
+bool writeEditor (const juce::File& file, const Picture& picture)
 {
     Radir processor;
+    if (picture.preset >= 0)
+    {
+        processor.loadFactoryPreset (picture.preset, true, true);
+        processor.currentStep = 4;
+        processor.transportStep = 4;
+    }
     std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
     auto& editor = dynamic_cast<Editor&> (*window);
-    editor.setSize (width, height);
-    editor.content.select (voice, 0, false);
-    editor.content.setPage (page);
-    if (details >= 0)
-        (page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (details);
+    editor.setSize (picture.width, picture.height);
+    editor.content.select (picture.voice, 0, false);
+    editor.content.setPage (picture.page);
+    if (picture.details >= 0)
+        (picture.page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (picture.details);
     editor.content.timerCallback();
-    return writePng (editor, file);
+    const bool written = writePng (editor, file);
+    processor.editorBeingDeleted (window.get());
+    return written;
 }
 
 int usage()
 {
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
-                 "                     [--voice <0..11>]\n"
+                 "                     [--voice <0..11>] [--preset <0..47>]\n"
                  "       zure_snapshot --all <folder>\n";
     return 2;
 }
@@ -67,9 +82,14 @@ int main (int argc, char** argv)
         bool ok = true;
         const std::tuple<int, int, const char*> sizes[] = { { 832, 708, "80" }, { 1040, 876, "100" }, { 1300, 1086, "125" } };
         for (const auto& [w, h, percent] : sizes)
-            ok = writeEditor (folder.getChildFile ("editor-" + juce::String (percent) + ".png"), w, h, 0) && ok;
+        {
+            ok = writeEditor (folder.getChildFile ("editor-" + juce::String (percent) + ".png"), { w, h }) && ok;
+            Picture pattern { w, h };
+            pattern.preset = 1;
+            ok = writeEditor (folder.getChildFile ("pattern-" + juce::String (percent) + ".png"), pattern) && ok;
+        }
         for (int page = 1; page <= 6; ++page)
-            ok = writeEditor (folder.getChildFile ("page-" + juce::String (page) + ".png"), 1040, 876, page) && ok;
+            ok = writeEditor (folder.getChildFile ("page-" + juce::String (page) + ".png"), { 1040, 876, page }) && ok;
 
         LookSheet sheet;
         ok = writePng (sheet, folder.getChildFile ("look.png")) && ok;
@@ -79,27 +99,31 @@ int main (int argc, char** argv)
     if (args.isEmpty() || args[0].startsWith ("--"))
         return usage();
 
-    int width = 1040, height = 876, page = 0, details = -1, voice = 0;
+    Picture picture;
     for (int i = 1; i < args.size(); ++i)
     {
         if (args[i] == "--size" && i + 2 < args.size())
         {
-            width = args[++i].getIntValue();
-            height = args[++i].getIntValue();
+            picture.width = args[++i].getIntValue();
+            picture.height = args[++i].getIntValue();
         }
         else if (args[i] == "--page" && i + 1 < args.size())
-            page = args[++i].getIntValue();
+            picture.page = args[++i].getIntValue();
         else if (args[i] == "--details" && i + 1 < args.size())
-            details = args[++i].getIntValue();
+            picture.details = args[++i].getIntValue();
         else if (args[i] == "--voice" && i + 1 < args.size())
-            voice = args[++i].getIntValue();
+            picture.voice = args[++i].getIntValue();
+        else if (args[i] == "--preset" && i + 1 < args.size())
+            picture.preset = args[++i].getIntValue();
         else
             return usage();
     }
-    if (width < Editor::minimumWidth || height < Editor::minimumHeight || width > Editor::maximumWidth
-        || height > Editor::maximumHeight || page < 0 || page > 6 || details > 2
-        || (details >= 0 && page != 2 && page != 3) || voice < 0 || voice >= numVoices)
+    const auto& p = picture;
+    if (p.width < Editor::minimumWidth || p.height < Editor::minimumHeight || p.width > Editor::maximumWidth
+        || p.height > Editor::maximumHeight || p.page < 0 || p.page > 6 || p.details > 2
+        || (p.details >= 0 && p.page != 2 && p.page != 3) || p.voice < 0 || p.voice >= numVoices
+        || p.preset < -1 || p.preset > 47)
         return usage();
 
-    return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), width, height, page, details, voice) ? 0 : 1;
+    return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;
 }

@@ -9,6 +9,8 @@ void EditorContent::resized()
 
     // Bars or resolution may have changed outside the editor since the page was last clamped.
     patternPage = patternPages::clamp (patternPage, pattern.length);
+    laidOutPattern = pattern;
+    laidOutPage = patternPage;
     const auto layout = MainPageLayout::of (w, h, pattern, patternPage);
     gridArea = layout.gridArea;
     inspectorArea = layout.inspectorArea;

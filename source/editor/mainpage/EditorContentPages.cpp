@@ -41,14 +41,8 @@ void EditorContent::setPage (int newPage)
     for (auto& knob : inspector.inspectorControls)
         knob->setVisible (onGrid);
 
-    const auto pattern = geometry();
-    for (int c = 0; c < MainPageLayout::columnCount; ++c)
-    {
-        const bool shown = onGrid && patternPages::stepsPerPage * patternPage + c < pattern.length;
-        grid.stepLabels[(size_t) c].setVisible (shown);
-        for (auto& row : grid.cells)
-            row[c].setVisible (shown);
-    }
+    labelledPage = -1;
+    labelColumns (geometry());
 
     for (auto* widget : inspector.wavetableWidgets())
         widget->setVisible (onGrid && inspectorTab == 2);
@@ -154,6 +148,10 @@ void EditorContent::refreshPattern()
             resized();
         }
     }
+
+    // Bars or resolution may have changed again since the last layout read them.
+    if (pattern.length != laidOutPattern.length || pattern.stepsPerBar != laidOutPattern.stepsPerBar || patternPage != laidOutPage)
+        resized();
 
     bottomBar.pageBox.setSelectedId (patternPage + 1, juce::dontSendNotification);
     const int nextPageStart = patternPages::stepsPerPage * (patternPage + 1);
