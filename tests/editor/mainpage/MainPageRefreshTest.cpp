@@ -4,6 +4,7 @@
 #include "support/EngineFixture.h"
 #include "support/ParameterProbe.h"
 #include "support/RepaintLog.h"
+#include "support/Snapshot.h"
 
 namespace
 {
@@ -519,4 +520,38 @@ TEST_F (MainPageRefresh, aNewEditorTreatsWhatTheProcessorCountedBeforeAsNew)
         EXPECT_EQ (fresh.laneFlash[(size_t) v], 0);
     EXPECT_EQ (position(), "Bar 1 / Step 1   Stopped");
     EXPECT_EQ (fresh.bottomBar.pageBox.getText(), "Bar 1 / 1-16");
+}
+
+TEST_F (MainPageRefresh, lanesPaintTheirBarAndHighlightWhileSelectedOrFlashing)
+{
+    auto& page = openPage();
+    const int voice = 3;
+    const auto lane = page.lanes.laneButtons[voice].getBounds();
+    const juce::Point<int> bar (page.gridArea.getX() + 11, lane.getCentreY());
+    // Right of the cells, inside the lane's highlight.
+    const juce::Point<int> highlight (page.gridArea.getRight() - 10, lane.getCentreY());
+
+    auto picture = snapshot (page);
+    EXPECT_TRUE (similarColour (pixel (picture, bar), drumsUI::laneColour (voice))) << pixel (picture, bar).toString();
+    EXPECT_TRUE (similarColour (pixel (picture, highlight), drumsUI::panel, 1));
+
+    radir->auditionTriggers[voice] = 1;
+    block();
+    tick();
+    picture = snapshot (page);
+    EXPECT_TRUE (similarColour (pixel (picture, bar), drumsUI::ink)) << "a sounding lane's bar turns ink";
+    EXPECT_TRUE (similarColour (pixel (picture, highlight), drumsUI::panel.overlaidWith (drumsUI::laneColour (voice).withAlpha (0.16f)), 2));
+
+    page.select (voice, 0, false);
+    for (int fading = 0; fading < 6; ++fading)
+        tick();
+    picture = snapshot (page);
+    EXPECT_TRUE (similarColour (pixel (picture, bar), drumsUI::laneColour (voice)));
+    EXPECT_TRUE (similarColour (pixel (picture, highlight), drumsUI::panel.overlaidWith (drumsUI::laneColour (voice).withAlpha (0.06f)), 2))
+        << "the selected lane keeps a faint highlight";
+
+    // Another page hides the grid's card and everything painted on it.
+    page.setPage (1);
+    picture = snapshot (page);
+    EXPECT_TRUE (similarColour (pixel (picture, bar), drumsUI::background, 1));
 }
