@@ -550,8 +550,11 @@ TEST_F (MainPageRefresh, lanesPaintTheirBarAndHighlightWhileSelectedOrFlashing)
     EXPECT_TRUE (similarColour (pixel (picture, highlight), drumsUI::panel.overlaidWith (drumsUI::laneColour (voice).withAlpha (0.06f)), 2))
         << "the selected lane keeps a faint highlight";
 
-    // Another page hides the grid's card and everything painted on it.
+    // Under another page the main page paints no grid card and nothing on it.
     page.setPage (1);
-    picture = snapshot (page);
-    EXPECT_TRUE (similarColour (pixel (picture, bar), drumsUI::background, 1));
+    juce::Image own (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+    juce::Graphics g (own);
+    page.paint (g);
+    EXPECT_TRUE (similarColour (pixel (own, bar), drumsUI::background, 1));
+    EXPECT_TRUE (similarColour (pixel (own, highlight), drumsUI::background, 1));
 }
