@@ -58,9 +58,24 @@ std::vector<float> noise (int length, juce::int64 seed, float amplitude = 1.0f)
     return signal;
 }
 
-double onePole (double cutoff)
+/** The bus's steady gain for a sine of the given frequency: output RMS over input RMS across
+    whole cycles, after the filters have settled. */
+double gainAt (const KitSettings& settings, double frequency)
 {
-    return 1.0 - std::exp (-2.0 * M_PI * std::min (0.45 * rate, cutoff) / rate);
+    Kit kit (settings);
+    const int settle = (int) rate / 2, measure = (int) rate / 10;
+    double input = 0.0, output = 0.0;
+    for (int n = 0; n < settle + measure; ++n)
+    {
+        const auto x = (float) (0.5 * std::sin (2.0 * M_PI * frequency * n / rate));
+        const auto out = kit.process (x, x);
+        if (n >= settle)
+        {
+            input += (double) x * x;
+            output += (double) out.first * out.first;
+        }
+    }
+    return std::sqrt (output / input);
 }
 } // namespace
 
@@ -86,21 +101,48 @@ TEST (KitEffects, lowAndHighCutWorkOnlyBeyondTheirThresholds)
         KitSettings settings;
         settings.lowCutHz = c.lowCut;
         settings.highCutHz = c.highCut;
-        Kit kit (settings);
 
-        // A unit step: the low cut lets (1 - a)^(n+1) through, the high cut then follows it.
-        const double a = onePole (c.lowCut), b = onePole (c.highCut);
-        double highCutState = 0.0;
-        for (int n = 0; n < 2000; ++n)
+        // A held input dies away behind the low cut and passes whole without it.
+        Kit held (settings);
+        std::pair<float, float> out;
+        for (int n = 0; n < (int) rate; ++n)
+            out = held.process (1.0f, 1.0f);
+        EXPECT_EQ (out.first, out.second);
+        if (c.lowCutOn)
+            EXPECT_LT (std::abs (out.first), 1e-3f) << c.lowCut;
+        else
+            EXPECT_NEAR (out.first, 1.0f, 1e-6f) << c.lowCut;
+
+        // The highest frequency loses level behind the high cut and passes whole without it.
+        Kit alternating (settings);
+        float nyquistPeak = 0.0f;
+        for (int n = 0; n < 4800; ++n)
         {
-            double expected = c.lowCutOn ? std::pow (1.0 - a, n + 1) : 1.0;
-            if (c.highCutOn)
-                expected = highCutState += (expected - highCutState) * b;
-            const auto out = kit.process (1.0f, 1.0f);
-            ASSERT_NEAR (out.first, expected, 1e-5) << c.lowCut << " / " << c.highCut << " at " << n;
-            ASSERT_EQ (out.first, out.second);
+            const float x = n % 2 == 0 ? 0.5f : -0.5f;
+            out = alternating.process (x, x);
+            if (n >= 4700)
+                nyquistPeak = std::max (nyquistPeak, std::abs (out.first));
         }
+        if (c.highCutOn)
+            EXPECT_LT (nyquistPeak, 0.9f * 0.5f) << c.highCut;
+        else
+            EXPECT_NEAR (nyquistPeak, 0.5f, 0.005f) << c.highCut;
     }
+}
+
+TEST (KitEffects, lowAndHighCutAreThreeDecibelsDownAtTheirCutoffs)
+{
+    KitSettings lowCut;
+    lowCut.lowCutHz = 150.0f;
+    EXPECT_NEAR (gainAt (lowCut, 150.0), std::sqrt (0.5), 0.02);
+    EXPECT_LT (gainAt (lowCut, 30.0), 0.25);
+    EXPECT_NEAR (gainAt (lowCut, 3000.0), 1.0, 0.02);
+
+    KitSettings highCut;
+    highCut.highCutHz = 2000.0f;
+    EXPECT_NEAR (gainAt (highCut, 2000.0), std::sqrt (0.5), 0.02);
+    EXPECT_LT (gainAt (highCut, 10000.0), 0.25);
+    EXPECT_NEAR (gainAt (highCut, 100.0), 1.0, 0.02);
 }
 
 TEST (KitEffects, linkedCompressorSettlesAtItsRatioOnBothChannels)
