@@ -40,7 +40,8 @@ ExtendedDrumEffects::Values heaviestStyles()
 /** Twelve voices' chains and the kit bus, everything on, as the engine runs them. */
 struct FullKit
 {
-    std::array<VoiceEffectChain, 12> chains;
+    std::array<VoiceEffects, 12> left, right;
+    std::array<ExtendedDrumEffects, 12> extended;
     KitEffects bus;
     juce::uint32 noise = 1;
     size_t voices;
@@ -51,8 +52,8 @@ struct FullKit
         const auto styles = heaviestStyles();
         for (size_t v = 0; v < 12; ++v)
         {
-            chains[v].prepare (rate);
-            chains[v].configure (fx, styles, 120.0, true);
+            chain (v).prepare (rate);
+            chain (v).configure (fx, styles, 120.0, true);
         }
 
         KitEffects::Values kit;
@@ -70,6 +71,8 @@ struct FullKit
         bus.configure (kit, 120.0, true);
     }
 
+    VoiceEffectChain chain (size_t v) noexcept { return { left[v], right[v], extended[v] }; }
+
     float nextNoise() noexcept
     {
         noise ^= noise << 13;
@@ -84,7 +87,7 @@ struct FullKit
         for (size_t v = 0; v < voices; ++v)
         {
             float l = 0.2f * nextNoise(), r = l;
-            chains[v].processStereo (l, r);
+            chain (v).processStereo (l, r);
             sumLeft += l;
             sumRight += r;
         }

@@ -271,6 +271,12 @@ public:
     /** One output sample of the summed kit through the kit effect bus, in place. */
     void processKitEffects (float& left, float& right) noexcept;
 
+    /** The voice's effect units as one chain. */
+    VoiceEffectChain voiceChain (int voice) noexcept
+    {
+        return { voiceEffects[(size_t) voice], voiceEffectsRight[(size_t) voice], extendedEffects[(size_t) voice] };
+    }
+
     //==============================================================================
     // LFO modulation
     /** Retargets the voice's smoothed controls from its sound snapshot; reset snaps them. */
@@ -403,7 +409,8 @@ public:
     juce::uint64 seenTableGeneration[numVoices] {};
     float soundSnapshot[numVoices][numSoundFields] {};
 
-    std::array<VoiceEffectChain, numVoices> voiceChains {};
+    std::array<VoiceEffects, numVoices> voiceEffects {};
+    std::array<ExtendedDrumEffects, numVoices> extendedEffects {};
     RawValue extendedEffectValues[numVoices + 1][ExtendedDrumEffects::numSpecs] {};
     KitEffects kitEffects;
     RawValue kitEffectValues[VoiceEffects::numSpecs] {};
@@ -448,6 +455,7 @@ public:
     };
     SampleRightState sampleRightState[numVoices] {};
 
+    std::array<VoiceEffects, numVoices> voiceEffectsRight {};
     juce::uint64 seenSampleGeneration[numVoices] {};
     SampleStore sampleStore;
     SampleQualityWorker qualityWorker { sampleStore };

@@ -11,7 +11,7 @@
 void KitEffects::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    chain.prepare (sampleRate);
+    chain().prepare (sampleRate);
 
     const int steps = (int) std::floor (0.01 * sampleRate);
     for (auto* ramp : { &saturation, &drive, &trim, &active, &compressorMix, &threshold, &ratio, &lowCutCoefficient,
@@ -45,7 +45,7 @@ void KitEffects::configure (const Values& values, double bpm, bool reset) noexce
     ratio.snapOrRamp (fx[VoiceEffects::compressorRatio], reset);
     fx[VoiceEffects::compressorMix] = 0.0f;
 
-    chain.configure (fx, values.styles, bpm, reset);
+    chain().configure (fx, values.styles, bpm, reset);
 }
 
 float KitEffects::filter (float x, int channel, float lowCutAmount, float highCutAmount, float lowCutOnNow,
@@ -78,7 +78,7 @@ void KitEffects::process (float& leftSample, float& rightSample) noexcept
         r += (std::tanh (k * r) / root - r) * amount;
     }
 
-    chain.processStereo (l, r);
+    chain().processStereo (l, r);
 
     followPeak (envelope, std::max (std::abs (l), std::abs (r)), attack, release);
     const float mix = compressorMix.getNextValue();
@@ -114,7 +114,7 @@ void KitEffects::process (float& leftSample, float& rightSample) noexcept
 
 void KitEffects::clear() noexcept
 {
-    chain.clear();
+    chain().clear();
     envelope = 0.0f;
     tremoloPhase = 0.0;
     std::fill (std::begin (highCutState), std::end (highCutState), 0.0f);

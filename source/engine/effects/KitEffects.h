@@ -36,9 +36,13 @@ public:
     /** Empties the chains, the follower, the tremolo phase and the filters; ramps stay. */
     void clear() noexcept;
 
-    VoiceEffectChain chain;
+    /** The bus's voice-style chain: the base stages of each channel and the styled stages. */
+    VoiceEffects left, right;
+    ExtendedDrumEffects extended;
 
 private:
+    VoiceEffectChain chain() noexcept { return { left, right, extended }; }
+
     float filter (float x, int channel, float lowCutAmount, float highCutAmount, float lowCutOnNow,
                   float highCutOnNow) noexcept;
 

@@ -3,7 +3,7 @@
 void Radir::configureEffects (double bpm, bool reset) noexcept
 {
     for (int v = 0; v < numVoices; ++v)
-        voiceChains[(size_t) v].configure (loadAll (effectValues[v]), loadAll (extendedEffectValues[v]), bpm, reset);
+        voiceChain (v).configure (loadAll (effectValues[v]), loadAll (extendedEffectValues[v]), bpm, reset);
 
     KitEffects::Values kit;
     kit.chain = loadAll (kitEffectValues);
@@ -22,15 +22,15 @@ void Radir::configureEffects (double bpm, bool reset) noexcept
 
 void Radir::prepareEffects()
 {
-    for (auto& chain : voiceChains)
-        chain.prepare (sampleRate);
+    for (int v = 0; v < numVoices; ++v)
+        voiceChain (v).prepare (sampleRate);
     kitEffects.prepare (sampleRate);
     configureEffects (load (bpmValue), true);
 }
 
 void Radir::clearEffects() noexcept
 {
-    for (auto& chain : voiceChains)
-        chain.clear();
+    for (int v = 0; v < numVoices; ++v)
+        voiceChain (v).clear();
     kitEffects.clear();
 }

@@ -2,18 +2,17 @@
 
 bool Radir::voiceEffectsIdle (int voice, bool rightChain) const noexcept
 {
-    const auto& chain = voiceChains[(size_t) voice];
-    return (rightChain ? chain.right : chain.left).isIdle();
+    return (rightChain ? voiceEffectsRight : voiceEffects)[(size_t) voice].isIdle();
 }
 
 void Radir::feedIdleVoiceEffects (int voice) noexcept
 {
-    voiceChains[(size_t) voice].left.process (0.0f);
+    voiceEffects[(size_t) voice].process (0.0f);
 }
 
 void Radir::processVoiceEffects (int voice, float& left, float& right) noexcept
 {
-    auto& chain = voiceChains[(size_t) voice];
+    auto chain = voiceChain (voice);
     if (inSampleMode (voice) || chain.isStyled())
         chain.processStereo (left, right);
     else

@@ -3,16 +3,19 @@
 #include "engine/effects/ExtendedDrumEffects.h"
 #include "engine/effects/VoiceEffects.h"
 
-/** One voice's whole effect chain, and the one place that knows its order: crush, chorus,
-    phaser, delay, reverb, compressor, then the limit.
+/** The effect units of one voice (or of the kit bus) seen as one chain, and the one place that
+    knows its order: crush, chorus, phaser, delay, reverb, compressor, then the limit.
 
     Each channel has its own base stages (VoiceEffects). While a style is chosen for the chorus,
     the delay or the reverb, that stage runs in the styled stereo unit (ExtendedDrumEffects) for
     both channels instead. A synthesised voice without a style runs mono through the left base
-    stages alone. prepare allocates; nothing else does. */
-class VoiceEffectChain
+    stages alone. The chain holds references only; prepare allocates, nothing else does. */
+struct VoiceEffectChain
 {
-public:
+    VoiceEffects& left;
+    VoiceEffects& right;
+    ExtendedDrumEffects& styles;
+
     void prepare (double sampleRate);
 
     /** The block's base values (both channels) and style values; reset snaps instead of ramping. */
@@ -27,11 +30,8 @@ public:
     float processMono (float x) noexcept;
 
     /** One stereo sample in place, each stage in its base or its styled unit. */
-    void processStereo (float& left, float& right) noexcept;
+    void processStereo (float& leftSample, float& rightSample) noexcept;
 
     /** A style is chosen or a style crossfade runs: the voice must then run in stereo. */
     bool isStyled() const noexcept { return styles.isActive(); }
-
-    VoiceEffects left, right;
-    ExtendedDrumEffects styles;
 };

@@ -91,8 +91,8 @@ TEST_F (EffectsConfiguration, eachVoiceAndTheBusGetTheirOwnParameters)
     EXPECT_EQ (echoAt (4, false), std::make_pair (0.0f, 0.0f));
 
     for (int v = 0; v < numVoices; ++v)
-        EXPECT_EQ (radir->voiceChains[(size_t) v].isStyled(), v == 5) << v;
-    EXPECT_TRUE (radir->kitEffects.chain.isStyled());
+        EXPECT_EQ (radir->extendedEffects[(size_t) v].isActive(), v == 5) << v;
+    EXPECT_TRUE (radir->kitEffects.extended.isActive());
 
     float left = 0.5f, right = -0.25f;
     radir->processKitEffects (left, right);

@@ -9,28 +9,27 @@ using namespace effectValues;
 
 namespace
 {
-/** A voice's whole chain, prepared and configured at once, run in stereo. */
+/** A voice's two chains and its extended chain, prepared and configured at once, run in stereo. */
 struct Stereo
 {
-    std::unique_ptr<VoiceEffectChain> chain = std::make_unique<VoiceEffectChain>();
-    VoiceEffects* const left = &chain->left;
-    VoiceEffects* const right = &chain->right;
-    ExtendedDrumEffects* const extended = &chain->styles;
+    std::unique_ptr<VoiceEffects> left = std::make_unique<VoiceEffects>(), right = std::make_unique<VoiceEffects>();
+    std::unique_ptr<ExtendedDrumEffects> extended = std::make_unique<ExtendedDrumEffects>();
+    VoiceEffectChain chain { *left, *right, *extended };
 
     Stereo (const VoiceEffects::Values& base, const ExtendedDrumEffects::Values& values)
     {
-        chain->prepare (rate);
+        chain.prepare (rate);
         configure (base, values, true);
     }
 
     void configure (const VoiceEffects::Values& base, const ExtendedDrumEffects::Values& values, bool reset = false)
     {
-        chain->configure (base, values, 120.0, reset);
+        chain.configure (base, values, 120.0, reset);
     }
 
     std::pair<float, float> process (float l, float r)
     {
-        chain->processStereo (l, r);
+        chain.processStereo (l, r);
         return { l, r };
     }
 
@@ -280,7 +279,7 @@ TEST (ExtendedDrumEffects, styleChangesCrossfadeFromTheLastOutput)
     float previous = 0.0f, previousRight = 0.0f;
     for (; n < 4800; ++n)
     {
-        previous = previousRight = stereo.chain->processMono (sine (n));
+        previous = previousRight = stereo.chain.processMono (sine (n));
     }
 
     // Until the fresh chorus lines fill (7 ms at the least) the steps show the fade alone.
