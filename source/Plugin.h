@@ -133,9 +133,6 @@ public:
         counts it in recordOverflows and returns false. */
     bool pushPerformance (PerformanceEvent::Kind kind, int target, int step, float value, int replaceSteps = 0) noexcept;
 
-    /** The pattern generation whose steps takeBackup holds (drain side). */
-    int backupGeneration = 0;
-
     //==============================================================================
     // Transport actions and step entry
     void dispatchAction (int target);
@@ -344,20 +341,50 @@ public:
     int undoBankDeletion();
 
     //==============================================================================
-    // Members, in construction order
+    // Still to come beside the sections above: export and import of User presets as portable
+    // files and of whole soundbanks. Elsewhere in the tree, pages of the editor (createEditor)
+    // still hold marked stand-ins.
 
     //==============================================================================
+    // Members, grouped by the thread that owns them. Declaration order matters only where a
+    // comment says so; members are otherwise independent of each other's construction.
+
+    //==============================================================================
+    // Set up by the constructor, then only read, on any thread: the parameter tree (first: the
+    // constructor builds everything below from it) and the cached pointers to its raw values.
     juce::AudioProcessorValueTreeState parameters;
 
-    std::atomic<int> editorWidth { 0 }, editorHeight { 0 };
+    RawValue runValue = nullptr, syncValue = nullptr, bpmValue = nullptr, swingValue = nullptr,
+             masterValue = nullptr, delayValue = nullptr, feedbackValue = nullptr,
+             barsValue = nullptr, resolutionValue = nullptr;
+
+    /** Step pointers in the order on, prob, vel, pitch, gate, accent. */
+    enum StepValue { stepOn, stepProb, stepVel, stepPitch, stepGate, stepAccent };
+    RawValue stepValues[numVoices][maxSteps][numStepFields] {};
+    RawValue soundValues[numVoices][numSoundFields] {};
+    RawValue soloValues[numVoices] {};
+    RawValue modulationValues[numVoices][VoiceModulation::numLfos * VoiceModulation::numFields] {};
+    RawValue sampleValues[numVoices][numSampleFields] {};
+    RawValue hqValues[numVoices] {};
+
+    RawValue effectValues[numVoices][VoiceEffects::numSpecs] {};
+    RawValue extendedEffectValues[numVoices + 1][ExtendedDrumEffects::numSpecs] {}; // the last row is the kit's
+    RawValue kitEffectValues[VoiceEffects::numSpecs] {};
+    RawValue kitSaturationValue = nullptr, kitDriveValue = nullptr, kitTrimValue = nullptr,
+             kitBypassValue = nullptr, kitHighpassValue = nullptr, kitLowpassValue = nullptr,
+             kitWidthValue = nullptr, kitTremoloValue = nullptr, kitTremoloRateValue = nullptr;
+
+    RawValue countInValue = nullptr, metronomeValue = nullptr, clickLevelValue = nullptr;
+    RawValue humanizeValue = nullptr, humanizeTimeValue = nullptr, humanizeVelocityValue = nullptr;
+    RawValue recordValue = nullptr;
+
+    /** Every parameter a controller or key can learn, in host order. */
+    std::vector<juce::RangedAudioParameter*> learnParameters;
+
+    //==============================================================================
+    // Message thread. stateLock serialises whole-kit and whole-pattern changes, host state, the
+    // User presets, installing a table or sample, and the performance drain.
     bool freshStandaloneStart = false;
-
-    std::array<Voice, numVoices> voices {};
-    std::array<std::atomic<int>, numVoices> auditionTriggers {};
-    std::array<std::atomic<int>, numVoices> hitCounters {};
-
-    TableStore tableStore;
-    SamplePreview preview;
     juce::CriticalSection stateLock;
 
     std::array<juce::ValueTree, UserPresetLibrary::numSlots> banks;
@@ -370,78 +397,75 @@ public:
     /** The millisecond counter that throttles refreshes; tests put a clock of their own here. */
     std::function<juce::uint32()> libraryClock { [] { return juce::Time::getMillisecondCounter(); } };
 
-    std::array<VoiceModulation, numVoices> modulation {};
-    RawValue modulationValues[numVoices][VoiceModulation::numLfos * VoiceModulation::numFields] {};
+    /** The take being backed up, its pattern generation and each step's values before it. */
+    int lastTakeId = 0;
+    int backupGeneration = 0;
+    StepBackup takeBackup[numVoices][maxSteps] {};
 
-    /** Step pointers in the order on, prob, vel, pitch, gate, accent. */
-    enum StepValue { stepOn, stepProb, stepVel, stepPitch, stepGate, stepAccent };
-    RawValue stepValues[numVoices][maxSteps][numStepFields] {};
-    RawValue soundValues[numVoices][numSoundFields] {};
+    //==============================================================================
+    // Any thread: atomics and lock-free hand-overs between the audio thread, the message thread,
+    // the editor and the worker threads.
+    std::atomic<int> editorWidth { 0 }, editorHeight { 0 };
 
+    // Requests to the audio thread, each taken once by the next block.
+    std::array<std::atomic<int>, numVoices> auditionTriggers {};
+    std::atomic<int> stepCommand { 0 };
+    std::atomic<bool> triggerStepRequest { false };
+    std::atomic<bool> transportReset { false };
+    std::atomic<bool> kitReset { false };
+    std::atomic<int> editAudition { -1 };
+    std::atomic<int> hearStep { -1 };
+    ZurePianoEvents pianoEvents;
+
+    // What the audio thread reports.
+    std::array<std::atomic<int>, numVoices> hitCounters {};
     std::atomic<int> currentStep { -1 };
     std::atomic<int> clockSource { 0 };
     std::atomic<int> transportStep { 0 };
-    std::atomic<int> stepCommand { 0 };
-    std::atomic<bool> triggerStepRequest { false };
     std::atomic<float> hostBpm { 120.0f };
-    ZurePianoEvents pianoEvents;
-    std::atomic<bool> transportReset { false };
-    std::atomic<bool> kitReset { false };
-
-    RawValue runValue = nullptr, syncValue = nullptr, bpmValue = nullptr, swingValue = nullptr,
-             masterValue = nullptr, delayValue = nullptr, feedbackValue = nullptr,
-             barsValue = nullptr, resolutionValue = nullptr;
-
-    double sampleRate = 48000.0;
-    double clockPosition = 0.0, clockCompensation = 0.0;
-    juce::int64 lastStepIndex = -1;
-    int stepsPerBar = 16, patternLength = 16;
-    int lastClockSource = 0;
-    bool wasRunning = false;
-    std::vector<float> delayLeft, delayRight;
-    juce::uint64 delayWrite = 0, delayFill = 0;
-    int declickSamples = 96;
-    int outputFadeRemaining = 0;
-    bool outputFadePending = false;
-    float lastOutput[2] {}, outputFadeFrom[2] {};
-    LinearRamp<float> masterGain, delaySend, delayFeedback;
-    LinearRamp<double> delayTime;
-    juce::uint64 seenTableGeneration[numVoices] {};
-    float soundSnapshot[numVoices][numSoundFields] {};
-
-    std::array<VoiceEffects, numVoices> voiceEffects {};
-    std::array<ExtendedDrumEffects, numVoices> extendedEffects {};
-    RawValue extendedEffectValues[numVoices + 1][ExtendedDrumEffects::numSpecs] {};
-    KitEffects kitEffects;
-    RawValue kitEffectValues[VoiceEffects::numSpecs] {};
-    RawValue kitSaturationValue = nullptr, kitDriveValue = nullptr, kitTrimValue = nullptr,
-             kitBypassValue = nullptr, kitHighpassValue = nullptr, kitLowpassValue = nullptr,
-             kitWidthValue = nullptr, kitTremoloValue = nullptr, kitTremoloRateValue = nullptr;
-    RawValue soloValues[numVoices] {};
-    bool soloActive = false;
-    RawValue countInValue = nullptr, metronomeValue = nullptr, clickLevelValue = nullptr;
+    std::atomic<bool> playing { false };
     std::atomic<bool> practiceClick { false };
-    double practicePosition = 0.0;
-    juce::int64 practiceBeat = noBeat;
-    std::atomic<int> editAudition { -1 };
-    PendingHit pendingHits[numVoices] {};
-    juce::int64 nextPendingDue = std::numeric_limits<juce::int64>::max();
-    juce::uint32 humanizeSeed = humanizeStartSeed;
-    bool humanizeOn = false;
-    double humanizeMaxDelay = 0.0;
-    float humanizeVelocity = 0.0f;
-    RawValue humanizeValue = nullptr, humanizeTimeValue = nullptr, humanizeVelocityValue = nullptr;
-    double expectedHostPosition = 0.0;
-    bool hostWasPlaying = false;
-    int seenGeneration = 0;
     std::atomic<int> countInBeats { 0 };
-    juce::int64 clickBeat = noBeat;
-    double clickPhase = 0.0, clickEnvelope = 0.0, clickFrequency = 1200.0;
-    RawValue effectValues[numVoices][VoiceEffects::numSpecs] {};
+    std::array<std::atomic<bool>, numVoices> hqReady {};
 
+    // The voices' tables and samples, published by the message thread and taken per block; the
+    // preview with its loader thread. sampleStore comes before the quality worker, whose thread
+    // reads it until the worker is destroyed.
+    TableStore tableStore;
+    SamplePreview preview;
+    SampleStore sampleStore;
+    SampleQualityWorker qualityWorker { sampleStore };
+
+    // Learn, recording and step entry, shared by the audio thread and the message thread.
+    std::array<std::atomic<int>, 4096> midiMap {};
+    std::array<std::atomic<int>, 128> keyMap {};
+    std::atomic<int> learnTarget { -1 }, learnedTarget { -1 };
+    std::atomic<int> recordedHits { 0 }, recordOverflows { 0 };
+    std::atomic<int> midiEventCount { 0 }, lastMidiEvent { 0 };
+    std::atomic<int> lastKey { 0 };
+    std::atomic<bool> takeUndoAvailable { false };
+    std::atomic<int> patternGeneration { 1 };
+    std::atomic<bool> padsOpen { false }, overdub { true };
+    std::atomic<bool> stepEntry { false }, autoAdvance { false }, stepEntryChanged { false };
+    std::atomic<int> stepCursor { 0 };
+
+    /** Performance events from the audio thread (writer) to the message thread (reader). */
+    juce::AbstractFifo performanceFifo { performanceCapacity };
+    PerformanceEvent performanceEvents[performanceCapacity] {};
+
+    //==============================================================================
+    // Audio thread only: written and read by processBlock, and by prepareToPlay while no block runs.
+
+    // Voices
+    std::array<Voice, numVoices> voices {};
     LinearRamp<double> voiceControls[numVoices][numVoiceControls] {};
+    std::array<VoiceModulation, numVoices> modulation {};
+    float soundSnapshot[numVoices][numSoundFields] {};
+    bool soloActive = false;
+    int declickSamples = 96;
+    juce::uint64 seenTableGeneration[numVoices] {};
 
-    RawValue sampleValues[numVoices][numSampleFields] {};
+    // Sample playback
     float sampleControls[numVoices][numSampleFields] {};
     DrumSample::Trim sampleTrims[numVoices] {};
 
@@ -454,45 +478,60 @@ public:
         float fadeFrom = 0.0f;
     };
     SampleRightState sampleRightState[numVoices] {};
-
-    std::array<VoiceEffects, numVoices> voiceEffectsRight {};
     juce::uint64 seenSampleGeneration[numVoices] {};
-    SampleStore sampleStore;
-    SampleQualityWorker qualityWorker { sampleStore };
-    RawValue hqValues[numVoices] {};
     bool hqEnabled[numVoices] {};
-    std::array<std::atomic<bool>, numVoices> hqReady {};
     const HighQualitySample* hqInUse[numVoices] {};
     float hqMix[numVoices] {};
 
-    std::vector<juce::RangedAudioParameter*> learnParameters;
-    std::array<std::atomic<int>, 4096> midiMap {};
-    std::array<std::atomic<int>, 128> keyMap {};
-    std::atomic<int> learnTarget { -1 }, learnedTarget { -1 };
-    std::atomic<int> recordedHits { 0 }, recordOverflows { 0 };
-    std::atomic<int> midiEventCount { 0 }, lastMidiEvent { 0 };
-    std::atomic<int> lastKey { 0 };
-    std::atomic<bool> takeUndoAvailable { false };
-    std::atomic<bool> playing { false };
-    std::atomic<int> patternGeneration { 1 };
-    RawValue recordValue = nullptr;
-    std::atomic<bool> padsOpen { false }, overdub { true };
-    bool replaceTake = false;
-    juce::AbstractFifo performanceFifo { performanceCapacity };
-    PerformanceEvent performanceEvents[performanceCapacity] {};
-    StepBackup takeBackup[numVoices][maxSteps] {};
-    int takeId = 0, lastTakeId = 0, takeGeneration = 1;
+    // Effects
+    std::array<VoiceEffects, numVoices> voiceEffects {};
+    std::array<VoiceEffects, numVoices> voiceEffectsRight {};
+    std::array<ExtendedDrumEffects, numVoices> extendedEffects {};
+    KitEffects kitEffects;
+
+    // Transport
+    double sampleRate = 48000.0;
+    double clockPosition = 0.0, clockCompensation = 0.0;
+    juce::int64 lastStepIndex = -1;
+    int stepsPerBar = 16, patternLength = 16;
+    int lastClockSource = 0;
+    bool wasRunning = false;
+    double expectedHostPosition = 0.0;
+    bool hostWasPlaying = false;
+    juce::int64 sampleClock = 0;
+
+    // Step sequencer and humanize
+    juce::uint32 chanceSeed = 0x5A756E74;
+    PendingHit pendingHits[numVoices] {};
+    juce::int64 nextPendingDue = std::numeric_limits<juce::int64>::max();
+    juce::uint32 humanizeSeed = humanizeStartSeed;
+    bool humanizeOn = false;
+    double humanizeMaxDelay = 0.0;
+    float humanizeVelocity = 0.0f;
+    int seenGeneration = 0;
+
+    // Live input and recording
+    int takeId = 0, takeGeneration = 1;
     bool recordWasOn = false;
+    bool replaceTake = false;
     bool controllerHigh[16][128] {};
     int lastRecordedStep[numVoices] {};
     juce::int64 recordGuardUntil[numVoices] {};
-    juce::int64 sampleClock = 0;
-    std::atomic<bool> stepEntry { false }, autoAdvance { false }, stepEntryChanged { false };
-    std::atomic<int> stepCursor { 0 };
-    std::atomic<int> hearStep { -1 };
     juce::int64 chordClock = -1;
     int chordStep = 0, chordNextStep = -1, chordGeneration = 0;
-    juce::uint32 chanceSeed = 0x5A756E74;
+
+    // Click, master delay and output
+    double practicePosition = 0.0;
+    juce::int64 practiceBeat = noBeat;
+    juce::int64 clickBeat = noBeat;
+    double clickPhase = 0.0, clickEnvelope = 0.0, clickFrequency = 1200.0;
+    std::vector<float> delayLeft, delayRight;
+    juce::uint64 delayWrite = 0, delayFill = 0;
+    LinearRamp<float> masterGain, delaySend, delayFeedback;
+    LinearRamp<double> delayTime;
+    int outputFadeRemaining = 0;
+    bool outputFadePending = false;
+    float lastOutput[2] {}, outputFadeFrom[2] {};
 
 private:
     void timerCallback() override;
