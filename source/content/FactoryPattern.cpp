@@ -3,6 +3,7 @@
 #include "Plugin.h"
 #include "content/FactoryPresets.h"
 #include "processor/ParameterWriter.h"
+#include "processor/StepCells.h"
 
 namespace factoryPresets
 {
@@ -15,24 +16,15 @@ constexpr int kick = 0, snare = 1, clap = 2, closedHat = 3, openHat = 4, lowTom 
     written, so that the host hears about the steps that change and not about all of them. */
 void clearSteps (const Radir& radir, const ParameterWriter& write)
 {
-    // Where each field of stepFieldNames sits in the processor's cached row of a step.
-    static constexpr int cachedField[numStepFields] = { Radir::stepOn, Radir::stepVel, Radir::stepPitch,
-                                                        Radir::stepGate, Radir::stepProb, Radir::stepAccent };
-
-    // Every step has the same range and default per field; "on" clears to off whatever its default.
-    float target[numStepFields] {};
-    for (int k = 1; k < numStepFields; ++k)
-        if (auto* first = write.parameters.getParameter (Radir::stepID (0, 0, stepFieldNames[k])))
-            target[k] = ParameterWriter::plainDefault (*first);
-
+    const auto target = stepCells::cleared (write.parameters);
     for (int v = 0; v < numVoices; ++v)
         for (int s = 0; s < maxSteps; ++s)
+        {
+            const auto current = stepCells::read (radir, v, s);
             for (int k = 0; k < numStepFields; ++k)
-            {
-                const float current = radir.stepValues[v][s][cachedField[k]]->load();
-                if (! (current == target[k])) // a NaN must be rewritten too
-                    write.gestured (Radir::stepID (v, s, stepFieldNames[k]), target[k]);
-            }
+                if (current[(size_t) k] != target[(size_t) k]) // a NaN must be rewritten too
+                    write.gestured (Radir::stepID (v, s, stepFieldNames[k]), target[(size_t) k]);
+        }
 }
 
 /** Writes hits at sixteenth positions, stretched onto the grid of the pattern's resolution. */

@@ -120,21 +120,48 @@ public:
     // Grid editing
     /** Toggles the step of a cell of the page on show, as one undo step. */
     void toggleStep (int voice, int column);
+
+    /** A paint stroke: from a press on a cell to the release, every cell the pointer crosses on
+        the stroke's page is filled (the press was on an empty cell) or emptied, each once, and
+        the whole stroke is one undo step. */
     void startStepPaint (int voice, int column, const juce::MouseEvent&);
+    void paintCell (int voice, int column);
     void dragStepPaint (const juce::MouseEvent&);
     void endStepPaint();
 
-    /** A paint stroke runs; a recorded take ends it. */
+    /** Plays a hit that an edit added at once, when Audition edits is on. */
+    void auditionEdit (int voice, int step);
+
+    /** The running stroke: the cells of its page it handled, whether it runs and adds, the page,
+        pattern and generation it started on, the cells it changed and the last pointer position
+        (page coordinates) it followed. A recorded take ends it. */
+    bool strokeVisited[numVoices][MainPageLayout::columnCount] {};
     bool strokeActive = false;
+    bool strokeAdds = false;
+    int strokePage = 0, strokeLength = 0, strokeStepsPerBar = 0, strokeCount = 0, strokeGeneration = 0;
+    juce::Point<float> strokeLast;
 
     //==============================================================================
     // Pattern operations
+    /** Each makes one undo step, except undoing a take, which puts back the processor's copy of
+        the steps from before it. */
     void clearLane();
     void clearPattern();
     void repeatPage();
     void undoTake();
+
+    /** More bars repeat the current phrase into bars that hold nothing of their own; fewer bars
+        keep the hidden ones as they are. */
     void changePatternBars (int bars);
+
+    /** Moves every hit onto the nearest step of the new grid, keeping its beat position. */
     void changeGridResolution (int resolution);
+
+    /** What comes before every change that replaces the pattern as a whole: the running stroke
+        ends, queued hits are drained, recording is disarmed and a new pattern generation starts,
+        so that hits recorded against the old pattern are dropped, and the take and an edit
+        audition are forgotten. */
+    void startWholesalePatternChange();
 
     //==============================================================================
     // Inspector

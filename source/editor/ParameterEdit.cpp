@@ -37,9 +37,13 @@ int ParameterEdit::getSizeInUnits()
 
 void ParameterEdit::apply (bool undoing)
 {
-    const ParameterWriter writer (drums.parameters);
-    for (const auto& value : values)
-        writer.gestured (value.id, undoing ? value.before : value.after);
+    if (parameters.empty())
+        for (const auto& value : values)
+            parameters.push_back (drums.parameters.getParameter (value.id));
+
+    for (size_t i = 0; i < values.size(); ++i)
+        if (auto* parameter = parameters[i])
+            ParameterWriter::gestured (*parameter, undoing ? values[i].before : values[i].after);
 
     if (knownBars < 0)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
 
@@ -40,6 +40,12 @@ public:
     int knownBars;
     juce::var previousKnownBars;
     bool hadKnownBars;
+
+private:
+    /** The values' parameters, looked up by ID on the first apply and kept for undo and redo:
+        a large edit would otherwise spend most of its time finding them again. Null for an ID
+        that names no parameter, which is skipped. */
+    std::vector<juce::RangedAudioParameter*> parameters;
 };
 
 /** The kit property that holds the known-bars mask. */

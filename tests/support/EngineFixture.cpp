@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "processor/ParameterWriter.h"
+
 #include <cmath>
 
 std::vector<int> Render::onsets() const
@@ -73,12 +75,18 @@ void EngineFixture::renderEmptyBlock (const std::vector<std::pair<int, juce::Mid
     radir->processBlock (buffer, midiBuffer);
 }
 
+void soloShortVoice (Radir& radir, int voice)
+{
+    const ParameterWriter write (radir.parameters);
+    for (int v = 0; v < numVoices; ++v)
+        write.gestured (v, "level", v == voice ? 0.75f : 0.0f);
+    write.gestured (voice, "decay", 0.025f);
+    write.gestured (voice, "pitchEnv", 0.0f);
+}
+
 void EngineFixture::soloShortVoice (int voice)
 {
-    for (int v = 0; v < numVoices; ++v)
-        set (Radir::id (v, "level"), v == voice ? 0.75f : 0.0f);
-    set (Radir::id (voice, "decay"), 0.025f);
-    set (Radir::id (voice, "pitchEnv"), 0.0f);
+    ::soloShortVoice (*radir, voice);
 }
 
 void EngineFixture::setShortHits (int voice, const std::vector<int>& steps)
@@ -90,7 +98,7 @@ void EngineFixture::setShortHits (int voice, const std::vector<int>& steps)
     }
 }
 
-Render EngineFixture::render (int numSamples, int blockSize, const std::vector<std::pair<int, juce::MidiMessage>>& midi)
+Render renderBlocks (Radir& radir, int numSamples, int blockSize, const std::vector<std::pair<int, juce::MidiMessage>>& midi)
 {
     Render result;
     result.left.reserve ((size_t) numSamples);
@@ -108,16 +116,21 @@ Render EngineFixture::render (int numSamples, int blockSize, const std::vector<s
             if (at >= done && at < done + n)
                 midiBuffer.addEvent (message, at - done);
 
-        radir->processBlock (buffer, midiBuffer);
+        radir.processBlock (buffer, midiBuffer);
         for (int i = 0; i < n; ++i)
         {
             result.left.push_back (buffer.getSample (0, i));
             result.right.push_back (buffer.getSample (1, i));
         }
         done += n;
-        renderedSamples += n;
     }
     return result;
+}
+
+Render EngineFixture::render (int numSamples, int blockSize, const std::vector<std::pair<int, juce::MidiMessage>>& midi)
+{
+    renderedSamples += numSamples;
+    return renderBlocks (*radir, numSamples, blockSize, midi);
 }
 
 Render EngineFixture::renderWithHost (int numSamples, int blockSize, double startPpq, double bpm)

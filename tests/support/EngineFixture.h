@@ -44,6 +44,14 @@ struct Render
     void append (const Render& later);
 };
 
+/** Renders a prepared processor in blocks as a host would; midi events are (sample, message)
+    pairs at absolute sample positions. */
+Render renderBlocks (Radir&, int numSamples, int blockSize, const std::vector<std::pair<int, juce::MidiMessage>>& midi = {});
+
+/** Silences every voice's default sound except the given one, with the shortest decay; with a
+    gate of 0.05 each hit then ends within 800 samples at 48 kHz. Gestured writes. */
+void soloShortVoice (Radir&, int voice);
+
 /** A prepared processor and helpers to set parameters and render as a host would. */
 class EngineFixture : public ::testing::Test
 {

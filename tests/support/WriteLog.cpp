@@ -32,6 +32,7 @@ void WriteLog::audioProcessorParameterChanged (juce::AudioProcessor*, int index,
         return;
 
     const auto i = (size_t) index;
+    order.push_back (index);
     if (openGestures[i] > 0)
     {
         ++gesturedWrites[i];
@@ -120,6 +121,16 @@ juce::StringArray WriteLog::written() const
             if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
                 ids.add (withID->paramID);
     }
+    return ids;
+}
+
+juce::StringArray WriteLog::writeOrder() const
+{
+    const auto& all = processor.getParameters();
+    juce::StringArray ids;
+    for (auto index : order)
+        if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (all[index]))
+            ids.add (withID->paramID);
     return ids;
 }
 

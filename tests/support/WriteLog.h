@@ -29,6 +29,9 @@ public:
     /** IDs of every parameter written at least once, in host order. */
     juce::StringArray written() const;
 
+    /** IDs of every write, in the order they came. */
+    juce::StringArray writeOrder() const;
+
     /** True when every gesture that began has ended. */
     bool gesturesClosed() const;
 
@@ -45,4 +48,5 @@ private:
     std::map<juce::String, int> indices;
     std::vector<int> openGestures, gesturedWrites, bareWrites, gestureBegins, gestureEnds;
     std::vector<int> writesInGesture, gesturesWithWrites;
+    std::vector<int> order;
 };

@@ -38,6 +38,80 @@ bool StepButton::show (bool on, bool selected, bool atPlayhead, bool dimmed, flo
     return true;
 }
 
+void StepButton::mouseDown (const juce::MouseEvent& event)
+{
+    if (! isEnabled())
+        return;
+
+    const auto& mods = event.mods;
+    secondaryPressed = mods.isRightButtonDown() || mods.isCtrlDown() || mods.isShiftDown();
+    if (secondaryPressed)
+    {
+        grabKeyboardFocus();
+        if (onSecondary)
+            onSecondary();
+        return;
+    }
+
+    if (mods.isLeftButtonDown() && onPaintStart)
+    {
+        painting = true;
+        grabKeyboardFocus();
+        onPaintStart (event);
+        return;
+    }
+
+    juce::TextButton::mouseDown (event);
+}
+
+void StepButton::mouseDrag (const juce::MouseEvent& event)
+{
+    if (painting)
+    {
+        if (onPaintDrag)
+            onPaintDrag (event);
+    }
+    else if (! secondaryPressed)
+        juce::TextButton::mouseDrag (event);
+}
+
+void StepButton::mouseUp (const juce::MouseEvent& event)
+{
+    if (painting)
+    {
+        // The release paints the stroke's last segment before the stroke ends.
+        if (onPaintDrag)
+            onPaintDrag (event);
+        painting = false;
+        if (onPaintEnd)
+            onPaintEnd();
+    }
+    else if (! secondaryPressed)
+        juce::TextButton::mouseUp (event);
+
+    secondaryPressed = false;
+}
+
+bool StepButton::keyPressed (const juce::KeyPress& key)
+{
+    if (! isEnabled())
+        return false;
+
+    if (key.getKeyCode() == juce::KeyPress::returnKey)
+    {
+        if (onSecondary)
+            onSecondary();
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::spaceKey)
+    {
+        if (onClick)
+            onClick();
+        return true;
+    }
+    return juce::TextButton::keyPressed (key);
+}
+
 juce::Rectangle<int> StepButton::body (juce::Rectangle<int> bounds)
 {
     return { bounds.getX() + 2, bounds.getY() + 3, juce::jmax (bounds.getWidth() - 4, 0), juce::jmax (bounds.getHeight() - 6, 0) };

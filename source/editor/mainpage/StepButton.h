@@ -10,8 +10,9 @@ namespace drumsUI
     selected step or under the play position. A child of the main page, so its bounds are in the
     page's coordinates.
 
-    Its pointer and key input (paint strokes, inspect presses) are still to be built; a click
-    reaches the button's click handler. */
+    A plain left press drives a paint stroke through the paint handlers; a right press, a Ctrl or
+    a Shift press and Return inspect the cell without changing it; Space, the middle button and
+    accessibility presses reach the click handler, which toggles the step. */
 class StepButton : public juce::TextButton
 {
 public:
@@ -27,6 +28,10 @@ public:
     /** The part of the cell that is drawn and hit: 2 px in from the sides, 3 px from top and bottom. */
     static juce::Rectangle<int> body (juce::Rectangle<int> bounds);
 
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
     void paintButton (juce::Graphics&, bool mouseOver, bool pressed) override;
 
     int step = 0;
@@ -42,7 +47,10 @@ public:
     std::function<void (const juce::MouseEvent&)> onPaintDrag;
     std::function<void()> onPaintEnd;
 
+    /** The current press inspects the cell. */
     bool secondaryPressed = false;
+
+    /** The current press drives a paint stroke. */
     bool painting = false;
 
 private:

@@ -13,6 +13,12 @@ struct PatternGeometry
     {
         const int r = choiceIndex (resolution, 2);
         const int b = 1 + choiceIndex (bars - 1.0f, 7);
-        return { 8 << r, b << (r + 3) };
+        return { stepsPerBarAt (r), b * stepsPerBarAt (r) };
     }
+
+    /** Steps per bar at resolution 0, 1 or 2. */
+    static constexpr int stepsPerBarAt (int resolution) noexcept { return 8 << resolution; }
+
+    int bars() const noexcept { return length / stepsPerBar; }
+    int resolution() const noexcept { return stepsPerBar == 8 ? 0 : (stepsPerBar == 16 ? 1 : 2); }
 };
