@@ -1,11 +1,12 @@
 // Opens the editor of a fresh processor and writes pictures of it, for looking at the work.
 //
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
-//                      [--voice <0..11>] [--preset <0..47>]
+//                      [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]
 //        zure_snapshot --all <folder>
 //
 // --voice selects a drum first, as a click on its lane would. --preset loads a factory preset
-// with its pattern and shows a playhead on its fifth step. --all writes the window at 80 %, 100 %
+// with its pattern and shows a playhead on its fifth step. --resolution and --bars then change
+// the grid and the bar count as a choice in the grid toolbar does, moving and repeating the hits. --all writes the window at 80 %, 100 %
 // and 125 % ("editor-80.png", ...), the same with factory preset 1 ("pattern-80.png", ...), each
 // page at 100 % ("page-1.png" to "page-6.png") and the look's parts ("look.png"). --details opens
 // the chorus, delay or reverb details of the effect rack on page 2 or 3.
@@ -32,7 +33,7 @@ bool writePng (juce::Component& component, const juce::File& file)
 /** What a picture shows. */
 struct Picture
 {
-    int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1;
+    int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0;
 };
 
 bool writeEditor (const juce::File& file, const Picture& picture)
@@ -48,6 +49,10 @@ bool writeEditor (const juce::File& file, const Picture& picture)
     auto& editor = dynamic_cast<Editor&> (*window);
     editor.setSize (picture.width, picture.height);
     editor.content.select (picture.voice, 0, false);
+    if (picture.resolution >= 0)
+        editor.content.changeGridResolution (picture.resolution);
+    if (picture.bars > 0)
+        editor.content.changePatternBars (picture.bars);
     editor.content.setPage (picture.page);
     if (picture.details >= 0)
         (picture.page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (picture.details);
@@ -60,7 +65,7 @@ bool writeEditor (const juce::File& file, const Picture& picture)
 int usage()
 {
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
-                 "                     [--voice <0..11>] [--preset <0..47>]\n"
+                 "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
                  "       zure_snapshot --all <folder>\n";
     return 2;
 }
@@ -115,6 +120,10 @@ int main (int argc, char** argv)
             picture.voice = args[++i].getIntValue();
         else if (args[i] == "--preset" && i + 1 < args.size())
             picture.preset = args[++i].getIntValue();
+        else if (args[i] == "--resolution" && i + 1 < args.size())
+            picture.resolution = args[++i].getIntValue();
+        else if (args[i] == "--bars" && i + 1 < args.size())
+            picture.bars = args[++i].getIntValue();
         else
             return usage();
     }
@@ -122,7 +131,7 @@ int main (int argc, char** argv)
     if (p.width < Editor::minimumWidth || p.height < Editor::minimumHeight || p.width > Editor::maximumWidth
         || p.height > Editor::maximumHeight || p.page < 0 || p.page > 6 || p.details > 2
         || (p.details >= 0 && p.page != 2 && p.page != 3) || p.voice < 0 || p.voice >= numVoices
-        || p.preset < -1 || p.preset > 47)
+        || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;
