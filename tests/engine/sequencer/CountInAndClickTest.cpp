@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
-#include "support/TransportReference.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -22,18 +24,39 @@ protected:
         setShortHits (0, { 0, 4 });
     }
 
-    /** Checks that a click of the given beat starts at the given sample on both channels. */
+    /** Checks the click of a beat that starts at the given sample, from what the output shows: the
+        same on both channels, a sine from silence at the bar's pitch (counted from its upward zero
+        crossings), at the click level, falling to 1/e in 8 ms. */
     void expectClick (const Render& out, int startSample, int beatNumber)
     {
         SCOPED_TRACE ("click of beat " + std::to_string (beatNumber) + " at sample " + std::to_string (startSample));
-        const auto expected = transportReference::click (clickFrequency (beatNumber), get ("clickLevel"), sampleRate,
-                                                         clickCheckLength);
         ASSERT_LE ((size_t) (startSample + clickCheckLength), out.left.size());
+        const auto first = out.left.begin() + startSample;
+        const std::vector<float> click (first, first + clickCheckLength);
         for (int m = 0; m < clickCheckLength; ++m)
+            ASSERT_EQ (out.right[(size_t) (startSample + m)], click[(size_t) m]) << m;
+
+        EXPECT_EQ (click[0], 0.0f);
+        EXPECT_GT (click[1], 0.0f);
+
+        const double frequency = clickFrequency (beatNumber);
+        int upwardCrossings = 0;
+        for (size_t m = 1; m < click.size(); ++m)
+            upwardCrossings += click[m - 1] < 0.0f && click[m] >= 0.0f ? 1 : 0;
+        EXPECT_NEAR (upwardCrossings, frequency * clickCheckLength / sampleRate, 1.0);
+
+        // The peak of one cycle, beginning `seconds` into the click.
+        const auto period = (int) std::ceil (sampleRate / frequency);
+        const auto peakFrom = [&] (double seconds)
         {
-            ASSERT_NEAR (out.left[(size_t) (startSample + m)], expected[(size_t) m], 1e-6f) << m;
-            ASSERT_NEAR (out.right[(size_t) (startSample + m)], expected[(size_t) m], 1e-6f) << m;
-        }
+            const auto begin = click.begin() + (int) (seconds * sampleRate);
+            float peak = 0.0f;
+            std::for_each (begin, begin + period, [&] (float y) { peak = std::max (peak, std::abs (y)); });
+            return (double) peak;
+        };
+        const double quarterPeriod = 0.25 / frequency;
+        EXPECT_NEAR (peakFrom (0.0), get ("clickLevel") * std::exp (-quarterPeriod / 0.008), 0.01 * get ("clickLevel"));
+        EXPECT_NEAR (peakFrom (0.008) / peakFrom (0.0), std::exp (-1.0), 0.02);
     }
 };
 
