@@ -621,6 +621,8 @@ private:
     /** Tells the quality worker what each voice plays and wants, and picks the caches that match
         the voices' samples and regions for this block. */
     void exchangeHighQuality (const BlockVoice* blockVoices) noexcept;
+    /** Takes the voice's cache from the held set when it matches its sample and region. */
+    void pickHighQualityCache (int voice, const DrumSample* sample) noexcept;
     void addPreview (float& left, float& right) noexcept;
     void stopPreview() noexcept;
 

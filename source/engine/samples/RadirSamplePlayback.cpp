@@ -60,29 +60,48 @@ void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
 
 void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
 {
-    const auto& caches = *qualityWorker.held();
+    bool anyMissing = false;
 
     for (int v = 0; v < numVoices; ++v)
     {
         const auto voice = (size_t) v;
         const DrumSample* sample = blockVoices[v].sample;
-        const auto trim = sampleTrims[v];
         hqEnabled[v] = isOn (hqValues[v]);
+        pickHighQualityCache (v, sample);
 
-        // The worker prepares a cache whether or not the voice plays its sample right now.
+        // The worker prepares a cache whether or not the voice plays its sample right now, and
+        // keeps it while the voice still fades out of it.
         qualityWorker.playing[voice].exchange (sample);
-        qualityWorker.trims[voice].exchange (trim.word());
-        qualityWorker.wanted[voice].exchange (sample != nullptr && hqEnabled[v] ? 1 : 0);
+        qualityWorker.trims[voice].exchange (sampleTrims[v].word());
+        qualityWorker.wanted[voice].exchange (sample != nullptr && (hqEnabled[v] || hqMix[v] > 0.0f) ? 1 : 0);
 
-        // A cache counts only for the very sample object and region the voice plays.
-        const HighQualitySample* cache = caches[voice].get();
-        const bool matches = cache != nullptr && sample != nullptr && cache->source.get() == sample && cache->trim == trim;
-        hqInUse[v] = matches ? cache : nullptr;
-
-        hqReady[voice].exchange (matches);
-        if (! matches)
-            hqMix[v] = 0.0f;
+        anyMissing = anyMissing || (sample != nullptr && hqEnabled[v] && hqInUse[v] == nullptr);
     }
+
+    // Offline, a hit must not sound different for a faster or slower worker: the block waits
+    // until the worker has built what the voices want, so every bounce plays the caches alike.
+    if (anyMissing && isNonRealtime())
+    {
+        qualityWorker.waitForPass();
+        qualityWorker.acquire();
+        for (int v = 0; v < numVoices; ++v)
+            pickHighQualityCache (v, blockVoices[v].sample);
+    }
+
+    for (int v = 0; v < numVoices; ++v)
+        hqReady[(size_t) v].exchange (hqInUse[v] != nullptr);
+}
+
+void Radir::pickHighQualityCache (int v, const DrumSample* sample) noexcept
+{
+    // A cache counts only for the very sample object and region the voice plays.
+    const HighQualitySample* cache = (*qualityWorker.held())[(size_t) v].get();
+    const bool matches = cache != nullptr && sample != nullptr && cache->source.get() == sample && cache->trim == sampleTrims[v];
+    hqInUse[v] = matches ? cache : nullptr;
+
+    // Switched off while the voice is silent, its next hit starts on the plain reader.
+    if (! matches || (! hqEnabled[v] && voices[(size_t) v].velocity == 0.0f))
+        hqMix[v] = 0.0f;
 }
 
 void Radir::renderSample (int v, const DrumSample* sample, const double* c, float& left, float& right) noexcept

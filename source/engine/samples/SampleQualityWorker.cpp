@@ -42,10 +42,23 @@ bool SampleQualityWorker::holdsAnyCache() const noexcept
     return false;
 }
 
+void SampleQualityWorker::waitForPass()
+{
+    const uint64_t ticket = passesAsked.fetch_add (1) + 1;
+    notify();
+
+    // In slices, so that a worker told to exit cannot hold the block for good.
+    while (passesAnswered.load() < ticket && isThreadRunning() && ! threadShouldExit())
+        passFinished.wait (passWaitMs);
+}
+
 void SampleQualityWorker::run()
 {
     while (! threadShouldExit())
     {
+        // A pass answers every wait that was asked for before it looked at the voices.
+        const uint64_t asked = passesAsked.load();
+
         // Passes continue while a cache is held, so that the caches of voices that stopped
         // wanting one are dropped even when no voice wants one any more.
         const bool busy = anyVoiceWants() || holdsAnyCache();
@@ -63,6 +76,8 @@ void SampleQualityWorker::run()
         }
 
         sets.collect();
+        passesAnswered.store (asked);
+        passFinished.signal();
         wait (busy ? passWaitMs : idleWaitMs);
     }
 }

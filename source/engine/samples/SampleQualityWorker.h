@@ -43,6 +43,11 @@ public:
     /** Audio thread, block end: the worker may free the set from now on. */
     void release() noexcept { sets.release(); }
 
+    /** Audio thread in offline rendering only, between release and the next acquire or with the
+        block's set held: wakes the worker and waits until a pass that started after this call has
+        built and published what the voices want now. Returns at once when the worker has stopped. */
+    void waitForPass();
+
 private:
     void run() override;
 
@@ -59,13 +64,17 @@ public:
 
     /** The region each voice plays, as DrumSample::Trim::word(). */
     std::array<std::atomic<uint64_t>, numVoices> trims {};
-    /** 1 = the voice has a sample and wants high quality. */
+    /** 1 = the voice has a sample and wants high quality, or still fades out of its cache. */
     std::array<std::atomic<uint8_t>, numVoices> wanted {};
     /** The sample each voice plays now; null = none. */
     std::array<std::atomic<const DrumSample*>, numVoices> playing {};
 
 private:
     HandOver<Set> sets { std::make_unique<Set>() };
+
+    // Passes asked for by waitForPass, and the last of them that a finished pass had seen.
+    std::atomic<uint64_t> passesAsked { 0 }, passesAnswered { 0 };
+    juce::WaitableEvent passFinished;
 
     // Worker thread only: voices that did not want a cache at the previous pass.
     std::array<bool, numVoices> unwantedBefore {};

@@ -94,6 +94,35 @@ TEST_F (HighQualityPlayback, theHitCrossesIntoTheCacheAndBackWhenSampleHqChanges
     start = radir->voices[0].samplePosition;
     const auto back = leftSum (render (blockSize, blockSize));
     expectCrossfade (back, start, false);
+
+    // The worker keeps the cache for as long as the voice fades out of it, and no longer.
+    EXPECT_EQ (radir->qualityWorker.wanted[0].load(), 1);
+    render (blockSize, blockSize);
+    EXPECT_EQ (radir->qualityWorker.wanted[0].load(), 0);
+}
+
+TEST_F (HighQualityPlayback, switchedOffWhileSilentTheNextHitStartsOnThePlainReader)
+{
+    set (Radir::id (0, "sampleHQ"), 1.0f);
+    hit (0);
+    double start = 0.0;
+    renderUntilTheCacheIsUsed (start);
+    render (blockSize, blockSize);
+    ASSERT_EQ (radir->hqMix[0], 1.0f);
+
+    // A hit of no velocity silences the voice; the cache is still in the worker's set.
+    hit (0, 0.0f);
+    render (blockSize, blockSize);
+    set (Radir::id (0, "sampleHQ"), 0.0f);
+    render (blockSize, blockSize);
+    EXPECT_EQ (radir->hqMix[0], 0.0f);
+    EXPECT_EQ (radir->qualityWorker.wanted[0].load(), 0);
+
+    hit (0);
+    const auto out = leftSum (render (blockSize, blockSize));
+    EXPECT_EQ (radir->hqMix[0], 0.0f);
+    for (int k = radir->declickSamples; k < blockSize; ++k) // past the crossfade from the silenced voice
+        ASSERT_NEAR (out[(size_t) k] / 0.4, sample->read ((double) k, 1.0, 0, sample->frames()).left, 1e-5) << k;
 }
 
 TEST_F (HighQualityPlayback, twoVoicesWithTheSameSampleAndRegionShareOneCache)
