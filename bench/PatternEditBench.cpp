@@ -36,11 +36,26 @@ struct FullPattern
     std::unique_ptr<Editor> editor;
 };
 
+/** Counts the parameter writes a processor reports. */
+struct WriteCount : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++writes; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    int writes = 0;
+};
+
 // From 32 to 16 steps per bar: the remap of every voice, the undo step of the changes and the
 // refresh that shows the new grid.
 void resolutionChange (benchmark::State& state)
 {
     FullPattern pattern;
+    WriteCount count;
+    pattern.radir.addListener (&count);
+    pattern.content().changeGridResolution (1);
+    pattern.radir.removeListener (&count);
+    state.counters["writes"] = count.writes;
+    pattern.content().undoManager.undo();
+
     for (auto _ : state)
     {
         pattern.content().changeGridResolution (1);
