@@ -11,7 +11,6 @@ namespace drumsUI
 {
 namespace
 {
-constexpr int frameSizes[] = { 32, 64, 128, 256, 512, 1024, 2048 };
 constexpr int subKick = 11;
 
 enum SourceItem { drumModelItem = 1, wavetableItem = 6, sampleItem = 7 };
@@ -51,10 +50,7 @@ void SoundStudio::configure()
     filterPicker.addItemList (toStringArray (filterModeNames, 4), 1);
 
     frameSizePicker.setTitle ("WAV frame size");
-    frameSizePicker.addItem ("Auto frames", 1);
-    for (int size : frameSizes)
-        frameSizePicker.addItem (juce::String (size) + " samples", size);
-    frameSizePicker.setSelectedId (1, juce::dontSendNotification);
+    addFrameSizes (frameSizePicker, "Auto frames", " samples");
 
     startingSoundPicker.setComponentID ("kick-preset");
 
@@ -234,24 +230,13 @@ void SoundStudio::loadStartingSound()
 
 FileCompletion SoundStudio::wavetableImport()
 {
-    const int targetVoice = voice;
-    const int picked = frameSizePicker.getSelectedId();
-    const int frameSize = picked > 1 ? picked : 0; // 0: the reader finds the frame size
-    return [page = juce::Component::SafePointer<SoundStudio> (this), targetVoice, frameSize] (const juce::File& file)
-    {
-        if (page != nullptr && file.existsAsFile())
-            page->importWavetable (targetVoice, frameSize, file);
-    };
-}
-
-void SoundStudio::importWavetable (int targetVoice, int frameSize, const juce::File& file)
-{
-    juce::String error;
-    if (drums.import (targetVoice, file, frameSize, error))
-        status ("Wavetable imported into " + names[targetVoice] + " and embedded in the kit.");
-    else
-        status ("Import failed: " + error);
-    refresh();
+    return drumsUI::wavetableImport (*this, drums, voice, chosenFrameSize (frameSizePicker),
+                                     [this] (int target, const juce::File&, bool imported, const juce::String& error)
+                                     {
+                                         status (imported ? "Wavetable imported into " + names[target] + " and embedded in the kit."
+                                                          : "Import failed: " + error);
+                                         refresh();
+                                     });
 }
 
 void SoundStudio::resetShape()

@@ -2,6 +2,7 @@
 
 #include "editor/Control.h"
 #include "editor/FileDialog.h"
+#include "editor/WavetableImport.h"
 #include "panels/StudioPlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,7 +73,6 @@ private:
     void fillStartingSounds();
     void pickSource (int item);
     void loadStartingSound();
-    void importWavetable (int targetVoice, int frameSize, const juce::File&);
     void resetShape();
     void status (const juce::String&);
     std::array<StudioPlot*, 4> plots();

@@ -1,17 +1,10 @@
 #include "Plugin.h"
 #include "panels/SoundStudio.h"
 #include "support/ParameterProbe.h"
+#include "support/RefusedWavetables.h"
 #include "support/TestAudioFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <limits>
-
-namespace
-{
-const juce::String cyclesMessage ("Use complete cycles: 32-2048 samples per frame, at most 256 frames. Choose the matching frame size.");
-} // namespace
 
 /** A studio page off screen: the import's completion is called as the dialog would call it. */
 class WavetableImport : public ::testing::Test
@@ -70,21 +63,6 @@ TEST_F (WavetableImport, landsOnTheVoiceAndFrameSizeChosenWhenTheDialogOpened)
 
 TEST_F (WavetableImport, eachRefusalIsReportedAndLeavesTheVoiceAsItWas)
 {
-    folder.file ("notes.wav").replaceWithText ("RIFF? No.");
-    auto withNaN = testAudio::sine (2, 2048, 1.0 / 2048);
-    withNaN.setSample (1, 1500, std::numeric_limits<float>::quiet_NaN());
-    const auto huge = wav ("huge.wav", testAudio::sine (1, 1024, 1.0 / 1024));
-    std::filesystem::resize_file (huge.getFullPathName().toStdString(), 33'554'433);
-
-    struct Case { const char* what; juce::File file; int frameSize; juce::String message; };
-    const Case cases[] = {
-        { "text named .wav", folder.file ("notes.wav"), 1, "Choose a readable PCM or float WAV file." },
-        { "3000 samples", wav ("odd.wav", testAudio::sine (1, 3000, 0.01)), 1, cyclesMessage },
-        { "not whole frames of the picked size", wav ("short.wav", testAudio::sine (1, 1000, 0.01)), 256, cyclesMessage },
-        { "a NaN", wav ("nan.wav", withNaN), 1, "WAV contains invalid samples." },
-        { "over 32 MB", huge, 1, "WAV exceeds 32 MB." },
-    };
-
     // The voice already plays a table of its own, which a refusal must keep.
     studio->setVoice (3);
     const auto kept = wav ("Kept.wav", testAudio::sine (1, 512, 2.0 / 512));
@@ -94,11 +72,11 @@ TEST_F (WavetableImport, eachRefusalIsReportedAndLeavesTheVoiceAsItWas)
     probe.set ("v3_sampleEnabled", 1.0f);
     probe.set ("v3_wave", 2.0f);
 
-    for (const auto& c : cases)
+    for (const auto& c : refusedWavetables (folder))
     {
         statuses.clear();
         const auto before = probe.snapshot();
-        studio->frameSizePicker.setSelectedId (c.frameSize, juce::dontSendNotification);
+        studio->frameSizePicker.setSelectedId (c.frameSizeId, juce::dontSendNotification);
         studio->wavetableImport() (c.file);
 
         EXPECT_EQ (statuses, juce::StringArray ("Import failed: " + c.message)) << c.what;

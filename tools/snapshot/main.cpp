@@ -2,6 +2,7 @@
 //
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
 //                      [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]
+//                      [--tab <0..3>] [--step <0..255>]
 //        zure_snapshot --all <folder>
 //
 // --voice selects a drum first, as a click on its lane would. --preset loads a factory preset
@@ -9,7 +10,9 @@
 // the grid and the bar count as a choice in the grid toolbar does, moving and repeating the hits. --all writes the window at 80 %, 100 %
 // and 125 % ("editor-80.png", ...), the same with factory preset 1 ("pattern-80.png", ...), each
 // page at 100 % ("page-1.png" to "page-6.png") and the look's parts ("look.png"). --details opens
-// the chorus, delay or reverb details of the effect rack on page 2 or 3.
+// the chorus, delay or reverb details of the effect rack on page 2 or 3. --tab shows an inspector
+// tab (3: Step details) and --step selects a step; --all also writes the four tabs with factory
+// preset 1 at 100 % ("inspector-0.png" to "inspector-3.png").
 
 #include "LookSheet.h"
 #include "Plugin.h"
@@ -33,7 +36,8 @@ bool writePng (juce::Component& component, const juce::File& file)
 /** What a picture shows. */
 struct Picture
 {
-    int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0;
+    int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0, tab = -1,
+        step = 0;
 };
 
 bool writeEditor (const juce::File& file, const Picture& picture)
@@ -53,6 +57,9 @@ bool writeEditor (const juce::File& file, const Picture& picture)
         editor.content.changeGridResolution (picture.resolution);
     if (picture.bars > 0)
         editor.content.changePatternBars (picture.bars);
+    editor.content.select (picture.voice, picture.step, false);
+    if (picture.tab >= 0)
+        editor.content.inspector.tabButtons[(size_t) picture.tab].onClick();
     editor.content.setPage (picture.page);
     if (picture.details >= 0)
         (picture.page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (picture.details);
@@ -66,6 +73,7 @@ int usage()
 {
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
                  "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
+                 "                     [--tab <0..3>] [--step <0..255>]\n"
                  "       zure_snapshot --all <folder>\n";
     return 2;
 }
@@ -95,6 +103,15 @@ int main (int argc, char** argv)
         }
         for (int page = 1; page <= 6; ++page)
             ok = writeEditor (folder.getChildFile ("page-" + juce::String (page) + ".png"), { 1040, 876, page }) && ok;
+        for (int tab = 0; tab < 4; ++tab)
+        {
+            Picture inspector;
+            inspector.preset = 1;
+            inspector.voice = 3;
+            inspector.step = 4;
+            inspector.tab = tab;
+            ok = writeEditor (folder.getChildFile ("inspector-" + juce::String (tab) + ".png"), inspector) && ok;
+        }
 
         LookSheet sheet;
         ok = writePng (sheet, folder.getChildFile ("look.png")) && ok;
@@ -124,6 +141,10 @@ int main (int argc, char** argv)
             picture.resolution = args[++i].getIntValue();
         else if (args[i] == "--bars" && i + 1 < args.size())
             picture.bars = args[++i].getIntValue();
+        else if (args[i] == "--tab" && i + 1 < args.size())
+            picture.tab = args[++i].getIntValue();
+        else if (args[i] == "--step" && i + 1 < args.size())
+            picture.step = args[++i].getIntValue();
         else
             return usage();
     }
@@ -131,7 +152,8 @@ int main (int argc, char** argv)
     if (p.width < Editor::minimumWidth || p.height < Editor::minimumHeight || p.width > Editor::maximumWidth
         || p.height > Editor::maximumHeight || p.page < 0 || p.page > 6 || p.details > 2
         || (p.details >= 0 && p.page != 2 && p.page != 3) || p.voice < 0 || p.voice >= numVoices
-        || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8)
+        || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8
+        || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;

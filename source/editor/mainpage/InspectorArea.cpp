@@ -3,6 +3,8 @@
 #include "Plugin.h"
 #include "editor/EditorContent.h"
 #include "editor/Palette.h"
+#include "editor/WavetableImport.h"
+#include "processor/ParameterWriter.h"
 
 namespace drumsUI
 {
@@ -49,12 +51,14 @@ InspectorArea::InspectorArea (EditorContent& owner) : page (owner)
     addButton (page, useWavetableButton, "synth",
                "Replace this drum model with a wavetable voice. Your imported table stays available when disabled.");
     useWavetableButton.setClickingTogglesState (true);
+    useWavetableButton.onClick = [this] { useWavetableClicked(); };
     addButton (page, importWavetableButton, "import", "Import periodic WAV cycles, 32-2048 samples per frame. This is not sample playback.");
+    importWavetableButton.onClick = [this]
+    {
+        chooseFileToOpen (wavetableChooser, page, "Import single-cycle WAV wavetable", "*.wav", wavetableImport());
+    };
 
-    frameSizeBox.addItem ("Auto frame size", 1);
-    for (int size = 32; size <= 2048; size *= 2)
-        frameSizeBox.addItem (juce::String (size) + " samples / frame", size);
-    frameSizeBox.setSelectedId (1, juce::dontSendNotification);
+    addFrameSizes (frameSizeBox, "Auto frame size", " samples / frame");
     addComboBox (page, frameSizeBox, {}, "Wavetable frame size",
                  "Choose the cycle size used by your wavetable file, or Auto. Import enables wavetable mode.");
 
@@ -68,6 +72,7 @@ InspectorArea::InspectorArea (EditorContent& owner) : page (owner)
     stepChoiceBox.onChange = [this] { page.select (page.selectedVoice, stepChoiceBox.getSelectedId() - 1, false); };
     addButton (page, stepEnabledButton, "step-enabled", "Enable or disable this step.");
     stepEnabledButton.setClickingTogglesState (true);
+    stepEnabledButton.onClick = [this] { toggleStep(); };
     addButton (page, accentButton, "accent", "Boost this step's velocity by 30%, capped at full velocity.");
     accentButton.setClickingTogglesState (true);
 }
@@ -105,6 +110,66 @@ juce::Rectangle<int> InspectorArea::layOut (const MainPageLayout& layout, int ta
     else if (tab == 3)
         controls.removeFromLeft (stepWidth);
     return controls;
+}
+
+juce::String InspectorArea::stepId (const juce::String& field) const
+{
+    return Radir::stepID (page.selectedVoice, page.selectedStep, field);
+}
+
+void InspectorArea::add (const juce::String& caption, const juce::String& parameterID, Unit unit, const juce::String& tooltip)
+{
+    auto knob = std::make_unique<Control> (page.drums, caption, parameterID, unit, tooltip);
+    knob->slider.setComponentID (parameterID);
+    page.addAndMakeVisible (*knob);
+    inspectorControls.push_back (std::move (knob));
+}
+
+void InspectorArea::voice (const juce::String& caption, const juce::String& field, Unit unit, const juce::String& tooltip)
+{
+    add (caption, Radir::id (page.selectedVoice, field), unit, tooltip);
+}
+
+void InspectorArea::toggleStep()
+{
+    const bool on = stepEnabledButton.getToggleState();
+    const int v = page.selectedVoice, step = page.selectedStep;
+    const auto id = stepId ("on");
+    page.edit ({ { id, ParameterWriter (page.drums.parameters).plain (id), on ? 1.0f : 0.0f } }, "Toggle step", -1);
+    if (on)
+        page.auditionEdit (v, step);
+}
+
+void InspectorArea::useWavetableClicked()
+{
+    const int v = page.selectedVoice;
+    page.setParameter (Radir::id (v, "sampleEnabled"), 0.0f);
+    if (useWavetableButton.getToggleState())
+        page.setParameter (Radir::id (v, "wave"), 0.0f);
+    page.timerCallback();
+}
+
+FileCompletion InspectorArea::wavetableImport()
+{
+    return drumsUI::wavetableImport (page, page.drums, page.selectedVoice, chosenFrameSize (frameSizeBox),
+                                     [this] (int target, const juce::File& file, bool imported, const juce::String& error)
+                                     {
+                                         if (imported)
+                                         {
+                                             page.setStatus ("Loaded " + file.getFileName() + " into " + names[target]
+                                                             + ". Embedded when the kit is saved.");
+                                             page.timerCallback();
+                                             return;
+                                         }
+                                         page.setStatus ("Import failed: " + error);
+                                         juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                                                           .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                                                           .withTitle ("Could not import wavetable")
+                                                                           .withMessage (error)
+                                                                           .withButton ("OK")
+                                                                           .withAssociatedComponent (&page),
+                                                                       nullptr);
+                                     });
 }
 
 void InspectorArea::layOutKnobs (juce::Rectangle<int> area)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Control.h"
+#include "editor/FileDialog.h"
 #include "editor/mainpage/MainPageLayout.h"
 #include "editor/mainpage/PageWidgets.h"
 
@@ -14,8 +15,9 @@ namespace drumsUI
 /** The card below the grid with the most used settings of the selected drum or step: heading,
     tabs, hint line, the wavetable and step widgets and a row of knobs for the tab on show.
 
-    The widgets, their places and the page switches are built; which knobs each tab holds and
-    what the tab widgets do is still to be built. */
+    The page rebuilds it (EditorContent::buildInspector) whenever the selection, the tab or the
+    pattern changes: the knobs and the bindings of the switches are made anew each time, so that
+    nothing stays bound to the voice or step shown before. */
 class InspectorArea
 {
 public:
@@ -28,6 +30,21 @@ public:
 
     /** The knobs side by side in the area, each at most 170 wide, the row centred. */
     void layOutKnobs (juce::Rectangle<int> area);
+
+    /** The ID of a field of the selected step ("v0_s5vel" for voice 0, step 5, "vel"). */
+    juce::String stepId (const juce::String& field) const;
+
+    /** A knob for the parameter, shown on the page and kept in inspectorControls. Its slider
+        carries the parameter ID, so that learn mode maps it straight to the parameter. */
+    void add (const juce::String& caption, const juce::String& parameterID, Unit, const juce::String& tooltip);
+
+    /** A knob for a field of the selected voice. */
+    void voice (const juce::String& caption, const juce::String& field, Unit, const juce::String& tooltip);
+
+    /** What "Import wavetable..." does with the dialog's file: imports it into the voice selected
+        now with the frame size chosen now, and reports on the status line (and in a warning box
+        when the file is refused). Nothing happens when the dialog was cancelled or the page is gone. */
+    FileCompletion wavetableImport();
 
     EditorContent& page;
     juce::Label inspectorTitle;
@@ -47,11 +64,27 @@ public:
     /** The text last given to wavetableStatus. */
     juce::String wavetableStatusText;
 
+    /** Bindings of the tab on show, made by each rebuild: Use wavetable to the voice's "synth",
+        Accent to the step's "accent", and Step enabled following the step's "on" (its clicks
+        are undo steps, so only the switch follows the parameter). */
+    std::unique_ptr<ButtonAttachment> useWavetableAttachment, accentAttachment;
+    std::unique_ptr<juce::ParameterAttachment> stepOnAttachment;
+
+    /** The open "Import wavetable..." dialog. */
+    std::unique_ptr<juce::FileChooser> wavetableChooser;
+
     /** The widgets that show only on the wavetable tab and only on the step tab. */
     std::vector<juce::Component*> wavetableWidgets() { return { &resetShapeButton, &useWavetableButton, &frameSizeBox, &importWavetableButton, &wavetableStatus }; }
     std::vector<juce::Component*> stepWidgets() { return { &stepChoiceBox, &stepEnabledButton, &accentButton }; }
 
 private:
+    /** Step enabled was clicked: the step's "on" as one undo step, and an added hit auditioned. */
+    void toggleStep();
+
+    /** Use wavetable was clicked: the voice leaves sample playback, and turning it on picks the
+        wavetable oscillator. */
+    void useWavetableClicked();
+
     JUCE_DECLARE_NON_COPYABLE (InspectorArea)
 };
 } // namespace drumsUI

@@ -331,8 +331,7 @@ TEST_F (MainPagePages, wavetableStatusNamesTheShapeOnlyWhenItChanged)
     page.inspectorTab = 2;
     page.select (4, 0, false);
     auto& status = page.inspector.wavetableStatus;
-    page.inspector.inspectorControls.push_back (
-        std::make_unique<drumsUI::Control> (*radir, "Frame position", Radir::id (4, "scan"), drumsUI::Unit::percent, "Tip"));
+    ASSERT_FALSE (page.inspector.inspectorControls.empty());
 
     probe.set (Radir::id (4, "synth"), 0.0f);
     tick();
@@ -359,7 +358,6 @@ TEST_F (MainPagePages, wavetableStatusNamesTheShapeOnlyWhenItChanged)
     probe.set (Radir::id (4, "wave"), 2.0f);
     tick();
     EXPECT_EQ (status.getText(), "Drum model active - enable Use wavetable to hear these controls.");
-    page.inspector.inspectorControls.clear();
 }
 
 TEST_F (MainPagePages, helpOpensTheGuideOfSeventeenParagraphs)
