@@ -94,6 +94,7 @@ TEST (MainPageLayout, aPageBeyondThePatternIsHeldToItsLastPageOrGivesAnEmptyGrid
 class MainPageLayoutOnPage : public EditorFixture
 {
 protected:
+    /** The main page of a newly opened window at this size; the window before it is closed. */
     EditorContent& page (int width, int height)
     {
         auto& content = open().content;
@@ -196,10 +197,10 @@ TEST_F (MainPageLayoutOnPage, designSizeRowsAndAreasMatchTheirFixedPlaces)
     EXPECT_EQ (content.inspectorArea, Area (24, 628, 992, 176));
     EXPECT_EQ (boundsOf ("toggle-musical-piano").getY(), 812);
 
-    // Taller pages only enlarge the inspector.
-    page (1040, 1200);
-    EXPECT_EQ (content.gridArea.getHeight(), 520);
-    EXPECT_EQ (content.inspectorArea, Area (24, 732, 992, 1200 - 520 - 248));
+    // Taller pages only enlarge the inspector. They belong to a new window: the first page is gone.
+    auto& taller = page (1040, 1200);
+    EXPECT_EQ (taller.gridArea.getHeight(), 520);
+    EXPECT_EQ (taller.inspectorArea, Area (24, 732, 992, 1200 - 520 - 248));
 }
 
 TEST_F (MainPageLayoutOnPage, tabsOfTheirOwnWidgetsNarrowTheKnobArea)
