@@ -33,8 +33,8 @@ juce::String textOf (const juce::var& value)
 }
 } // namespace
 
-InboxImport::InboxImport (juce::File folder, int lockWait, StopCheck stop)
-    : inbox (std::move (folder)), lockWaitMs (lockWait), shouldStop (std::move (stop))
+InboxImport::InboxImport (juce::File folder, juce::String lock, int lockWait, StopCheck stop)
+    : inbox (std::move (folder)), lockName (std::move (lock)), lockWaitMs (lockWait), shouldStop (std::move (stop))
 {
 }
 
@@ -67,7 +67,7 @@ juce::String InboxImport::import (const juce::File& upload, const juce::String& 
     record->setProperty ("channels", audio.channels);
     record->setProperty ("sha256", sha256);
 
-    InboxLock lock;
+    InboxLock lock (lockName);
     if (! lock.enter (lockWaitMs))
         return busyMessage;
 

@@ -13,7 +13,7 @@ class InboxImport
 public:
     using StopCheck = std::function<bool()>;
 
-    InboxImport (juce::File inbox, int lockWaitMs, StopCheck shouldStop);
+    InboxImport (juce::File inbox, juce::String lockName, int lockWaitMs, StopCheck shouldStop);
 
     /** Imports the file under the upload's name and category; the error sentence, or empty on
         success (a duplicate counts as one). The file is gone afterwards either way. */
@@ -38,6 +38,7 @@ private:
                        const juce::String& extension) const;
 
     const juce::File inbox;
+    const juce::String lockName;
     const int lockWaitMs;
     const StopCheck shouldStop;
 };

@@ -8,16 +8,18 @@
 class InboxLock
 {
 public:
+    /** The machine-wide lock of every process that files into the user's inbox. */
     static constexpr const char* name = "RadiZevedWiFiImports";
 
-    InboxLock() = default;
+    /** Another name keeps the processes of an inbox elsewhere (a test's) apart from the user's. */
+    explicit InboxLock (const juce::String& lockName = name) : machine (lockName) {}
     ~InboxLock();
 
     /** Takes both within the time; false, holding neither, when that fails. */
     bool enter (int timeoutMs);
 
 private:
-    juce::InterProcessLock machine { name };
+    juce::InterProcessLock machine;
     bool held = false;
 
     JUCE_DECLARE_NON_COPYABLE (InboxLock)

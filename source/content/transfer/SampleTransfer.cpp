@@ -312,7 +312,7 @@ std::optional<TransferReply> SampleTransfer::receive (TransferConnection& connec
 
 juce::String SampleTransfer::import (const juce::File& upload, const juce::String& name, const juce::String& category)
 {
-    return InboxImport (inbox, options.lockWaitMs, [this] { return threadShouldExit(); }).import (upload, name, category);
+    return InboxImport (inbox, options.lockName, options.lockWaitMs, [this] { return threadShouldExit(); }).import (upload, name, category);
 }
 
 void SampleTransfer::respond (TransferConnection& connection, const TransferReply& reply)

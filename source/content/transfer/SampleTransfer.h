@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/transfer/FailedAttempts.h"
+#include "content/transfer/InboxLock.h"
 
 #include <juce_core/juce_core.h>
 
@@ -41,6 +42,9 @@ public:
 
         /** Bytes free on the volume of a folder; the system's figure when empty. */
         std::function<juce::int64 (const juce::File&)> freeSpace;
+
+        /** The inbox lock's name: the user's inbox shares it with every process on the machine. */
+        juce::String lockName = InboxLock::name;
     };
 
     static constexpr int maxHeadBytes = 16384;

@@ -103,8 +103,17 @@ SampleTransfer::Options TransferFixture::options()
     chosen.bodyMs = 5000;
     chosen.drainMs = 2000;
     chosen.waitStepMs = 10;
+    chosen.lockName = inboxLockName();
     chosen.clock = [this] { return manualClock ? clockMs.load() : juce::Time::getMillisecondCounterHiRes(); };
     return chosen;
+}
+
+juce::String TransferFixture::inboxLockName()
+{
+    // One name per build and shard keeps the number of lock files the system keeps small.
+    const auto binary = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const auto shard = juce::SystemStats::getEnvironmentVariable ("GTEST_SHARD_INDEX", "all");
+    return juce::String (InboxLock::name) + "-test-" + juce::String::toHexString (binary.hashCode64()) + "-" + shard;
 }
 
 void TransferFixture::start (SampleTransfer::Options chosen)

@@ -56,8 +56,13 @@ struct TransferFixture : ::testing::Test
     void TearDown() override { server.reset(); }
 
     /** Waits short enough for the tests; nothing in them waits for a deadline unless it means to.
-        The inbox lock keeps its usual wait: other test processes on the machine share it. */
+        The inbox lock keeps its usual wait, under the name of inboxLockName(). */
     SampleTransfer::Options options();
+
+    /** The inbox lock of this test binary's shard: the machine-wide lock is shared with every
+        process on the machine, and another shard's or another build's uploads holding it would
+        make the tests here wait or be refused as busy. */
+    static juce::String inboxLockName();
 
     /** Makes and starts a server (localOnly); fails the test when it does not start. */
     void start (SampleTransfer::Options chosen);

@@ -437,8 +437,9 @@ TEST_F (UploadRefusal, anUploadWaitsForAnotherWriterOfTheInboxOnlyForItsTime)
     const auto before = snapshot();
     const auto wav = wavBytes::pcm (1, 22050, 500, 8);
 
+    EXPECT_EQ (SampleTransfer::Options().lockName, "RadiZevedWiFiImports") << "the user's inbox takes the machine's lock";
     {
-        InboxLock held;
+        InboxLock held (inboxLockName());
         ASSERT_TRUE (held.enter (10000));
         const auto response = exchange (post ({ { { "X-Zure-Filename", "new.wav" } }, wav }));
         EXPECT_EQ (response.code, 422);
