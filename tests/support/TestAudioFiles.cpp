@@ -14,6 +14,7 @@ bool write (const juce::File& file, const juce::AudioBuffer<float>& audio, doubl
         case Format::wav: writerFormat = std::make_unique<juce::WavAudioFormat>(); break;
         case Format::aiff: writerFormat = std::make_unique<juce::AiffAudioFormat>(); break;
         case Format::flac: writerFormat = std::make_unique<juce::FlacAudioFormat>(); break;
+        case Format::ogg: writerFormat = std::make_unique<juce::OggVorbisAudioFormat>(); break;
     }
 
     file.deleteFile();

@@ -6,7 +6,7 @@
 /** Small audio fixtures written by the tests themselves into a temporary folder. */
 namespace testAudio
 {
-enum class Format { wav, aiff, flac };
+enum class Format { wav, aiff, flac, ogg };
 
 /** Writes the buffer in the given format; false when the format refuses the layout or depth. */
 bool write (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, Format format, int bits = 24);

@@ -1,9 +1,8 @@
 #include "engine/samples/DrumSample.h"
 
 #include "content/ZureFactoryNames.h"
+#include "engine/samples/CheckedAudioFile.h"
 #include "engine/samples/EmbeddedAudio.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <cstring>
@@ -91,34 +90,24 @@ std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, ju
 std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, juce::String& error,
                                                       const std::function<bool()>& cancelled)
 {
+    // Every registered format gets a look at the data, so the file's extension does not matter.
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
+    CheckedAudioFile source (file, formats);
 
-    // Every registered format gets a look at the data, so the file's extension does not matter.
-    // A folder opens as an endless empty stream on some systems, on which a decoder never returns.
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    if (auto stream = file.existsAsFile() ? file.createInputStream() : nullptr)
-        reader.reset (formats.createReaderFor (std::unique_ptr<juce::InputStream> (std::move (stream))));
-
+    const auto* reader = source.reader();
     if (reader == nullptr)
         return refuse (error, unreadableMessage);
 
     if (! withinLimits (reader->numChannels, reader->sampleRate, reader->lengthInSamples))
         return refuse (error, limitsMessage);
 
-    const int frames = (int) reader->lengthInSamples;
-    juce::AudioBuffer<float> audio ((int) reader->numChannels, frames);
-
-    // Decoded in stretches, so that a caller who no longer needs the sample (a thread told to
-    // exit) is not held up by a minute of compressed audio.
-    constexpr int stretch = 1 << 16;
-    for (int done = 0; done < frames; done += stretch)
+    juce::AudioBuffer<float> audio;
+    switch (source.decode (audio, (int) reader->numChannels, cancelled))
     {
-        if (cancelled())
-            return refuse (error, {});
-
-        if (! reader->read (&audio, done, juce::jmin (stretch, frames - done), done, true, true))
-            return refuse (error, undecodableMessage);
+        case DecodeResult::complete: break;
+        case DecodeResult::cancelled: return refuse (error, {});
+        case DecodeResult::undecodable: return refuse (error, undecodableMessage);
     }
 
     return create (std::move (audio), reader->sampleRate, file.getFileName(), error);

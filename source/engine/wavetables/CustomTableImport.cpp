@@ -1,6 +1,7 @@
 #include "engine/wavetables/CustomTable.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "engine/samples/CheckedAudioFile.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -81,25 +82,29 @@ std::unique_ptr<CustomTable> CustomTable::importWav (const juce::File& file, int
     if (file.getSize() > maxFileBytes)
         return refuse (error, "WAV exceeds 32 MB.");
 
-    auto stream = file.existsAsFile() ? file.createInputStream() : nullptr;
-    if (stream == nullptr)
+    juce::WavAudioFormat wav;
+    CheckedAudioFile source (file, wav);
+    if (! source.opened())
         return refuse (error, "WAV file cannot be opened.");
 
-    std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (stream.release(), true));
+    const auto* reader = source.reader();
     if (reader == nullptr)
         return refuse (error, "Choose a readable PCM or float WAV file.");
 
     if (reader->numChannels == 0)
         return refuse (error, "WAV has no audio channels.");
 
+    if (! source.encodingSupported())
+        return refuse (error, "Choose a readable PCM or float WAV file.");
+
     const juce::int64 length = reader->lengthInSamples;
     const int size = chooseFrameSize (length, frameSize);
     if (size == 0)
         return refuse (error, "Use complete cycles: 32-2048 samples per frame, at most 256 frames. Choose the matching frame size.");
 
+    juce::AudioBuffer<float> audio;
     const int channels = juce::jmin ((int) reader->numChannels, 2);
-    juce::AudioBuffer<float> audio (channels, (int) length);
-    if (! reader->read (&audio, 0, (int) length, 0, true, true))
+    if (source.decode (audio, channels, [] { return false; }) != DecodeResult::complete)
         return refuse (error, "Unable to decode WAV.");
 
     std::vector<Cycle> cycles;

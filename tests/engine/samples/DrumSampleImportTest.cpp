@@ -1,10 +1,14 @@
 #include "engine/samples/DrumSample.h"
 
+#include "support/CraftedAudioFiles.h"
+#include "support/Promptly.h"
 #include "support/TestAudioFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 using testAudio::Format;
 
@@ -13,6 +17,7 @@ namespace
 const juce::String unreadableMessage ("Could not read this audio file. Choose WAV, AIFF or FLAC.");
 const juce::String limitsMessage ("Use a mono or stereo sample of up to 60 seconds, at 8-192 kHz.");
 const juce::String invalidValuesMessage ("The sample contains invalid audio values.");
+const juce::String undecodableMessage ("The audio file could not be decoded.");
 } // namespace
 
 TEST (DrumSampleImport, readsWavAiffAndFlacWhateverTheExtension)
@@ -114,5 +119,88 @@ TEST (DrumSampleImport, refusesWhatItCannotUseWithItsMessage)
         juce::String error = "untouched";
         EXPECT_EQ (DrumSample::import (folder.file (c.fileName), error), nullptr) << c.fileName;
         EXPECT_EQ (error, c.message) << c.fileName;
+    }
+}
+
+// The framework's readers fill what a file lacks with zeros and report success, and loop for ever
+// on a frame wider than their buffer. Every such file must come back at once with a reason, and
+// never as a sample.
+TEST (DrumSampleImport, refusesFilesItCannotDecodeInsteadOfHangingOrPaddingWithSilence)
+{
+    testAudio::Folder folder;
+
+    auto crafted = [&] (const char* name, const juce::MemoryBlock& bytes) {
+        const auto file = folder.file (name);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    };
+    auto written = [&] (const char* name, Format format, int bits, int frames, int channels = 2) {
+        const auto file = folder.file (name);
+        EXPECT_TRUE (testAudio::write (file, testAudio::sine (channels, frames, 0.01), 48000, format, bits)) << name;
+        return file;
+    };
+    auto cut = [] (const juce::File& file, size_t bytes) {
+        craftedAudio::truncate (file, bytes);
+        return file;
+    };
+    auto damaged = [] (const juce::File& file) {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        for (size_t i = bytes.getSize() / 2; i < bytes.getSize() / 2 + 64; ++i)
+            bytes[i] = (char) (bytes[i] ^ 0x5a);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    };
+
+    const auto flac = written ("whole.flac", Format::flac, 16, 20000);
+    juce::MemoryBlock flacBytes;
+    flac.loadFileAsData (flacBytes);
+
+    const juce::File cases[] = {
+        // 130 bytes: a stereo frame of 30,000 bits is wider than the reader's buffer.
+        crafted ("wide frames.aiff", craftedAudio::aiff (2, 30000, 1000, 76)),
+        crafted ("12-bit.wav", craftedAudio::wav (1, 12, 1000)),
+        crafted ("16-bit float.wav", craftedAudio::wav (1, 16, 1000, -1, 3)),
+        // 120 bytes that claim a minute of stereo.
+        crafted ("claims a minute.wav", craftedAudio::wav (2, 16, 2'880'000, 76)),
+        cut (written ("truncated.wav", Format::wav, 16, 20000), 40000),
+        cut (written ("truncated.aiff", Format::aiff, 24, 20000), 40000),
+        cut (written ("truncated.flac", Format::flac, 16, 20000), flacBytes.getSize() / 2),
+        cut (written ("header only.flac", Format::flac, 16, 20000), craftedAudio::flacHeaderBytes (flacBytes)),
+        damaged (written ("damaged.flac", Format::flac, 16, 20000)),
+        damaged (written ("damaged.ogg", Format::ogg, 16, 240000)),
+    };
+
+    for (const auto& file : cases)
+    {
+        const auto outcome = runPromptly ([file] {
+            juce::String error;
+            const auto sample = DrumSample::import (file, error);
+            return std::make_pair (sample, error);
+        });
+        ASSERT_TRUE (outcome.has_value()) << file.getFileName() << ": the import never returned";
+        EXPECT_EQ (outcome->first, nullptr) << file.getFileName();
+        EXPECT_EQ (outcome->second, undecodableMessage) << file.getFileName();
+    }
+
+    // A pipe (or a device) has no end that a decoder could wait for; it is not even opened.
+    const auto pipe = folder.file ("pipe.wav");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto fromPipe = runPromptly ([pipe] {
+        juce::String error;
+        return std::make_pair (DrumSample::import (pipe, error), error);
+    });
+    ASSERT_TRUE (fromPipe.has_value()) << "the import of a pipe never returned";
+    EXPECT_EQ (fromPipe->first, nullptr);
+    EXPECT_EQ (fromPipe->second, unreadableMessage);
+
+    // The whole files they were made from import as ever.
+    for (auto format : { Format::flac, Format::ogg })
+    {
+        const auto file = written ("whole", format, 16, 20000);
+        juce::String error;
+        const auto sample = DrumSample::import (file, error);
+        ASSERT_NE (sample, nullptr) << error;
+        EXPECT_EQ (sample->frames(), 20000);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/samples/SamplePreview.h"
 
+#include "support/CraftedAudioFiles.h"
 #include "support/DestroyPromptly.h"
 #include "support/Eventually.h"
 #include "support/TestAudioFiles.h"
@@ -246,5 +247,20 @@ TEST_F (SamplePreviewTest, destructionDuringADecodeReturnsPromptly)
 {
     const auto file = constantFile ("minute.wav", DrumSample::maxFrames, 0.5f, 1, DrumSample::maxRate);
     preview->request (file, 0);
+    EXPECT_TRUE (destroyPromptly (std::move (preview)));
+}
+
+// A frame wider than the AIFF reader's buffer once kept the loader reading nothing for ever, and
+// the destructor waiting for it.
+TEST_F (SamplePreviewTest, aFileThatCannotBeDecodedIsAnsweredAndLetsThePreviewGo)
+{
+    const auto file = folder.file ("wide frames.aiff");
+    const auto bytes = craftedAudio::aiff (2, 30000, 1000, 76);
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+
+    preview->request (file, 0);
+    waitUntilIdle();
+    EXPECT_EQ (preview->lastError(), "The audio file could not be decoded.");
+    EXPECT_EQ (packet().sample, nullptr);
     EXPECT_TRUE (destroyPromptly (std::move (preview)));
 }

@@ -1,5 +1,7 @@
 #include "engine/wavetables/CustomTable.h"
 
+#include "support/CraftedAudioFiles.h"
+#include "support/Promptly.h"
 #include "support/TestAudioFiles.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +162,43 @@ TEST_F (CustomTableImport, mixesTheFirstTwoChannels)
     const auto fromFour = import (wav ("four.wav", four), 0, error);
     ASSERT_NE (fromFour, nullptr) << error;
     EXPECT_LT (distanceFromSine (fromFour->cycles[0], 2, 0.6f), 2.0e-4f);
+}
+
+// The framework's WAV reader loops for ever on a frame wider than its buffer and fills what a file
+// lacks with zeros. Such files must come back at once with a reason, and never as a table.
+TEST_F (CustomTableImport, refusesWavFilesItCannotDecodeInsteadOfHangingOrPaddingWithSilence)
+{
+    auto crafted = [&] (const char* name, const juce::MemoryBlock& bytes) {
+        const auto file = folder.file (name);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    };
+    const auto truncated = wav ("truncated.wav", testAudio::sine (1, 2048, 1.0 / 2048), 16);
+    craftedAudio::truncate (truncated, (size_t) truncated.getSize() - 1000);
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        juce::String message;
+    };
+    const Case cases[] = {
+        { "frames wider than the reader's buffer", crafted ("wide.wav", craftedAudio::wav (2000, 32, 32)), "Choose a readable PCM or float WAV file." },
+        { "12-bit samples", crafted ("12-bit.wav", craftedAudio::wav (1, 12, 1024)), "Choose a readable PCM or float WAV file." },
+        { "16-bit floats", crafted ("16-bit float.wav", craftedAudio::wav (1, 16, 1024, -1, 3)), "Choose a readable PCM or float WAV file." },
+        { "less data than the header claims", crafted ("short.wav", craftedAudio::wav (1, 16, 2048, 100)), "Unable to decode WAV." },
+        { "cut off in the middle", truncated, "Unable to decode WAV." },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto outcome = runPromptly ([file = c.file] {
+            juce::String error;
+            const bool imported = CustomTable::importWav (file, 0, error) != nullptr;
+            return std::make_pair (imported, error);
+        });
+        ASSERT_TRUE (outcome.has_value()) << c.what << ": the import never returned";
+        EXPECT_FALSE (outcome->first) << c.what;
+        EXPECT_EQ (outcome->second, c.message) << c.what;
+    }
 }
