@@ -7,67 +7,99 @@ namespace
 constexpr double fadeSeconds = 0.002;
 constexpr float ceiling = 0.25f;
 
+/** How long the destructor waits for the loader to end. */
+constexpr int exitWaitMs = 2000;
+
+const char* const loaderName = "Drum sample preview loader";
 const juce::String cannotStartMessage ("Could not start sample preview.");
 const juce::String outOfMemoryMessage ("There is not enough memory to preview this sample.");
 } // namespace
 
-SamplePreview::SamplePreview() : juce::Thread ("Drum sample preview loader")
+/** Runs the shared loader loop; the preview joins it, or leaves it behind still holding the loop's state. */
+class SamplePreview::LoaderThread final : public juce::Thread
 {
-}
+public:
+    explicit LoaderThread (std::shared_ptr<Loader> shared) : juce::Thread (loaderName), loader (std::move (shared)) {}
+    void run() override { loader->run(); }
+
+private:
+    std::shared_ptr<Loader> loader;
+};
+
+SamplePreview::SamplePreview() = default;
 
 SamplePreview::~SamplePreview()
 {
-    // A decode in progress asks after the exit flag between stretches, so this returns promptly.
-    signalThreadShouldExit();
-    wake.signal();
-    waitForThreadToExit (-1);
+    // A decode asks after the exit flag between stretches of decoding, so the loader normally
+    // ends at once. Should it not, it is left to finish on its own: it holds everything it uses.
+    loader->exiting = true;
+    loader->wake.signal();
+    if (thread != nullptr && ! thread->waitForThreadToExit (exitWaitMs))
+        thread.release(); // never deleted: deleting a running thread would wait for it without end
+}
+
+juce::String SamplePreview::getThreadName() const
+{
+    return loaderName;
+}
+
+bool SamplePreview::isThreadRunning() const
+{
+    return thread != nullptr && thread->isThreadRunning();
 }
 
 juce::int64 SamplePreview::request (const juce::File& file, int forVoice)
 {
-    const juce::ScopedLock sl (lock);
-    path = file;
-    voice = forVoice;
-    error = {};
-    const auto number = ++requested;
+    const juce::ScopedLock sl (loader->lock);
+    loader->path = file;
+    loader->voice = forVoice;
+    loader->error = {};
+    const auto number = ++loader->requested;
 
-    if (! isThreadRunning() && ! startThread())
+    if (thread == nullptr)
     {
-        error = cannotStartMessage;
-        completed = number;
+        thread = std::make_unique<LoaderThread> (loader);
+        if (! thread->startThread())
+            thread.reset();
     }
 
-    wake.signal();
+    if (thread == nullptr)
+    {
+        loader->error = cannotStartMessage;
+        loader->completed = number;
+    }
+
+    loader->wake.signal();
     return number;
 }
 
 void SamplePreview::stop()
 {
-    const juce::ScopedLock sl (lock);
-    path = juce::File();
-    voice = -1;
-    error = {};
-    const auto number = ++requested;
+    const juce::ScopedLock sl (loader->lock);
+    loader->path = juce::File();
+    loader->voice = -1;
+    loader->error = {};
+    const auto number = ++loader->requested;
 
     // Without a loader nothing else would ever finish this request.
-    if (! isThreadRunning())
-        completed = number;
+    if (thread == nullptr)
+        loader->completed = number;
 
-    wake.signal();
+    loader->wake.signal();
 }
 
 juce::String SamplePreview::lastError() const
 {
-    const juce::ScopedLock sl (lock);
-    return error;
+    const juce::ScopedLock sl (loader->lock);
+    return loader->error;
 }
 
-void SamplePreview::run()
+void SamplePreview::Loader::run()
 {
     for (;;)
     {
         wake.wait (-1);
-        if (threadShouldExit())
+        if (exiting.load())
             return;
 
         juce::File file;
@@ -87,7 +119,7 @@ void SamplePreview::run()
             {
                 // A newer request makes this decode pointless; the loader runs again for it.
                 packet->sample = DrumSample::import (file, message, [this, number] {
-                    return threadShouldExit() || requested.load() != number;
+                    return exiting.load() || requested.load() != number;
                 });
             }
             catch (const std::bad_alloc&)

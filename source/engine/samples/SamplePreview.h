@@ -14,7 +14,7 @@
     gets a new number, and only the newest counts. The loader decodes the newest file and hands it
     to the audio thread as an immutable packet, which plays once, crossfaded over 2 ms whenever the
     request number changes. */
-class SamplePreview : private juce::Thread
+class SamplePreview
 {
 public:
     /** What the loader hands to the audio thread. */
@@ -32,11 +32,41 @@ public:
     };
 
     SamplePreview();
-    ~SamplePreview() override;
+    ~SamplePreview();
 
-    using juce::Thread::getThreadName;
-    using juce::Thread::isThreadRunning;
+    SamplePreview (const SamplePreview&) = delete;
+    SamplePreview& operator= (const SamplePreview&) = delete;
 
+    juce::String getThreadName() const;
+    bool isThreadRunning() const;
+
+private:
+    /** The part of the preview that its loader thread shares. A loader still decoding when the
+        preview goes away keeps it alive and finishes on its own, so that the destructor never
+        waits for a decode longer than a short bound. */
+    struct Loader
+    {
+        /** The loader thread's loop, until `exiting`. */
+        void run();
+
+        mutable juce::CriticalSection lock;
+        juce::WaitableEvent wake;
+        juce::File path;
+        int voice = -1;
+        juce::String error;
+
+        std::atomic<juce::int64> requested { 0 }, completed { 0 };
+        HandOver<Packet> packets { std::make_unique<Packet>() };
+
+        std::atomic<bool> exiting { false };
+    };
+
+    class LoaderThread;
+
+    std::shared_ptr<Loader> loader = std::make_shared<Loader>();
+    std::unique_ptr<LoaderThread> thread;
+
+public:
     //==============================================================================
     // Message thread
 
@@ -51,21 +81,21 @@ public:
     juce::String lastError() const;
 
     /** Number of the newest request or stop. */
-    std::atomic<juce::int64> requested { 0 };
+    std::atomic<juce::int64>& requested = loader->requested;
     /** Number of the newest request the loader has finished; idle when not below `requested`. */
-    std::atomic<juce::int64> completed { 0 };
+    std::atomic<juce::int64>& completed = loader->completed;
 
     //==============================================================================
     // Audio thread
 
     /** Block start: takes the newest packet for the block. */
-    Read acquire() noexcept { return { packets.acquire() }; }
+    Read acquire() noexcept { return { loader->packets.acquire() }; }
 
     /** The packet of the current block; no packet outside a block. */
-    Read held() const noexcept { return { packets.held() }; }
+    Read held() const noexcept { return { loader->packets.held() }; }
 
     /** Block end: the loader may free the packet from now on. */
-    void release() noexcept { packets.release(); }
+    void release() noexcept { loader->packets.release(); }
 
     struct Frame
     {
@@ -83,16 +113,6 @@ public:
     int playingVoice() const noexcept { return voiceOfPlaying; }
 
 private:
-    void run() override;
-
-    mutable juce::CriticalSection lock;
-    juce::WaitableEvent wake;
-    juce::File path;
-    int voice = -1;
-    juce::String error;
-
-    HandOver<Packet> packets { std::make_unique<Packet>() };
-
     // Audio thread only.
     juce::int64 seenRequest = 0, playingRequest = 0, silencedRequest = 0;
     double position = 0.0;
