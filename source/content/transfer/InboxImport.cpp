@@ -3,9 +3,9 @@
 #include "content/SampleCatalogue.h"
 #include "content/transfer/InboxLock.h"
 #include "content/transfer/TransferRules.h"
+#include "engine/samples/CheckedAudioFile.h"
 #include "engine/samples/DrumSample.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cmath>
@@ -78,16 +78,21 @@ juce::String InboxImport::check (const juce::File& upload, Audio& audio) const
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
+    CheckedAudioFile source (upload, formats);
 
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    if (auto stream = upload.createInputStream())
-        reader.reset (formats.createReaderFor (std::unique_ptr<juce::InputStream> (std::move (stream))));
-
+    const auto* reader = source.reader();
     if (reader == nullptr)
         return undecodableMessage;
 
     if (! DrumSample::withinLimits (reader->numChannels, reader->sampleRate, reader->lengthInSamples))
         return limitsMessage;
+
+    switch (source.check (shouldStop))
+    {
+        case DecodeResult::complete: break;
+        case DecodeResult::cancelled: return stoppedMessage;
+        case DecodeResult::undecodable: return decodingFailedMessage;
+    }
 
     audio.channels = (int) reader->numChannels;
     audio.frames = reader->lengthInSamples;
@@ -100,7 +105,7 @@ juce::String InboxImport::check (const juce::File& upload, Audio& audio) const
             return stoppedMessage;
 
         const int frames = (int) juce::jmin<juce::int64> (decodeBlockFrames, audio.frames - done);
-        if (! reader->read (&block, 0, frames, done, true, true))
+        if (! source.read (block, 0, frames, done))
             return decodingFailedMessage;
 
         for (int ch = 0; ch < audio.channels; ++ch)

@@ -109,35 +109,47 @@ DecodeResult CheckedAudioFile::checkContent (const Cancelled& cancelled)
     return vorbisContentCheck (*own, frames, cancelled);
 }
 
-DecodeResult CheckedAudioFile::decode (juce::AudioBuffer<float>& audio, int channels, const Cancelled& cancelled)
+DecodeResult CheckedAudioFile::check (const Cancelled& cancelled)
 {
     if (! encodingSupported())
         return DecodeResult::undecodable;
 
     const auto length = formatReader->lengthInSamples;
-    if (length < 0 || length > std::numeric_limits<int>::max() || channels < 1 || channels > (int) formatReader->numChannels)
+    if (length < 0 || length > std::numeric_limits<int>::max())
         return DecodeResult::undecodable;
 
-    if (const auto content = checkContent (cancelled); content != DecodeResult::complete)
-        return content;
+    return checkContent (cancelled);
+}
 
-    const int frames = (int) length;
-    const bool countBytes = uncompressed();
-    const auto frameBytes = bytesPerFrame();
+bool CheckedAudioFile::read (juce::AudioBuffer<float>& destination, int startInDestination, int count, juce::int64 start)
+{
+    if (formatReader == nullptr || count < 0 || start < 0 || start + count > formatReader->lengthInSamples
+        || startInDestination + count > destination.getNumSamples())
+        return false;
+
+    // An uncompressed read must deliver every byte it asks for: fewer means the file ended early,
+    // none means the read made no progress.
+    const auto before = stream->delivered();
+    if (! formatReader->read (&destination, startInDestination, count, start, true, true))
+        return false;
+    return ! uncompressed() || stream->delivered() - before == count * bytesPerFrame();
+}
+
+DecodeResult CheckedAudioFile::decode (juce::AudioBuffer<float>& audio, int channels, const Cancelled& cancelled)
+{
+    if (const auto checked = check (cancelled); checked != DecodeResult::complete)
+        return checked;
+    if (channels < 1 || channels > (int) formatReader->numChannels)
+        return DecodeResult::undecodable;
+
+    const int frames = (int) formatReader->lengthInSamples;
     audio.setSize (channels, frames);
 
     for (int done = 0; done < frames; done += stretch)
     {
         if (cancelled())
             return DecodeResult::cancelled;
-
-        // An uncompressed read must deliver every byte it asks for: fewer means the file ended
-        // early, none means the read made no progress.
-        const int count = juce::jmin (stretch, frames - done);
-        const auto before = stream->delivered();
-        if (! formatReader->read (&audio, done, count, done, true, true))
-            return DecodeResult::undecodable;
-        if (countBytes && stream->delivered() - before != count * frameBytes)
+        if (! read (audio, done, juce::jmin (stretch, frames - done), done))
             return DecodeResult::undecodable;
     }
 

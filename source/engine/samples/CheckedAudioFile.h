@@ -41,9 +41,19 @@ public:
         reads, in a format whose completeness can be checked. */
     bool encodingSupported() const;
 
-    /** Decodes every frame into `audio`, resized to `channels` (the reader's first ones) by the
-        reader's length, which the caller has checked against its own limits. The cancel request is
-        asked between stretches of decoding. */
+    /** Before anything is decoded: complete when the encoding is supported and the file holds every
+        frame its header claims. Compressed data is decoded once for this, keeping nothing, with the
+        cancel request asked along the way. */
+    DecodeResult check (const Cancelled& cancelled);
+
+    /** Reads `count` frames from `start` into the buffer's channels (the reader's first ones) from
+        `startInDestination` on; false when the reader fails or an uncompressed read does not deliver
+        every byte it asks for: the file ended early, or the read made no progress. */
+    bool read (juce::AudioBuffer<float>& destination, int startInDestination, int count, juce::int64 start);
+
+    /** Checks, then decodes every frame into `audio`, resized to `channels` by the reader's length,
+        which the caller has checked against its own limits; nothing is allocated before the check.
+        The cancel request is asked between stretches of decoding. */
     DecodeResult decode (juce::AudioBuffer<float>& audio, int channels, const Cancelled& cancelled);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "content/SampleCatalogue.h"
 #include "content/transfer/InboxLock.h"
+#include "support/CraftedAudioFiles.h"
 
 
 namespace
@@ -321,6 +322,8 @@ TEST_F (UploadRefusal, hostileFilesAreRefusedByTheirContentAndLeaveNoTrace)
     const juce::String limits ("Use mono/stereo samples up to 60 seconds, at 8-192 kHz.");
     const juce::String invalidValues ("This sample contains invalid audio values.");
     const juce::String undecodable ("Could not decode this file. Use WAV, AIFF or FLAC.");
+    const juce::String decodingFailed ("Audio decoding failed.");
+    auto bytesOf = [] (const juce::MemoryBlock& block) { return std::string (static_cast<const char*> (block.getData()), block.getSize()); };
 
     const std::vector<std::tuple<const char*, std::string, juce::String>> cases {
         { "a NaN", wavBytes::floats ({ 0.1f, nan, 0.2f }), invalidValues },
@@ -334,6 +337,9 @@ TEST_F (UploadRefusal, hostileFilesAreRefusedByTheirContentAndLeaveNoTrace)
         { "one frame", wavBytes::pcm (1, 22050, 1), limits },
         { "garbage", std::string (5000, '\x5a'), undecodable },
         { "a WAV header alone, cut off", wavBytes::pcm (1, 22050, 1000).substr (0, 30), undecodable },
+        { "frames wider than the reader's buffer", bytesOf (craftedAudio::aiff (2, 30000, 1000, 76)), decodingFailed },
+        { "a header that claims a minute in 120 bytes", bytesOf (craftedAudio::wav (2, 16, 2'880'000, 76)), decodingFailed },
+        { "cut off in the middle of its data", wavBytes::pcm (1, 22050, 1000).substr (0, 1000), decodingFailed },
     };
 
     for (const auto& [what, bytes, message] : cases)
