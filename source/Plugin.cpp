@@ -44,7 +44,7 @@ Radir::~Radir()
 
 void Radir::cacheParameterPointers()
 {
-    auto raw = [this] (const juce::String& parameterID) { return parameters.getRawParameterValue (parameterID); };
+    auto raw = [this] (const juce::String& parameterID) { return rawValue (parameterID); };
 
     runValue = raw ("run");
     syncValue = raw ("sync");
@@ -115,16 +115,24 @@ void Radir::emptyDefaultPattern()
 
 void Radir::cacheLateParameterPointers()
 {
-    humanizeValue = parameters.getRawParameterValue ("humanize");
-    humanizeTimeValue = parameters.getRawParameterValue ("humanizeTime");
-    humanizeVelocityValue = parameters.getRawParameterValue ("humanizeVelocity");
+    humanizeValue = rawValue ("humanize");
+    humanizeTimeValue = rawValue ("humanizeTime");
+    humanizeVelocityValue = rawValue ("humanizeVelocity");
 
     for (int v = 0; v < numVoices; ++v)
-        hqValues[v] = parameters.getRawParameterValue (id (v, "sampleHQ"));
+        hqValues[v] = rawValue (id (v, "sampleHQ"));
 
     for (int v = 0; v < numVoices; ++v)
         for (int c = 0; c < numSampleFields; ++c)
-            sampleValues[v][c] = parameters.getRawParameterValue (id (v, sampleFields[c]));
+            sampleValues[v][c] = rawValue (id (v, sampleFields[c]));
+}
+
+RawValue Radir::rawValue (const juce::String& parameterID) const
+{
+    const auto* parameter = parameters.getParameter (parameterID);
+    if (parameter == nullptr)
+        return {};
+    return { parameters.getRawParameterValue (parameterID), ParameterWriter::plainDefault (*parameter) };
 }
 
 //==============================================================================

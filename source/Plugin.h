@@ -35,7 +35,7 @@ class Radir : public juce::AudioProcessor,
 public:
     using Voice = DrumVoice;
     using PendingHit = ::PendingHit;
-    using RawValue = std::atomic<float>*;
+    using RawValue = ::RawValue;
 
     /** A record handed from the audio thread to the message thread. */
     struct PerformanceEvent
@@ -96,6 +96,9 @@ public:
 
     /** Every parameter of the machine, in host order. */
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
+
+    /** Where a parameter is read: its value and its default; none for an unknown ID. */
+    RawValue rawValue (const juce::String& parameterID) const;
 
     //==============================================================================
     const juce::String getName() const override;
@@ -354,9 +357,8 @@ public:
     // constructor builds everything below from it) and the cached pointers to its raw values.
     juce::AudioProcessorValueTreeState parameters;
 
-    RawValue runValue = nullptr, syncValue = nullptr, bpmValue = nullptr, swingValue = nullptr,
-             masterValue = nullptr, delayValue = nullptr, feedbackValue = nullptr,
-             barsValue = nullptr, resolutionValue = nullptr;
+    RawValue runValue, syncValue, bpmValue, swingValue, masterValue, delayValue, feedbackValue, barsValue,
+             resolutionValue;
 
     /** Step pointers in the order on, prob, vel, pitch, gate, accent. */
     enum StepValue { stepOn, stepProb, stepVel, stepPitch, stepGate, stepAccent };
@@ -370,13 +372,12 @@ public:
     RawValue effectValues[numVoices][VoiceEffects::numSpecs] {};
     RawValue extendedEffectValues[numVoices + 1][ExtendedDrumEffects::numSpecs] {}; // the last row is the kit's
     RawValue kitEffectValues[VoiceEffects::numSpecs] {};
-    RawValue kitSaturationValue = nullptr, kitDriveValue = nullptr, kitTrimValue = nullptr,
-             kitBypassValue = nullptr, kitHighpassValue = nullptr, kitLowpassValue = nullptr,
-             kitWidthValue = nullptr, kitTremoloValue = nullptr, kitTremoloRateValue = nullptr;
+    RawValue kitSaturationValue, kitDriveValue, kitTrimValue, kitBypassValue, kitHighpassValue, kitLowpassValue,
+             kitWidthValue, kitTremoloValue, kitTremoloRateValue;
 
-    RawValue countInValue = nullptr, metronomeValue = nullptr, clickLevelValue = nullptr;
-    RawValue humanizeValue = nullptr, humanizeTimeValue = nullptr, humanizeVelocityValue = nullptr;
-    RawValue recordValue = nullptr;
+    RawValue countInValue, metronomeValue, clickLevelValue;
+    RawValue humanizeValue, humanizeTimeValue, humanizeVelocityValue;
+    RawValue recordValue;
 
     /** Every parameter a controller or key can learn, in host order. */
     std::vector<juce::RangedAudioParameter*> learnParameters;

@@ -18,7 +18,7 @@ void Radir::initialisePerformance()
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
             learnParameters.push_back (ranged);
 
-    recordValue = parameters.getRawParameterValue ("record");
+    recordValue = rawValue ("record");
 
     const int hitBase = numParameterTargets();
     for (int v = 0; v < numVoices; ++v)

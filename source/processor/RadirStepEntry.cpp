@@ -8,7 +8,7 @@
 
 int Radir::patternSteps() const noexcept
 {
-    return PatternGeometry::of (resolutionValue->load(), barsValue->load()).length;
+    return PatternGeometry::of (load (resolutionValue), load (barsValue)).length;
 }
 
 int Radir::clampStep (int step, int length) noexcept

@@ -23,11 +23,11 @@ void Radir::startTakeBackup (const PerformanceEvent& event)
     for (int v = 0; v < numVoices; ++v)
         for (int s = 0; s < count; ++s)
         {
-            const float on = stepValues[v][s][stepOn]->load();
+            const float on = load (stepValues[v][s][stepOn]);
             if (! isOn (on))
                 continue;
 
-            takeBackup[v][s] = { on, stepValues[v][s][stepVel]->load(), true };
+            takeBackup[v][s] = { on, load (stepValues[v][s][stepVel]), true };
             ParameterWriter (parameters).gestured (stepID (v, s, "on"), 0.0f);
         }
 }
@@ -46,7 +46,7 @@ void Radir::recordHit (const PerformanceEvent& event)
     const int v = event.target, s = event.step;
     auto& backup = takeBackup[v][s];
     if (! backup.saved)
-        backup = { stepValues[v][s][stepOn]->load(), stepValues[v][s][stepVel]->load(), true };
+        backup = { load (stepValues[v][s][stepOn]), load (stepValues[v][s][stepVel]), true };
 
     const ParameterWriter write (parameters);
     write.gestured (stepID (v, s, "on"), 1.0f);

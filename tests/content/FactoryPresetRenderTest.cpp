@@ -36,7 +36,7 @@ std::array<bool, numVoices> voicesInPattern (Radir& radir, int length)
     std::array<bool, numVoices> used {};
     for (int v = 0; v < numVoices; ++v)
         for (int s = 0; s < length; ++s)
-            used[(size_t) v] = used[(size_t) v] || radir.stepValues[v][s][Radir::stepOn]->load() > 0.5f;
+            used[(size_t) v] = used[(size_t) v] || load (radir.stepValues[v][s][Radir::stepOn]) > 0.5f;
     return used;
 }
 } // namespace
@@ -51,8 +51,8 @@ TEST_P (FactoryPresetRender, playsItsVoicesWithinLimits)
     r.prepareToPlay (sampleRate, blockSize);
     setPlain (r, "run", 1.0f);
 
-    const float bpm = r.bpmValue->load();
-    const int length = (int) (r.barsValue->load()) * (8 << (int) r.resolutionValue->load());
+    const float bpm = load (r.bpmValue);
+    const int length = (int) (load (r.barsValue)) * (8 << (int) load (r.resolutionValue));
     const auto used = voicesInPattern (r, length);
 
     // Two bars of 4/4 at the preset's tempo.

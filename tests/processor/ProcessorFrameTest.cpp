@@ -51,17 +51,17 @@ TEST_F (ProcessorFrame, newInstanceStartsWithAnEmptyPatternAndTheInitKit)
 TEST_F (ProcessorFrame, everyCachedValuePointerIsBound)
 {
     auto& r = *radir;
-    for (auto* pointer : { r.runValue, r.syncValue, r.bpmValue, r.swingValue, r.masterValue, r.delayValue,
+    for (const auto& raw : { r.runValue, r.syncValue, r.bpmValue, r.swingValue, r.masterValue, r.delayValue,
                            r.feedbackValue, r.barsValue, r.resolutionValue, r.kitSaturationValue, r.kitDriveValue,
                            r.kitTrimValue, r.kitBypassValue, r.kitHighpassValue, r.kitLowpassValue, r.kitWidthValue,
                            r.kitTremoloValue, r.kitTremoloRateValue, r.countInValue, r.metronomeValue,
                            r.clickLevelValue, r.humanizeValue, r.humanizeTimeValue, r.humanizeVelocityValue,
                            r.recordValue })
-        EXPECT_NE (pointer, nullptr);
+        EXPECT_NE (raw.value, nullptr);
 
     auto allBound = [] (const auto& table) {
-        for (auto* pointer : table)
-            if (pointer == nullptr)
+        for (const auto& raw : table)
+            if (raw.value == nullptr)
                 return false;
         return true;
     };
@@ -72,8 +72,8 @@ TEST_F (ProcessorFrame, everyCachedValuePointerIsBound)
         EXPECT_TRUE (allBound (r.effectValues[v]));
         EXPECT_TRUE (allBound (r.modulationValues[v]));
         EXPECT_TRUE (allBound (r.sampleValues[v]));
-        EXPECT_NE (r.soloValues[v], nullptr);
-        EXPECT_NE (r.hqValues[v], nullptr);
+        EXPECT_NE (r.soloValues[v].value, nullptr);
+        EXPECT_NE (r.hqValues[v].value, nullptr);
         for (int s = 0; s < maxSteps; ++s)
             EXPECT_TRUE (allBound (r.stepValues[v][s]));
     }
@@ -86,13 +86,22 @@ TEST_F (ProcessorFrame, everyCachedValuePointerIsBound)
 TEST_F (ProcessorFrame, cachedPointersFollowTheEngineOrder)
 {
     // Step pointers are read as on, prob, vel, pitch, gate, accent, unlike their creation order.
-    EXPECT_EQ (radir->stepValues[3][17][Radir::stepProb], radir->parameters.getRawParameterValue ("v3_s17prob"));
-    EXPECT_EQ (radir->stepValues[11][255][Radir::stepVel], radir->parameters.getRawParameterValue ("v11_s255vel"));
-    EXPECT_EQ (radir->soundValues[4][sfSnap], radir->parameters.getRawParameterValue ("v4_snap"));
-    EXPECT_EQ (radir->modulationValues[2][7 + 5], radir->parameters.getRawParameterValue ("v2_mod2Division"));
-    EXPECT_EQ (radir->sampleValues[5][1], radir->parameters.getRawParameterValue ("v5_sampleStart"));
-    EXPECT_EQ (radir->extendedEffectValues[12][19], radir->parameters.getRawParameterValue ("kit_fxReverbFreeze"));
-    EXPECT_EQ (radir->kitEffectValues[10], radir->parameters.getRawParameterValue ("kit_fxDelayTime"));
+    EXPECT_EQ (radir->stepValues[3][17][Radir::stepProb].value, radir->parameters.getRawParameterValue ("v3_s17prob"));
+    EXPECT_EQ (radir->stepValues[11][255][Radir::stepVel].value, radir->parameters.getRawParameterValue ("v11_s255vel"));
+    EXPECT_EQ (radir->soundValues[4][sfSnap].value, radir->parameters.getRawParameterValue ("v4_snap"));
+    EXPECT_EQ (radir->modulationValues[2][7 + 5].value, radir->parameters.getRawParameterValue ("v2_mod2Division"));
+    EXPECT_EQ (radir->sampleValues[5][1].value, radir->parameters.getRawParameterValue ("v5_sampleStart"));
+    EXPECT_EQ (radir->extendedEffectValues[12][19].value, radir->parameters.getRawParameterValue ("kit_fxReverbFreeze"));
+    EXPECT_EQ (radir->kitEffectValues[10].value, radir->parameters.getRawParameterValue ("kit_fxDelayTime"));
+
+    // Each carries its parameter's default, which stands in for a value that is not finite.
+    EXPECT_EQ (radir->stepValues[0][4][Radir::stepOn].fallback, 1.0f);
+    EXPECT_EQ (radir->stepValues[0][5][Radir::stepOn].fallback, 0.0f);
+    EXPECT_EQ (radir->soundValues[11][sfModel].fallback, 1.0f);
+    EXPECT_FLOAT_EQ (radir->soundValues[4][sfDecay].fallback, 0.45f);
+    EXPECT_EQ (radir->bpmValue.fallback, 120.0f);
+    EXPECT_EQ (radir->sampleValues[5][2].fallback, 1.0f) << "sampleEnd";
+    EXPECT_FLOAT_EQ (radir->kitLowpassValue.fallback, 20000.0f);
 }
 
 TEST_F (ProcessorFrame, hostFacingAnswers)

@@ -198,11 +198,14 @@ TEST (StepEntry, patternLengthFollowsTheRoundedSettings)
         EXPECT_EQ (radir.patternSteps(), c.steps) << c.bars << " " << c.resolution;
     }
 
-    // Values the parameters cannot hold, as a hostile host might still leave behind.
-    radir.barsValue->store (0.0f);
-    radir.resolutionValue->store (5.0f);
+    // Values the parameters cannot hold, as a hostile host might still leave behind. One that is
+    // not finite counts as the parameter's default: one bar of 16 steps.
+    auto* bars = radir.parameters.getRawParameterValue ("bars");
+    auto* resolution = radir.parameters.getRawParameterValue ("resolution");
+    bars->store (0.0f);
+    resolution->store (5.0f);
     EXPECT_EQ (radir.patternSteps(), 32);
-    radir.barsValue->store (std::numeric_limits<float>::quiet_NaN());
-    radir.resolutionValue->store (-std::numeric_limits<float>::infinity());
-    EXPECT_EQ (radir.patternSteps(), 8);
+    bars->store (std::numeric_limits<float>::quiet_NaN());
+    resolution->store (-std::numeric_limits<float>::infinity());
+    EXPECT_EQ (radir.patternSteps(), 16);
 }

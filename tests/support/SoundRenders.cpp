@@ -73,7 +73,7 @@ Render render (const Scenario& scenario)
     }
     setPlain (*radir, "run", 1.0f);
 
-    const double bpm = radir->bpmValue->load();
+    const double bpm = load (radir->bpmValue);
     const auto frames = (int) std::ceil (8.0 * 60.0 / bpm * sampleRate);
 
     Render result;

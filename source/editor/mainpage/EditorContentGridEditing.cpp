@@ -36,7 +36,7 @@ void EditorContent::toggleStep (int voice, int column)
 void EditorContent::auditionEdit (int voice, int step)
 {
     if (juce::isPositiveAndBelow (voice, numVoices) && step >= 0 && step < geometry().length
-        && isOn (drums.parameters.getRawParameterValue ("auditionEdits")))
+        && isOn (drums.rawValue ("auditionEdits")))
         drums.editAudition.exchange (voice * maxSteps + step);
 }
 

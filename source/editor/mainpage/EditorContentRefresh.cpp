@@ -243,7 +243,7 @@ void EditorContent::refreshLearnPrompt()
 void EditorContent::refreshGrid (PatternGeometry pattern)
 {
     bool anySolo = false;
-    for (auto* solo : drums.soloValues)
+    for (const auto& solo : drums.soloValues)
         anySolo = anySolo || isOn (solo);
 
     const int playhead = drums.stepEntry.load() ? drums.stepCursor.load() : drums.currentStep.load();

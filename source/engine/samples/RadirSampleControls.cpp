@@ -4,7 +4,7 @@ void Radir::readSampleControls (int voice, const DrumSample* sample) noexcept
 {
     auto& controls = sampleControls[voice];
     for (int c = 0; c < numSampleFields; ++c)
-        controls[c] = sampleValues[voice][c]->load();
+        controls[c] = load (sampleValues[voice][c]);
 
     // A voice without a sample keeps its previous trim.
     if (sample != nullptr)

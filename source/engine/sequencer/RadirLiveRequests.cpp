@@ -23,7 +23,7 @@ void Radir::takeLiveRequests (const BlockTransport& t) noexcept
     {
         // An edited step is heard as it is: no probability roll, no humanize.
         const int v = audition / maxSteps, step = audition % maxSteps;
-        auto* const* values = stepValues[v][step];
+        const RawValue* values = stepValues[v][step];
         if (isOn (values[stepOn]))
             trigger (v, stepVelocity (values), load (values[stepPitch]), load (values[stepGate]));
     }

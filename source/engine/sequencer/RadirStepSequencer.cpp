@@ -25,7 +25,7 @@ void Radir::sequence (int step, bool humanize) noexcept
         if (guardedAt (v, step))
             continue;
 
-        auto* const* values = stepValues[v][step];
+        const RawValue* values = stepValues[v][step];
         if (! isOn (values[stepOn]))
             continue; // an off step draws nothing
 

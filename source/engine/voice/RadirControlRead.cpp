@@ -9,7 +9,7 @@
 void Radir::readControls() noexcept
 {
     soloActive = false;
-    for (auto* solo : soloValues)
+    for (const auto& solo : soloValues)
         soloActive = soloActive || isOn (solo);
 
     for (int v = 0; v < numVoices; ++v)

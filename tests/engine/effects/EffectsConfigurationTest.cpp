@@ -37,7 +37,7 @@ struct EffectsConfiguration : ::testing::Test
         the odd voices play samples, silent voices are skipped as the voice render skips them. */
     void renderBlock (int length, juce::uint32& noise)
     {
-        radir->configureEffects (radir->bpmValue->load(), false);
+        radir->configureEffects (load (radir->bpmValue), false);
         for (int i = 0; i < length; ++i)
         {
             float sumLeft = 0.0f, sumRight = 0.0f;
