@@ -1,7 +1,8 @@
 # Renders a few notes through zure_host and checks the result: a complete stereo float WAV,
-# no NaN or infinite sample, and a peak within [MIN_PEAK, MAX_PEAK].
+# no NaN or infinite sample, and a peak within [MIN_PEAK, MAX_PEAK]. With SET_ALL, every
+# automatable parameter is first set to that value (a number, nan, inf or -inf) as a host sends it.
 # usage: cmake -DHOST=<zure_host> -DBUNDLE=<bundle.vst3> -DOUTPUT=<file.wav>
-#              -DMIN_PEAK=<linear> -DMAX_PEAK=<linear> -P CheckHostRender.cmake
+#              -DMIN_PEAK=<linear> -DMAX_PEAK=<linear> [-DSET_ALL=<value>] -P CheckHostRender.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/HostCheckSupport.cmake)
 
@@ -13,8 +14,14 @@ file(REMOVE "${OUTPUT}")
 
 # Kick, snare and hats; one note starts on the last sample of the first 512-sample block and one
 # note-off lands exactly on a block boundary, where an off-by-one in block splitting shows up.
+set(settings)
+if(DEFINED SET_ALL)
+    set(settings --set-all ${SET_ALL})
+endif()
+
 run_host(render
     --rate ${rate} --block 512
+    ${settings}
     --midi 0:noteOn:10:36:127
     --midi 511:noteOn:10:42:100
     --midi 1024:noteOff:10:36:0

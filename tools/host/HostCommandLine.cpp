@@ -2,6 +2,8 @@
 
 #include "HostErrors.h"
 
+#include <limits>
+
 namespace
 {
 class ArgumentReader
@@ -62,6 +64,18 @@ command::SetParameter parseSetParameter (const juce::String& text)
 
     return { text.substring (0, separator), (float) value };
 }
+// Any value a host might send, the ones a parameter cannot hold included.
+command::SetAllParameters parseSetAllParameters (const juce::String& text)
+{
+    const auto valueText = text.trim();
+    if (valueText == "nan")
+        return { std::numeric_limits<float>::quiet_NaN() };
+    if (valueText == "inf" || valueText == "-inf")
+        return { valueText == "inf" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity() };
+    if (! isNumber (valueText))
+        throw UsageError ("--set-all needs a number, nan, inf or -inf, got \"" + text.toStdString() + "\"");
+    return { (float) valueText.getDoubleValue() };
+}
 } // namespace
 
 HostCommandLine parseHostCommandLine (const juce::StringArray& arguments)
@@ -97,6 +111,8 @@ HostCommandLine parseHostCommandLine (const juce::StringArray& arguments)
             result.commands.emplace_back (command::ResetToDefaults {});
         else if (argument == "--set")
             result.commands.emplace_back (parseSetParameter (reader.valueFor (argument)));
+        else if (argument == "--set-all")
+            result.commands.emplace_back (parseSetAllParameters (reader.valueFor (argument)));
         else if (argument == "--save-state")
             result.commands.emplace_back (command::SaveState { fileFromArgument (reader.valueFor (argument)) });
         else if (argument == "--load-state")
@@ -155,6 +171,8 @@ juce::String hostUsage()
            "  --list-parameters                index, id, name, value text, automatable (tab separated)\n"
            "  --defaults                       set every automatable parameter to its default value\n"
            "  --set <id-or-name>=<0..1>        set a parameter by id, else by exact name\n"
+           "  --set-all <value>                set every automatable parameter to the value as a host\n"
+           "                                   would send it, unchecked: a number, nan, inf or -inf\n"
            "  --save-state <file>              write the plug-in state\n"
            "  --load-state <file>              restore a state written by --save-state\n"
            "  --midi <offset>:<noteOn|noteOff|cc>:<channel>:<number>:<value>\n"

@@ -14,6 +14,7 @@ struct PrintFactory {};
 struct ListParameters {};
 struct ResetToDefaults {};
 struct SetParameter { juce::String idOrName; float normalisedValue = 0.0f; };
+struct SetAllParameters { float normalisedValue = 0.0f; };
 struct SaveState { juce::File file; };
 struct LoadState { juce::File file; };
 struct QueueMidi { ScheduledMidiEvent event; };
@@ -30,6 +31,7 @@ using HostCommand = std::variant<command::PrintSummary,
                                  command::ListParameters,
                                  command::ResetToDefaults,
                                  command::SetParameter,
+                                 command::SetAllParameters,
                                  command::SaveState,
                                  command::LoadState,
                                  command::QueueMidi,

@@ -53,16 +53,20 @@ bool HostSession::execute (const command::ListParameters&)
 
 bool HostSession::execute (const command::ResetToDefaults&)
 {
-    int count = 0;
-    for (auto* parameter : instance->getParameters())
-    {
-        if (! parameter->isAutomatable() || parameter == instance->getBypassParameter())
-            continue;
-
+    const auto parameters = automatableParameters (*instance);
+    for (auto* parameter : parameters)
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
-        ++count;
-    }
-    std::cout << "defaults: " << count << " parameters\n";
+    std::cout << "defaults: " << parameters.size() << " parameters\n";
+    return true;
+}
+
+bool HostSession::execute (const command::SetAllParameters& set)
+{
+    // As a host's automation would: the value goes to the plug-in as it is, whatever it is.
+    const auto parameters = automatableParameters (*instance);
+    for (auto* parameter : parameters)
+        parameter->setValueNotifyingHost (set.normalisedValue);
+    std::cout << "set all " << parameters.size() << " parameters to " << set.normalisedValue << '\n';
     return true;
 }
 

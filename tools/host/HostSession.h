@@ -25,6 +25,7 @@ private:
     bool execute (const command::ListParameters&);
     bool execute (const command::ResetToDefaults&);
     bool execute (const command::SetParameter&);
+    bool execute (const command::SetAllParameters&);
     bool execute (const command::SaveState&);
     bool execute (const command::LoadState&);
     bool execute (const command::QueueMidi&);

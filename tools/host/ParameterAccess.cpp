@@ -10,6 +10,15 @@ juce::String parameterIdOf (const juce::AudioProcessorParameter& parameter)
     return juce::String (parameter.getParameterIndex());
 }
 
+std::vector<juce::AudioProcessorParameter*> automatableParameters (juce::AudioProcessor& processor)
+{
+    std::vector<juce::AudioProcessorParameter*> automatable;
+    for (auto* parameter : processor.getParameters())
+        if (parameter->isAutomatable() && parameter != processor.getBypassParameter())
+            automatable.push_back (parameter);
+    return automatable;
+}
+
 juce::AudioProcessorParameter& findParameter (juce::AudioProcessor& processor, const juce::String& idOrName)
 {
     const auto& parameters = processor.getParameters();

@@ -36,12 +36,7 @@ float targetValue (const juce::AudioProcessorParameter& parameter, int ordinal)
 
 std::vector<juce::AudioProcessorParameter*> parametersToChange (juce::AudioPluginInstance& instance)
 {
-    std::vector<juce::AudioProcessorParameter*> automatable;
-
-    for (auto* parameter : instance.getParameters())
-        if (parameter->isAutomatable() && parameter != instance.getBypassParameter())
-            automatable.push_back (parameter);
-
+    const auto automatable = automatableParameters (instance);
     std::vector<juce::AudioProcessorParameter*> chosen;
 
     for (size_t i = 0; i < automatable.size(); ++i)
