@@ -157,11 +157,22 @@ public:
     /** Computer keys that play voices 0..11 until the user learns others. */
     static constexpr char defaultKeys[numVoices] = { 'A', 'S', 'F', 'G', 'H', 'L', 'J', ';', 'D', 'K', 'W', 'E' };
 
+    /** The learn target that plays a voice, and the one that runs an action. */
+    int hitTarget (int voice) const noexcept { return numParameterTargets() + voice; }
+    int actionTarget (Action action) const noexcept { return numParameterTargets() + numVoices + (int) action; }
+
     juce::String targetID (int target) const;
     int targetIndex (const juce::String& savedID) const;
     juce::String targetName (int target) const;
     int parameterIndex (const juce::String& parameterID) const;
     void unmapTarget (int target);
+
+    /** Removes every MIDI and key assignment and cancels a pending MIDI learn; message thread. */
+    void clearMappings();
+
+    /** Puts the twelve default drum keys back on their voices; other keys and MIDI stay. */
+    void restoreDrumKeys();
+
     void addMappings (juce::ValueTree& state) const;
     void readMappings (const juce::ValueTree& state);
 

@@ -52,6 +52,21 @@ void Radir::unmapTarget (int target)
     learnTarget.compare_exchange_strong (pending, -1);
 }
 
+void Radir::clearMappings()
+{
+    for (auto& entry : midiMap)
+        entry.exchange (-1);
+    for (auto& entry : keyMap)
+        entry.exchange (-1);
+    learnTarget.exchange (-1);
+}
+
+void Radir::restoreDrumKeys()
+{
+    for (int v = 0; v < numVoices; ++v)
+        keyMap[(size_t) defaultKeys[v]].exchange (hitTarget (v));
+}
+
 void Radir::addMappings (juce::ValueTree& state) const
 {
     auto append = [&state] (const juce::Identifier& source, int index, const juce::String& target) {
@@ -78,11 +93,7 @@ void Radir::addMappings (juce::ValueTree& state) const
 
 void Radir::readMappings (const juce::ValueTree& state)
 {
-    for (auto& entry : midiMap)
-        entry.store (-1);
-    for (auto& entry : keyMap)
-        entry.store (-1);
-    learnTarget.store (-1);
+    clearMappings();
 
     for (const auto& mapping : state)
     {

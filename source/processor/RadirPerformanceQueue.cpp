@@ -5,11 +5,7 @@
 
 void Radir::initialisePerformance()
 {
-    for (auto& entry : midiMap)
-        entry.store (-1);
-    for (auto& entry : keyMap)
-        entry.store (-1);
-    learnTarget.store (-1);
+    clearMappings();
 
     learnParameters.clear();
     const auto& all = getParameters();
@@ -20,9 +16,7 @@ void Radir::initialisePerformance()
 
     recordValue = rawValue ("record");
 
-    const int hitBase = numParameterTargets();
-    for (int v = 0; v < numVoices; ++v)
-        keyMap[(size_t) defaultKeys[v]].store (hitBase + v);
+    restoreDrumKeys();
 
     for (auto& step : lastRecordedStep)
         step = -1;
