@@ -170,10 +170,21 @@ public:
 
     //==============================================================================
     // Learn mode and computer-keyboard playing
-    /** Plays a computer key when keyboard playing is on; false leaves the key to the host. */
+    /** Takes a computer key for learning or playing; false leaves it to the host. */
     bool performKey (const juce::KeyPress&);
+
+    /** Keyboard playing on or off; off also ends learning and releases the keys to the host. */
     void setKeyboardEnabled (bool enabled);
+
+    /** 0 learning off, 1 MIDI learn, 2 Key learn (which turns keyboard playing on). Entering a
+        mode forgets any pending target and, on the beat grid, picks the selected drum. */
     void setLearnMode (int mode);
+
+    /** The learn instruction in the status line, naming the pending target if there is one. */
+    void learnPrompt();
+
+    /** The learn target of a component or of the nearest parent that has one; -1 when none. */
+    int learnable (juce::Component*) const;
 
     /** The key caps, tooltips and titles of the lanes from the learned keys. */
     void refreshKeyboardHints();
@@ -265,6 +276,9 @@ private:
     void refreshPosition (PatternGeometry, bool following);
     void refreshPlayButtons (bool following);
     void refreshLearnPrompt();
+
+    /** The learn prompt or the kit line, whichever learning shows, brought up to date at once. */
+    void showLearnState();
     void refreshGrid (PatternGeometry);
     void refreshWavetableStatus();
     void refreshKitLine();
@@ -278,6 +292,12 @@ private:
     /** The pattern and page the last layout placed the columns for. */
     PatternGeometry laidOutPattern;
     int laidOutPage = -1;
+
+    /** The learn target that a component ID names by itself; -1 when it names none. */
+    int learnTargetOf (juce::String componentID) const;
+
+    /** A text field, or something inside one, has the keyboard focus: typing belongs to it. */
+    bool textFieldHasFocus() const;
 
     /** The area where a lane's highlight is painted across the grid. */
     juce::Rectangle<int> laneStrip (int voice) const;

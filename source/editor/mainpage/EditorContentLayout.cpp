@@ -35,6 +35,6 @@ void EditorContent::resized()
     if (learnMode != 0)
     {
         learnLayer.rebuildTargets();
-        learnLayer.toFront (true);
+        learnLayer.toFront (false);
     }
 }

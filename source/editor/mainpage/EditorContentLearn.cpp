@@ -1,63 +1,137 @@
 #include "editor/EditorContent.h"
 
-// Learn mode and computer-keyboard playing. The key hooks are built; learning, playing and the
-// lanes' key hints are stand-ins until learn mode is built.
+#include "Plugin.h"
+#include "editor/mainpage/PatternPages.h"
 
-bool EditorContent::keyPressed (const juce::KeyPress& key)
+// Learn mode: the overlay outlines what can be assigned, a click picks a target, and the next MIDI
+// note or controller (assigned on the audio thread) or the next computer key (assigned here
+// through the processor's key handling) ends the learn; the refresh reports the assignment.
+
+namespace
 {
-    return performKey (key);
+/** A voice number written as plain digits, or -1. */
+int voiceIn (const juce::String& text)
+{
+    if (text.isEmpty() || text.length() > 2 || ! text.containsOnly ("0123456789"))
+        return -1;
+    const int voice = text.getIntValue();
+    return voice < numVoices ? voice : -1;
+}
+} // namespace
+
+int EditorContent::learnable (juce::Component* component) const
+{
+    for (auto* c = component; c != nullptr && c != this; c = c->getParentComponent())
+        if (const int target = learnTargetOf (c->getComponentID()); target >= 0)
+            return target;
+    return -1;
 }
 
-bool EditorContent::performKey (const juce::KeyPress&)
+int EditorContent::learnTargetOf (juce::String id) const
 {
-    // Stand-in: every key is left to the host.
-    return false;
-}
+    if (id.startsWith ("control-"))
+        id = id.substring (8);
 
-void EditorContent::setKeyboardEnabled (bool enabled)
-{
-    keysEnabled = enabled;
-    if (! enabled)
-        releaseAllKeys();
+    if (id.startsWith ("hit-") || id.startsWith ("lane-"))
+    {
+        const int voice = voiceIn (id.fromFirstOccurrenceOf ("-", false, false));
+        return voice >= 0 ? drums.hitTarget (voice) : -1;
+    }
+    if (id == "studio-hit" || id == "fx-hit" || id == "sample-hit" || id == "trigger-drum")
+        return drums.hitTarget (selectedVoice);
+
+    if (id == "play" || id == "transport-play")
+        id = "run";
+    else if (id == "tempo")
+        id = "bpm";
+
+    static const juce::StringArray actions { "restart", "previous-step", "next-step", "trigger-step", "stop" };
+    if (const int action = actions.indexOf (id); action >= 0)
+        return drums.actionTarget ((Radir::Action) action);
+
+    const auto tokens = juce::StringArray::fromTokens (id, "-", {});
+    if (id.startsWith ("solo-") || id.startsWith ("mute-"))
+    {
+        const int voice = voiceIn (id.fromFirstOccurrenceOf ("-", false, false));
+        if (voice < 0)
+            return -1;
+        id = Radir::id (voice, id.upToFirstOccurrenceOf ("-", false, false));
+    }
+    else if (tokens.size() == 3 && tokens[0] == "cell")
+    {
+        const int voice = voiceIn (tokens[1]);
+        if (voice < 0 || ! tokens[2].containsOnly ("0123456789") || tokens[2].length() > 2)
+            return -1;
+        id = Radir::stepID (voice, patternPages::stepsPerPage * patternPage + tokens[2].getIntValue(), "on");
+    }
+    else if (id == "studio-filter")
+        id = Radir::id (selectedVoice, "filterMode");
+    else if (id.startsWith ("studio-v"))
+        id = id.substring (7);
+
+    return drums.parameterIndex (id);
 }
 
 void EditorContent::setLearnMode (int mode)
 {
-    // Stand-in: only the mode is kept.
-    learnMode = mode;
-}
-
-void EditorContent::refreshKeyboardHints()
-{
-    // Stand-in: the lanes keep the tooltips they were made with.
-}
-
-bool EditorContent::keyStateChanged (bool isKeyDown)
-{
-    if (! isKeyDown)
-        releaseKeysNoLongerDown();
-    return false;
-}
-
-void EditorContent::focusLost (FocusChangeType)
-{
-    releaseAllKeys();
-}
-
-void EditorContent::focusOfChildComponentChanged (FocusChangeType)
-{
-    if (! hasKeyboardFocus (true))
+    if (mode == 2)
+    {
+        keysEnabled = true;
         releaseAllKeys();
+        repaint(); // the lanes' heading says whether keys play
+    }
+
+    learnMode = mode;
+    learnLayer.clearSelection();
+    keyLearnTarget = -1;
+    drums.learnTarget.exchange (-1);
+    drums.learnedTarget.exchange (-1);
+    transport.midiLearnButton.setToggleState (mode == 1, juce::dontSendNotification);
+    transport.keyLearnButton.setToggleState (mode == 2, juce::dontSendNotification);
+    learnLayer.setVisible (mode != 0);
+
+    if (mode != 0)
+    {
+        learnLayer.rebuildTargets();
+
+        // On the beat grid the selected drum is picked at once, so a note or key sent straight
+        // away assigns it.
+        auto& hit = lanes.hitButtons[(size_t) selectedVoice];
+        if (hit.isVisible())
+            learnLayer.selectTarget (&hit, drums.hitTarget (selectedVoice));
+
+        learnLayer.toFront (true);
+        learnPrompt();
+    }
+    else
+    {
+        setStatus ("Learning off. Use MIDI learn or Key learn to assign another control.");
+        if (keysEnabled)
+            grabKeyboardFocus();
+        else
+            giveAwayKeyboardFocus();
+    }
+
+    refreshKeyboardHints();
+    showLearnState();
 }
 
-void EditorContent::releaseKeysNoLongerDown()
+void EditorContent::learnPrompt()
 {
-    for (int character = 33; character <= 126; ++character)
-        if (keyHeld[character] && ! juce::KeyPress::isKeyCurrentlyDown (character))
-            keyHeld[character] = false;
+    const bool midi = learnMode == 1;
+    const int target = midi ? drums.learnTarget.load() : keyLearnTarget;
+    const juce::String medium (midi ? "a MIDI note or CC." : "a keyboard key.");
+
+    if (target < 0)
+        setStatus ("Choose a mint-outlined control, then send " + medium + " Esc cancels.");
+    else
+        setStatus ("Selected " + drums.targetName (target) + " (amber). Send " + medium
+                   + " Mint outlines are other targets. Esc cancels.");
+    showLearnState();
 }
 
-void EditorContent::releaseAllKeys()
+void EditorContent::showLearnState()
 {
-    std::fill (std::begin (keyHeld), std::end (keyHeld), false);
+    refreshLearnPrompt();
+    refreshKitLine();
 }

@@ -52,7 +52,7 @@ void EditorContent::setPage (int newPage)
     if (learnMode != 0)
     {
         learnLayer.rebuildTargets();
-        learnLayer.toFront (true);
+        learnLayer.toFront (false);
     }
     repaint();
 }

@@ -234,6 +234,11 @@ void EditorContent::refreshLearnPrompt()
     }
 
     const int target = learnMode == 1 ? drums.learnTarget.load() : keyLearnTarget;
+
+    // A pending MIDI learn cancelled elsewhere (Clear all in Maps) no longer marks its control.
+    if (learnMode == 1 && target < 0 && learnLayer.selected != nullptr)
+        learnLayer.clearSelection();
+
     label.setColour (juce::Label::textColourId, drumsUI::mint);
     label.setText (target < 0 ? "LEARN  /  Click the control or Hit button to assign. Escape cancels."
                               : "Learning " + drums.targetName (target),

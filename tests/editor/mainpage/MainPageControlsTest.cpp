@@ -187,14 +187,16 @@ TEST_F (MainPageControls, laneControlsAndCellsAreNamedForTheirVoice)
 
         auto& lane = find<juce::TextButton> ("lane-" + index);
         EXPECT_EQ (lane.getButtonText(), name);
-        EXPECT_EQ (lane.getTitle(), "Select " + name);
-        EXPECT_EQ (lane.getTooltip(), "Select " + name + " without sounding it. MIDI note " + note + ".");
+        EXPECT_TRUE (lane.getTitle().startsWith ("Select " + name + " / "));
+        EXPECT_TRUE (lane.getTooltip().startsWith ("Select " + name + ". Keyboard: ")) << "the key hints replace the first tooltip";
+        EXPECT_TRUE (lane.getTooltip().endsWith (" MIDI note " + note + ". In learn mode, click this voice to assign a trigger."));
         EXPECT_EQ (lane.findColour (juce::TextButton::buttonOnColourId), drumsUI::laneColour (v));
 
         auto& hit = find<juce::TextButton> ("hit-" + index);
         EXPECT_EQ (hit.getButtonText(), "Hit");
         EXPECT_EQ (hit.getTitle(), "Audition " + name);
-        EXPECT_EQ (hit.getTooltip(), "Audition " + name + ". MIDI note " + note + ".");
+        EXPECT_TRUE (hit.getTooltip().startsWith ("Trigger " + name + ". Keyboard: "));
+        EXPECT_TRUE (hit.getTooltip().endsWith (" MIDI note " + note + "."));
 
         auto& mute = find<juce::TextButton> ("mute-" + index);
         EXPECT_EQ (mute.getTitle(), "Mute " + name);

@@ -364,6 +364,10 @@ TEST_F (MainPageRefresh, controlsFollowKeysMetronomeSelectionKitAndHistory)
     tick();
     EXPECT_FALSE (kit.isVisible());
     EXPECT_TRUE (page.header.learnLabel.isVisible());
+    EXPECT_EQ (page.header.learnLabel.getText(), "Learning " + radir->targetName (radir->hitTarget (9)))
+        << "on the beat grid the selected drum is picked at once";
+    radir->learnTarget = -1;
+    tick();
     EXPECT_EQ (page.header.learnLabel.getText(), "LEARN  /  Click the control or Hit button to assign. Escape cancels.");
     EXPECT_EQ (page.header.learnLabel.findColour (juce::Label::textColourId), drumsUI::mint);
     radir->learnTarget = radir->parameterIndex ("swing");
