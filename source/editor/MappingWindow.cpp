@@ -1,5 +1,6 @@
 #include "editor/MappingWindow.h"
 
+#include "editor/MappingPanel.h"
 #include "editor/Palette.h"
 
 namespace drumsUI
@@ -9,6 +10,8 @@ MappingWindow::MappingWindow (Radir& radir, juce::LookAndFeel& look)
 {
     setLookAndFeel (&look);
     setUsingNativeTitleBar (true);
+    setContentOwned (new MappingPanel (drums), true);
+    setResizable (true, false);
     centreWithSize (660, 460);
     setVisible (true);
 }

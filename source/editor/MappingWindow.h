@@ -6,10 +6,8 @@ class Radir;
 
 namespace drumsUI
 {
-/** The window that lists MIDI and computer-key assignments, made by the main page's Maps button.
-
-    Stand-in: the window opens, hides on close and uses the main page's look; its list and
-    buttons are not built yet. */
+/** The floating window of MIDI and computer-key assignments, made by the main page's Maps button
+    with the page's look. Closing only hides it; the main page destroys it with itself. */
 class MappingWindow : public juce::DocumentWindow
 {
 public:

@@ -3,6 +3,8 @@
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
 //                      [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]
 //                      [--tab <0..3>] [--step <0..255>]
+//                      [--learn <1..2>]
+//        zure_snapshot <output.png> --maps
 //        zure_snapshot --all <folder>
 //
 // --voice selects a drum first, as a click on its lane would. --preset loads a factory preset
@@ -12,11 +14,15 @@
 // page at 100 % ("page-1.png" to "page-6.png") and the look's parts ("look.png"). --details opens
 // the chorus, delay or reverb details of the effect rack on page 2 or 3. --tab shows an inspector
 // tab (3: Step details) and --step selects a step; --all also writes the four tabs with factory
-// preset 1 at 100 % ("inspector-0.png" to "inspector-3.png").
+// preset 1 at 100 % ("inspector-0.png" to "inspector-3.png"). --learn turns on MIDI
+// learn (1) or Key learn (2, with Keys on); --all adds MIDI learn on the grid ("learn-80.png", ...)
+// and Key learn on the sound studio ("learn-page-1.png"). --maps draws the mapping window's list
+// with a few MIDI assignments; --all adds it as "maps.png".
 
 #include "LookSheet.h"
 #include "Plugin.h"
 #include "editor/Editor.h"
+#include "editor/MappingPanel.h"
 
 #include <iostream>
 
@@ -37,7 +43,7 @@ bool writePng (juce::Component& component, const juce::File& file)
 struct Picture
 {
     int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0, tab = -1,
-        step = 0;
+        step = 0, learn = 0;
 };
 
 bool writeEditor (const juce::File& file, const Picture& picture)
@@ -63,9 +69,28 @@ bool writeEditor (const juce::File& file, const Picture& picture)
     editor.content.setPage (picture.page);
     if (picture.details >= 0)
         (picture.page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (picture.details);
+    if (picture.learn > 0)
+        editor.content.setLearnMode (picture.learn);
     editor.content.timerCallback();
     const bool written = writePng (editor, file);
     processor.editorBeingDeleted (window.get());
+    return written;
+}
+
+bool writeMappings (const juce::File& file)
+{
+    Radir processor;
+    processor.midiMap[(size_t) (9 * 256 + 128 + 36)] = processor.hitTarget (0);
+    processor.midiMap[7] = processor.parameterIndex ("master");
+    processor.midiMap[128 + 60] = processor.actionTarget (Radir::Action::restart);
+
+    drumsUI::Look look;
+    drumsUI::MappingPanel panel (processor);
+    panel.setLookAndFeel (&look);
+    panel.setSize (660, 460);
+    panel.list.selectRow (1);
+    const bool written = writePng (panel, file);
+    panel.setLookAndFeel (nullptr);
     return written;
 }
 
@@ -74,6 +99,8 @@ int usage()
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
                  "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
                  "                     [--tab <0..3>] [--step <0..255>]\n"
+                 "                     [--learn <1..2>]\n"
+                 "       zure_snapshot <output.png> --maps\n"
                  "       zure_snapshot --all <folder>\n";
     return 2;
 }
@@ -100,6 +127,9 @@ int main (int argc, char** argv)
             Picture pattern { w, h };
             pattern.preset = 1;
             ok = writeEditor (folder.getChildFile ("pattern-" + juce::String (percent) + ".png"), pattern) && ok;
+            Picture learning { w, h };
+            learning.learn = 1;
+            ok = writeEditor (folder.getChildFile ("learn-" + juce::String (percent) + ".png"), learning) && ok;
         }
         for (int page = 1; page <= 6; ++page)
             ok = writeEditor (folder.getChildFile ("page-" + juce::String (page) + ".png"), { 1040, 876, page }) && ok;
@@ -112,6 +142,10 @@ int main (int argc, char** argv)
             inspector.tab = tab;
             ok = writeEditor (folder.getChildFile ("inspector-" + juce::String (tab) + ".png"), inspector) && ok;
         }
+        Picture keyLearn { 1040, 876, 1 };
+        keyLearn.learn = 2;
+        ok = writeEditor (folder.getChildFile ("learn-page-1.png"), keyLearn) && ok;
+        ok = writeMappings (folder.getChildFile ("maps.png")) && ok;
 
         LookSheet sheet;
         ok = writePng (sheet, folder.getChildFile ("look.png")) && ok;
@@ -120,6 +154,9 @@ int main (int argc, char** argv)
 
     if (args.isEmpty() || args[0].startsWith ("--"))
         return usage();
+
+    if (args.size() == 2 && args[1] == "--maps")
+        return writeMappings (juce::File::getCurrentWorkingDirectory().getChildFile (args[0])) ? 0 : 1;
 
     Picture picture;
     for (int i = 1; i < args.size(); ++i)
@@ -145,6 +182,8 @@ int main (int argc, char** argv)
             picture.tab = args[++i].getIntValue();
         else if (args[i] == "--step" && i + 1 < args.size())
             picture.step = args[++i].getIntValue();
+        else if (args[i] == "--learn" && i + 1 < args.size())
+            picture.learn = args[++i].getIntValue();
         else
             return usage();
     }
@@ -153,7 +192,7 @@ int main (int argc, char** argv)
         || p.height > Editor::maximumHeight || p.page < 0 || p.page > 6 || p.details > 2
         || (p.details >= 0 && p.page != 2 && p.page != 3) || p.voice < 0 || p.voice >= numVoices
         || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8
-        || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255)
+        || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255 || p.learn < 0 || p.learn > 2)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;
