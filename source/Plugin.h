@@ -10,6 +10,7 @@
 #include "engine/samples/HighQualitySample.h"
 #include "engine/effects/KitEffects.h"
 #include "engine/dsp/LinearRamp.h"
+#include "engine/dsp/TapCrossfade.h"
 #include "engine/sequencer/PendingHit.h"
 #include "engine/samples/SamplePreview.h"
 #include "engine/samples/SampleQualityWorker.h"
@@ -540,7 +541,8 @@ public:
     std::vector<float> delayLeft, delayRight;
     juce::uint64 delayWrite = 0, delayFill = 0;
     LinearRamp<float> masterGain, delaySend, delayFeedback;
-    LinearRamp<double> delayTime;
+    double delayTime = 0.0; // samples, the block's target
+    TapCrossfade delayTimeFade;
     int outputFadeRemaining = 0;
     bool outputFadePending = false;
     float lastOutput[2] {}, outputFadeFrom[2] {};

@@ -90,8 +90,8 @@ void Radir::prepareToPlay (double newSampleRate, int)
     delaySend.setCurrentAndTargetValue (load (delayValue));
     delayFeedback.reset (shortRamp);
     delayFeedback.setCurrentAndTargetValue (load (feedbackValue));
-    delayTime.reset ((int) std::floor (0.01 * sampleRate));
-    delayTime.setCurrentAndTargetValue (sampleRate * 60.0 / juce::jlimit (20.0, 400.0, bpm) * 0.75);
+    delayTime = sampleRate * 60.0 / juce::jlimit (20.0, 400.0, bpm) * 0.75;
+    delayTimeFade.prepare ((int) std::floor (0.01 * sampleRate));
 
     for (auto& generation : seenTableGeneration)
         generation = 0;
@@ -193,7 +193,7 @@ void Radir::setMasterTargets (double tempo) noexcept
 
     // Three quarters of a beat, as far as the lines reach.
     const auto lineLength = (double) delayLeft.size();
-    delayTime.setTargetValue (lineLength >= 2.0 ? std::fmin (sampleRate * 60.0 / tempo * 0.75, lineLength - 2.0) : 0.0);
+    delayTime = lineLength >= 2.0 ? std::fmin (sampleRate * 60.0 / tempo * 0.75, lineLength - 2.0) : 0.0;
 }
 
 void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, const BlockTransport& t,

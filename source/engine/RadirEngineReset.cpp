@@ -35,6 +35,7 @@ void Radir::resetEngine() noexcept
     lastStepIndex = -1;
     cutAllVoices();
     delayWrite = delayFill = 0;
+    delayTimeFade.forget();
 
     // The voices and tails stop in this sample; the output fades from where it was, so that
     // neither a new kit nor a stop or restart clicks.

@@ -26,14 +26,11 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
 {
     const float send = delaySend.getNextValue();
     const float feedback = delayFeedback.getNextValue();
-    const double time = std::fmax (delayTime.getNextValue(), 0.0);
+    delayTimeFade.follow (std::fmax (delayTime, 0.0));
 
     const auto length = (juce::uint64) delayLeft.size();
     if (length == 0)
         return;
-
-    const auto whole = (juce::uint64) time;
-    const auto fraction = (float) (time - (double) whole);
 
     auto read = [&] (const std::vector<float>& line, juce::uint64 distance) {
         if (distance == 0 || distance > delayFill)
@@ -41,8 +38,19 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
         return line[(size_t) (delayWrite >= distance ? delayWrite - distance : delayWrite + length - distance)];
     };
 
-    const float dl = read (delayLeft, whole) * (1.0f - fraction) + read (delayLeft, whole + 1) * fraction;
-    const float dr = read (delayRight, whole) * (1.0f - fraction) + read (delayRight, whole + 1) * fraction;
+    auto tap = [&] (const std::vector<float>& line, double time) {
+        const auto whole = (juce::uint64) time;
+        const auto fraction = (float) (time - (double) whole);
+        return read (line, whole) * (1.0f - fraction) + read (line, whole + 1) * fraction;
+    };
+
+    float dl = tap (delayLeft, delayTimeFade.time());
+    float dr = tap (delayRight, delayTimeFade.time());
+    if (delayTimeFade.isFading())
+    {
+        dl = delayTimeFade.blend (dl, tap (delayLeft, delayTimeFade.leftTime()));
+        dr = delayTimeFade.blend (dr, tap (delayRight, delayTimeFade.leftTime()));
+    }
 
     // Ping-pong: each line feeds the other; the send only scales what comes back.
     delayLeft[(size_t) delayWrite] = dr * feedback + left;

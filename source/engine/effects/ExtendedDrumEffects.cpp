@@ -111,6 +111,7 @@ void ExtendedDrumEffects::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     fadeLength = std::max (1, (int) (0.01 * sampleRate));
+    echoFade.prepare (fadeLength);
     attack = followerCoefficient (0.005, sampleRate);
     release = followerCoefficient (0.22, sampleRate);
 
@@ -302,7 +303,7 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
     const float input[2] = { left, right };
     followPeak (echoEnvelope, std::max (std::abs (left), std::abs (right)), attack, release);
 
-    const double time = (double) base[VoiceEffects::delayTime] * sampleRate;
+    echoFade.follow ((double) base[VoiceEffects::delayTime] * sampleRate);
     const double motion = 0.0015 * values[delayMotion];
     const auto& wobbles = echoSines.at (echoPhase, 0.23 / sampleRate);
     float echo[2];
@@ -311,7 +312,10 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
         auto& line = echoLines[ch];
         const double wobble = wobbles[(size_t) ch];
         const double scale = (ch == 1 && currentDelayStyle == 1) ? 0.75 : 1.0;
-        float tap = line.tap (time * scale * (1.0 + motion * wobble), longest (line));
+        const double stretch = scale * (1.0 + motion * wobble);
+        float tap = line.tap (echoFade.time() * stretch, longest (line));
+        if (echoFade.isFading())
+            tap = echoFade.blend (tap, line.tap (echoFade.leftTime() * stretch, longest (line)));
 
         if (currentDelayStyle == 2)
         {
@@ -440,6 +444,7 @@ void ExtendedDrumEffects::clearEchoState() noexcept
     echoPhase = 0.0;
     echoSines.restart();
     echoEnvelope = 0.0f;
+    echoFade.forget();
 }
 
 void ExtendedDrumEffects::clearReverbState() noexcept

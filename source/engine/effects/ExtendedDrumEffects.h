@@ -3,6 +3,7 @@
 #include "engine/dsp/LinearRamp.h"
 #include "engine/effects/VoiceEffects.h"
 #include "engine/dsp/DelayLine.h"
+#include "engine/dsp/TapCrossfade.h"
 #include "engine/dsp/SineBank.h"
 #include "engine/effects/EffectSpec.h"
 
@@ -98,6 +99,7 @@ private:
     Values values {};
     int currentChorusStyle = 0, currentDelayStyle = 0, currentReverbStyle = 0;
     DelayLine chorusLines[2], echoLines[2], preDelayLines[2];
+    TapCrossfade echoFade;
     DelayLine echoDiffusers[2][3], reverbDiffusers[2][3];
     std::array<DelayLine, numTankLines> tank;
     float chorusToneState[2] {}, chorusFeedbackState[2] {};

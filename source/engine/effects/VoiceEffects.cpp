@@ -75,9 +75,11 @@ void VoiceEffects::prepare (double newSampleRate)
     rampSamplesLeft = 0;
     for (int r = 0; r < numSpecs; ++r)
     {
-        ramps[(size_t) r].reset (rampSteps);
+        // The delay time jumps; the delay crossfades its taps over the ramp length instead.
+        ramps[(size_t) r].reset (r == delayTime ? 0 : rampSteps);
         ramps[(size_t) r].setCurrentAndTargetValue (specs[(size_t) r].defaultValue);
     }
+    delayFade.prepare (rampSteps);
 
     clear();
 }
@@ -108,7 +110,7 @@ void VoiceEffects::configure (const Values& values, double bpm, bool reset) noex
     if (idle)
     {
         chorusLine.clear();
-        delayLine.clear();
+        clearDelay();
         std::fill (std::begin (phaserState), std::end (phaserState), 0.0f);
         if (reverbActive)
             clearReverb();
@@ -219,11 +221,16 @@ float VoiceEffects::delay (float x, const Values& v) noexcept
 {
     if (! isMixing (v[delayMix]))
     {
-        delayLine.clear();
+        clearDelay();
         return x;
     }
 
-    const float tap = delayLine.tap ((double) v[delayTime] * sampleRate, (double) delayLine.size() - 2.0);
+    delayFade.follow ((double) v[delayTime] * sampleRate);
+    const double longest = (double) delayLine.size() - 2.0;
+    float tap = delayLine.tap (delayFade.time(), longest);
+    if (delayFade.isFading())
+        tap = delayFade.blend (tap, delayLine.tap (delayFade.leftTime(), longest));
+
     delayLine.push (x + v[delayFeedback] * tap);
     return x + tap * v[delayMix];
 }
@@ -273,7 +280,7 @@ void VoiceEffects::clear() noexcept
     phaserSine.restart();
     crushPhase = 1.0;
     crushHeld = envelope = 0.0f;
-    delayLine.clear();
+    clearDelay();
     chorusLine.clear();
     std::fill (std::begin (phaserState), std::end (phaserState), 0.0f);
     clearReverb();
@@ -289,6 +296,7 @@ void VoiceEffects::clearChorus() noexcept
 void VoiceEffects::clearDelay() noexcept
 {
     delayLine.clear();
+    delayFade.forget();
 }
 
 void VoiceEffects::clearReverb() noexcept

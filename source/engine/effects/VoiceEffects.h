@@ -2,6 +2,7 @@
 
 #include "engine/dsp/LinearRamp.h"
 #include "engine/dsp/DelayLine.h"
+#include "engine/dsp/TapCrossfade.h"
 #include "engine/dsp/PhaserSweep.h"
 #include "engine/dsp/SineBank.h"
 #include "engine/RawValues.h"
@@ -91,6 +92,7 @@ private:
     bool reverbActive = false;
     bool idle = false;
     DelayLine delayLine, chorusLine;
+    TapCrossfade delayFade;
     PhaserSweep sweep;
     SineBank<1> chorusSine, phaserSine;
     float phaserState[4] {};
