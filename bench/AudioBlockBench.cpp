@@ -1,4 +1,4 @@
-#include "Plugin.h"
+#include "PerformanceCases.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,18 +7,11 @@ namespace
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
 
-void setPlain (Radir& radir, const char* id, float value)
-{
-    auto* parameter = radir.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-/** Times one block of 512 samples with the internal transport running; reports the time per sample. */
+/** Times one block of 512 samples of an arranged processor; reports the time per sample. */
 void runBlocks (benchmark::State& state, Radir& radir)
 {
     radir.setRateAndBufferSizeDetails (sampleRate, blockSize);
     radir.prepareToPlay (sampleRate, blockSize);
-    setPlain (radir, "run", 1.0f);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -38,18 +31,13 @@ void runBlocks (benchmark::State& state, Radir& radir)
 }
 } // namespace
 
-static void audioBlockNoVoiceSounding (benchmark::State& state)
+// The cases of the instruction counts (bench/callgrind-cases), timed here.
+static void audioBlock (benchmark::State& state)
 {
-    Radir radir; // a new instance starts with an empty pattern
-    runBlocks (state, radir);
-}
-BENCHMARK (audioBlockNoVoiceSounding)->Unit (benchmark::kMicrosecond);
-
-static void audioBlockDefaultBeat (benchmark::State& state)
-{
+    const auto c = performanceCases::all[(size_t) state.range (0)];
+    state.SetLabel (performanceCases::name (c));
     Radir radir;
-    for (auto* parameter : radir.getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    performanceCases::arrange (radir, c);
     runBlocks (state, radir);
 }
-BENCHMARK (audioBlockDefaultBeat)->Unit (benchmark::kMicrosecond);
+BENCHMARK (audioBlock)->DenseRange (0, (int) performanceCases::all.size() - 1)->Unit (benchmark::kMicrosecond);
