@@ -6,7 +6,6 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace soundRenders
@@ -19,32 +18,6 @@ void setPlain (Radir& radir, const juce::String& parameterID, float plain)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
 
-/** 64-bit FNV-1a over the bit patterns of the samples, left and right interleaved. */
-uint64_t hashOf (const Render& render)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    const auto add = [&hash] (float sample)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &sample, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte)
-        {
-            hash ^= (bits >> (8 * byte)) & 0xffu;
-            hash *= 0x100000001b3ull;
-        }
-    };
-
-    for (size_t i = 0; i < render.left.size(); ++i)
-    {
-        add (render.left[i]);
-        add (render.right[i]);
-    }
-    return hash;
-}
-juce::String hexOf (uint64_t hash)
-{
-    return juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16);
-}
 } // namespace
 
 std::vector<Scenario> scenarios()
@@ -93,67 +66,9 @@ Render render (const Scenario& scenario)
     return result;
 }
 
-Fingerprint fingerprint (const juce::String& name, const Render& render)
+juce::File profileFile()
 {
-    Fingerprint result;
-    result.name = name;
-    result.frames = (int64_t) render.left.size();
-    result.hash = hashOf (render);
-    result.peak = render.peak();
-
-    double sum = 0.0;
-    for (size_t i = 0; i < render.left.size(); ++i)
-        sum += (double) render.left[i] * render.left[i] + (double) render.right[i] * render.right[i];
-    result.rms = render.left.empty() ? 0.0 : std::sqrt (sum / (2.0 * (double) render.left.size()));
-    return result;
-}
-
-juce::String Fingerprint::describe() const
-{
-    return juce::String (frames) + " frames, peak " + juce::String (peak, 9) + ", RMS " + juce::String (rms, 9)
-         + ", hash " + hexOf (hash);
-}
-
-juce::File referenceFile()
-{
-    return juce::File (ZURE_TEST_DATA_DIR).getChildFile ("sound-renders.txt");
-}
-
-std::map<juce::String, Fingerprint> readReference (const juce::File& file)
-{
-    std::map<juce::String, Fingerprint> result;
-    juce::StringArray lines;
-    file.readLines (lines);
-
-    for (const auto& line : lines)
-    {
-        if (line.trim().isEmpty() || line.startsWithChar ('#'))
-            continue;
-
-        const auto fields = juce::StringArray::fromTokens (line, " ", "");
-        if (fields.size() != 5)
-            continue;
-
-        Fingerprint entry;
-        entry.name = fields[0];
-        entry.frames = fields[1].getLargeIntValue();
-        entry.hash = (uint64_t) fields[2].getHexValue64();
-        entry.peak = fields[3].getDoubleValue();
-        entry.rms = fields[4].getDoubleValue();
-        result[entry.name] = entry;
-    }
-    return result;
-}
-
-bool writeReference (const juce::File& file, const std::vector<Fingerprint>& fingerprints)
-{
-    juce::String text ("# name frames hash peak rms: renders through processBlock at 48 kHz, blocks of 512.\n"
-                       "# Written by scripts/render-reference; a changed line is a changed sound.\n");
-    for (const auto& entry : fingerprints)
-        text << entry.name << ' ' << juce::String (entry.frames) << ' '
-             << hexOf (entry.hash) << ' '
-             << juce::String (entry.peak, 9) << ' ' << juce::String (entry.rms, 9) << '\n';
-    return file.replaceWithText (text);
+    return juce::File (ZURE_TEST_DATA_DIR).getChildFile ("sound-profiles.bin");
 }
 
 double differenceDb (const Render& expected, const Render& actual)

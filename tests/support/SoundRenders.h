@@ -4,15 +4,14 @@
 
 #include <juce_core/juce_core.h>
 
-#include <cstdint>
-#include <map>
 #include <vector>
 
-/** Fixed renders of the whole instrument through processBlock, and the fingerprints that pin
-    their sound: the parameter-default beat and every factory preset, two bars each at 48 kHz.
+/** Fixed renders of the whole instrument through processBlock: the parameter-default beat and
+    every factory preset, two bars each at 48 kHz.
 
-    The fingerprints live in tests/data/sound-renders.txt; scripts/render-reference writes them
-    anew (and, when asked, the renders themselves, for a comparison within a tolerance). */
+    Their profiles (support/SoundProfile.h) live in tests/data/sound-profiles.bin;
+    scripts/render-reference writes them anew (and, when asked, the renders themselves, for a
+    comparison sample by sample). */
 namespace soundRenders
 {
 inline constexpr double sampleRate = 48000.0;
@@ -32,27 +31,8 @@ std::vector<Scenario> scenarios();
     its tempo with the internal transport running. */
 Render render (const Scenario& scenario);
 
-/** What pins a render bit for bit (length and hash), and what tells a reader how far a changed
-    render moved (peak and RMS over both channels). */
-struct Fingerprint
-{
-    juce::String name;
-    int64_t frames = 0;
-    uint64_t hash = 0;
-    double peak = 0.0;
-    double rms = 0.0;
-
-    bool sameBits (const Fingerprint& other) const noexcept { return frames == other.frames && hash == other.hash; }
-    juce::String describe() const;
-};
-
-Fingerprint fingerprint (const juce::String& name, const Render& render);
-
-/** The stored fingerprints by name; empty when the file is missing or unreadable. */
-std::map<juce::String, Fingerprint> readReference (const juce::File& file);
-bool writeReference (const juce::File& file, const std::vector<Fingerprint>& fingerprints);
-
-juce::File referenceFile();
+/** The stored profiles of every scenario. */
+juce::File profileFile();
 
 /** The largest sample difference between two renders in dBFS: minus infinity when they are equal,
     plus infinity when their lengths differ. */
