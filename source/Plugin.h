@@ -356,9 +356,51 @@ public:
     int undoBankDeletion();
 
     //==============================================================================
-    // Still to come beside the sections above: export and import of User presets as portable
-    // files and of whole soundbanks. Elsewhere in the tree, pages of the editor (createEditor)
+    // Portable preset files. A file from outside is read and checked completely before anything
+    // reaches the User slots; an export replaces its target only with a file that was written
+    // whole. Still to come: soundbanks. Elsewhere in the tree, pages of the editor (createEditor)
     // still hold marked stand-ins.
+
+    /** How an export treats an existing file that the user did not choose. The save dialog asks
+        about the file chosen; the export puts its extension on that name, and a file of the
+        name with the extension is not the one the dialog asked about. */
+    enum class ReplaceOther { refuse, replace };
+
+    /** The file an export writes for the chosen file: the chosen file with the extension. */
+    static juce::File exportTarget (const juce::File& chosen, const char* extension);
+
+    /** True when exporting to the chosen file would replace an existing file other than it. The
+        caller asks the user and, when they agree, exports with ReplaceOther::replace; without
+        that the export refuses. */
+    static bool exportReplacesOther (const juce::File& chosen, const char* extension);
+
+    /** What an export that refused to replace another file says about it. */
+    static juce::String replaceQuestion (const juce::File& target);
+
+    /** Adds the ".radizeved" preset in the file to the lowest free User slot; the slot, or -1 with
+        one sentence in error. The current kit is not touched. */
+    int importUserPreset (const juce::File& file, juce::String& error);
+    /** Writes the slot's kit as a ".radizeved" preset for the chosen file, verified by reading it
+        back before it replaces anything; false with one sentence in error. */
+    bool exportUserPreset (int slot, const juce::File& chosen, juce::String& error,
+                           ReplaceOther replaceOther = ReplaceOther::refuse);
+    /** Inflates one preset file's tree with the checked reader, counting its unpacked bytes into
+        unpackedTotal (0 before the first preset of an operation); invalid with error set when the
+        bytes are damaged or over the limits. The root's type is not checked. */
+    static juce::ValueTree readPortableKit (juce::InputStream& in, juce::String& error, juce::uint64& unpackedTotal);
+    /** True when the tree is a complete kit of this processor: known, finite, in-range and unique
+        parameters, sound embedded samples and wavetables, nothing else. */
+    bool validatePortablePreset (const juce::ValueTree& kit, juce::String& error) const;
+    /** Gives an imported kit its factory sample names and its name (or the fallback), and switches
+        off playing, recording, host sync and the click. */
+    static void prepareImportedKit (juce::ValueTree& kit, const juce::String& fallbackName);
+    /** Writes the kit (with its factory sample names) as a new preset file; false with error set. */
+    static bool writePortableKit (const juce::ValueTree& kit, const juce::File& file, juce::String& error,
+                                  const AtomicFileWrite::Faults& faults = {});
+    /** False, with a sentence giving its size, for a kit whose binary tree exceeds one preset's limit. */
+    static bool checkPortableSize (const juce::ValueTree& kit, juce::String& error);
+    /** The length of the kit's binary tree, counted without storing it. */
+    static juce::uint64 portablePresetBytes (const juce::ValueTree& kit);
 
     //==============================================================================
     // Members, grouped by the thread that owns them. Declaration order matters only where a
@@ -409,6 +451,8 @@ public:
     juce::uint32 lastLibraryRefresh = 0;
     /** The millisecond counter that throttles refreshes; tests put a clock of their own here. */
     std::function<juce::uint32()> libraryClock { [] { return juce::Time::getMillisecondCounter(); } };
+    /** Failures that tests inject into the files that exports and imports write; empty in the program. */
+    AtomicFileWrite::Faults portableFaults;
 
     /** The take being backed up, its pattern generation and each step's values before it. */
     int lastTakeId = 0;
@@ -661,10 +705,19 @@ private:
 
     // Voice sample and wavetable slots (private)
 
+    // Portable preset files (private)
+    /** An imported kit as it goes into a slot: every parameter it leaves out at its default, then
+        prepareImportedKit. */
+    void completeImportedKit (juce::ValueTree& kit, const juce::String& fallbackName) const;
+
     // User presets (private)
     /** After a library call: the library's stubs into banks, its failure (or nothing) into libraryStatus. */
     void mirrorLibrary (const juce::Result& result);
+    /** The library's stubs into banks. */
+    void copyLibraryStubs();
     void forgetDeletedBank();
+    /** The free slots of banks, ascending. */
+    std::vector<int> freeBanks() const;
     /** Tells the host that the slot list, which its state carries, changed. */
     void userPresetsChanged();
 

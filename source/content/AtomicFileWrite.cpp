@@ -9,7 +9,7 @@ constexpr size_t outputBufferBytes = 32768;
 
 AtomicFileWrite::Outcome AtomicFileWrite::write (const juce::File& target,
                                                  const std::function<bool (juce::OutputStream&)>& content,
-                                                 const Faults& faults)
+                                                 const Faults& faults, const Verify& verify)
 {
     const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
     const auto injected = [&] (Step step) { return faults != nullptr && faults (target, step); };
@@ -38,6 +38,9 @@ AtomicFileWrite::Outcome AtomicFileWrite::write (const juce::File& target,
         if (out.getStatus().failed() || injected (Step::flush))
             return fail (Step::flush, out.getStatus().getErrorMessage());
     }
+
+    if ((verify != nullptr && ! verify (temporary)) || injected (Step::verify))
+        return fail (Step::verify, {});
 
     // One rename replaces the target for every reader at once.
     if (injected (Step::rename)

@@ -12,7 +12,7 @@ class AtomicFileWrite
 {
 public:
     /** The steps of a write, in order. */
-    enum class Step { open, write, flush, rename };
+    enum class Step { open, write, flush, verify, rename };
 
     /** Asked before each step finishes; true makes that step fail. Tests use it to fail each step
         in turn; the program leaves it empty. */
@@ -25,9 +25,20 @@ public:
         Step failedAt = Step::open;
         /** The file stream's own error text, when it gave one. */
         juce::String error;
+
+        /** The stream's own text when writing or flushing failed and it gave one, else fallback. */
+        juce::String streamErrorOr (const juce::String& fallback) const
+        {
+            const bool streamFailed = failedAt == Step::write || failedAt == Step::flush;
+            return streamFailed && error.isNotEmpty() ? error : fallback;
+        }
     };
+
+    /** Looks at the complete, flushed temporary file before it replaces the target; false keeps
+        the target as it was. */
+    using Verify = std::function<bool (const juce::File& written)>;
 
     /** Writes what content puts into the stream (false from content fails the write step). */
     static Outcome write (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,
-                          const Faults& faults = {});
+                          const Faults& faults = {}, const Verify& verify = {});
 };

@@ -24,8 +24,7 @@ KitVoiceContent KitVoiceContent::fromKit (const juce::ValueTree& kit)
         if (! isTable && ! child.hasType (sampleType))
             continue;
 
-        // A writer may leave out a voice of 0, which the framework reads as 0.
-        const int voice = storedNumber::clamped (child.getProperty (voiceProperty, 0), -1, numVoices, -1);
+        const int voice = voiceOf (child);
         if (voice < 0 || voice >= numVoices)
             continue;
 
@@ -78,18 +77,29 @@ juce::ValueTree KitVoiceContent::tableTree (int voice, const zevividoz::CustomTa
     return child;
 }
 
-std::shared_ptr<const zevividoz::CustomTable> KitVoiceContent::tableFromTree (const juce::ValueTree& child)
+int KitVoiceContent::voiceOf (const juce::ValueTree& child)
+{
+    // A writer may leave out a voice of 0, which the framework reads as 0.
+    return storedNumber::clamped (child.getProperty (voiceProperty, 0), -1, numVoices, -1);
+}
+
+bool KitVoiceContent::tableData (const juce::ValueTree& child, juce::MemoryBlock& data)
 {
     const auto text = child.getProperty (dataProperty).toString();
     const auto size = embeddedAudio::checkedSize (text);
     if (size <= 0 || (size_t) size > maxTableBytes || (size_t) size % cycleBytes != 0)
-        return nullptr;
+        return false;
 
+    return embeddedAudio::decode (text, (size_t) size, data);
+}
+
+std::shared_ptr<const zevividoz::CustomTable> KitVoiceContent::tableFromTree (const juce::ValueTree& child)
+{
     juce::MemoryBlock data;
-    if (! embeddedAudio::decode (text, (size_t) size, data))
+    if (! tableData (child, data))
         return nullptr;
 
-    std::vector<zevividoz::CustomTable::Cycle> cycles ((size_t) size / cycleBytes);
+    std::vector<zevividoz::CustomTable::Cycle> cycles (data.getSize() / cycleBytes);
     const auto* in = static_cast<const char*> (data.getData());
     for (auto& cycle : cycles)
         for (float& value : cycle)

@@ -33,4 +33,12 @@ struct KitVoiceContent
     /** The table of a "Table" child; null when its data is not 1 to 256 whole cycles or the cycles
         are refused. */
     static std::shared_ptr<const zevividoz::CustomTable> tableFromTree (const juce::ValueTree& child);
+
+    /** The little-endian float32 cycles of a "Table" child, decoded by the checked decoder; false
+        (nothing allocated) unless the data is 1 to 256 whole cycles. */
+    static bool tableData (const juce::ValueTree& child, juce::MemoryBlock& data);
+
+    /** The voice a "Table" or "Sample" child names, 0 when it names none; -1 when the value is not
+        a number, and outside 0..11 when it names no voice. */
+    static int voiceOf (const juce::ValueTree& child);
 };

@@ -10,7 +10,6 @@ const juce::Identifier kitNameProperty ("kitName");
 
 /** A refresh within this long of the last one reports that one's outcome instead. */
 constexpr juce::uint32 refreshIntervalMs = 750;
-constexpr int maxNameLength = 40;
 
 bool isSlot (int slot) noexcept
 {
@@ -71,7 +70,7 @@ int Radir::saveUserPreset (int slot, juce::String name)
         const juce::ScopedLock lock (stateLock);
 
         auto kit = kitTree();
-        name = name.trim().substring (0, maxNameLength);
+        name = name.trim().substring (0, UserPresetLibrary::maxNameLength);
         if (name.isEmpty())
             name = kit.getProperty (kitNameProperty, "Untitled kit").toString();
         kit.setProperty (kitNameProperty, name, nullptr);
@@ -88,13 +87,13 @@ int Radir::saveUserPreset (int slot, juce::String name)
         {
             if (slot < 0)
             {
-                const auto free = std::find_if (banks.begin(), banks.end(), [] (const juce::ValueTree& b) { return ! b.isValid(); });
-                if (free == banks.end())
+                const auto free = freeBanks();
+                if (free.empty())
                 {
                     libraryStatus = UserPresetLibrary::allSlotsUsed;
                     return -1;
                 }
-                slot = (int) (free - banks.begin());
+                slot = free.front();
             }
 
             banks[(size_t) slot] = kit;
@@ -218,9 +217,23 @@ int Radir::undoBankDeletion()
 
 void Radir::mirrorLibrary (const juce::Result& result)
 {
+    copyLibraryStubs();
+    libraryStatus = result.getErrorMessage();
+}
+
+void Radir::copyLibraryStubs()
+{
     for (size_t slot = 0; slot < banks.size(); ++slot)
         banks[slot] = library->slots[slot].createCopy();
-    libraryStatus = result.getErrorMessage();
+}
+
+std::vector<int> Radir::freeBanks() const
+{
+    std::vector<int> free;
+    for (int slot = 0; slot < UserPresetLibrary::numSlots; ++slot)
+        if (! banks[(size_t) slot].isValid())
+            free.push_back (slot);
+    return free;
 }
 
 void Radir::forgetDeletedBank()

@@ -40,10 +40,13 @@ int firstUnknownParameter (int formatVersion) noexcept
     return firstIndexAfter[juce::jmax (0, formatVersion)];
 }
 
-void completeParameterValues (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
+namespace
 {
-    const int firstUnknown = firstUnknownParameter (formatVersionOf (kit));
-
+/** Appends a "PARAM" child for every parameter the kit does not name, with valueFor (index) as its value. */
+template <typename ValueFor>
+void appendMissingParameters (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters,
+                              ValueFor&& valueFor)
+{
     std::unordered_set<juce::String> named;
     named.reserve ((size_t) kit.getNumChildren());
     for (const auto& child : kit)
@@ -56,14 +59,28 @@ void completeParameterValues (juce::ValueTree& kit, const std::vector<juce::Rang
         if (named.count (parameter->paramID) != 0)
             continue;
 
-        const bool unknownToKit = firstUnknown >= 0 && (int) index >= firstUnknown;
         juce::ValueTree param (paramType);
         param.setProperty (idProperty, parameter->paramID, nullptr);
-        param.setProperty (valueProperty,
-                           unknownToKit ? ParameterWriter::plainDefault (*parameter)
-                                        : parameter->convertFrom0to1 (parameter->getValue()),
-                           nullptr);
+        param.setProperty (valueProperty, valueFor (index), nullptr);
         kit.appendChild (param, nullptr);
     }
+}
+} // namespace
+
+void completeParameterValues (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
+{
+    const int firstUnknown = firstUnknownParameter (formatVersionOf (kit));
+    appendMissingParameters (kit, parameters, [&] (size_t index)
+    {
+        const auto& parameter = *parameters[index];
+        const bool unknownToKit = firstUnknown >= 0 && (int) index >= firstUnknown;
+        return unknownToKit ? ParameterWriter::plainDefault (parameter)
+                            : parameter.convertFrom0to1 (parameter.getValue());
+    });
+}
+
+void defaultMissingParameters (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
+{
+    appendMissingParameters (kit, parameters, [&] (size_t index) { return ParameterWriter::plainDefault (*parameters[index]); });
 }
 } // namespace stateMigration

@@ -21,4 +21,8 @@ int firstUnknownParameter (int formatVersion) noexcept;
     the kit's version did not know the parameter yet, its current value otherwise. (The framework
     would reset every parameter without a child to its default.) */
 void completeParameterValues (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters);
+
+/** Gives every parameter that the kit does not name a "PARAM" child with its default plain value,
+    whatever the kit's version: a kit from outside then sounds the same wherever it is loaded. */
+void defaultMissingParameters (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters);
 } // namespace stateMigration

@@ -2,6 +2,7 @@
 
 #include "content/CompressedTree.h"
 #include "content/FolderOverride.h"
+#include "content/PortableFiles.h"
 #include "content/SafeStateXml.h"
 #include "engine/samples/DrumSample.h"
 #include "processor/ParameterVocabulary.h"
@@ -16,7 +17,7 @@ const juce::Identifier indexType ("UserPresets"), presetType ("Preset"), importe
     slotProperty ("slot"), idProperty ("id"), nameProperty ("name"), keyProperty ("key"),
     revisionProperty ("revision"), versionProperty ("version"), kitType ("ZURE_DRUMS"), kitNameProperty ("kitName");
 
-const juce::String indexFileName ("Library.xml"), presetExtension (".radizeved"), untitled ("Untitled kit");
+const juce::String indexFileName ("Library.xml"), presetExtension (portableFiles::presetExtension), untitled ("Untitled kit");
 
 const juce::String indexMissing ("The User library index is missing. Restore Library.xml before saving."),
     indexUnreadable ("The User library index could not be read. Your presets have not been changed."),
@@ -358,10 +359,7 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
         }, faults);
 
         if (! written.written)
-        {
-            const bool streamFailed = written.failedAt == AtomicFileWrite::Step::write || written.failedAt == AtomicFileWrite::Step::flush;
-            return fail (streamFailed && written.error.isNotEmpty() ? written.error : cannotWrite);
-        }
+            return fail (written.streamErrorOr (cannotWrite));
     }
 
     for (int i = newIndex.getNumChildren(); --i >= 0;)
@@ -473,7 +471,7 @@ juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, Preset
             if (ids[(size_t) slot].isEmpty())
                 continue;
 
-            const auto copy = staging.getChildFile ("preset-" + juce::String (++copied).paddedLeft ('0', 3) + presetExtension);
+            const auto copy = staging.getChildFile (portableFiles::bankEntryName (++copied));
             if (! presetFile (ids[(size_t) slot]).copyFileTo (copy))
                 return fail (snapshotFailed);
 

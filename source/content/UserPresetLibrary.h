@@ -26,6 +26,9 @@ class UserPresetLibrary
 public:
     static constexpr int numSlots = 99;
 
+    /** A preset's name is cut to this many characters when it is saved or imported. */
+    static constexpr int maxNameLength = 40;
+
     /** What a save into the lowest free slot reports when there is none. */
     static const juce::String allSlotsUsed;
 
