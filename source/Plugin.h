@@ -333,6 +333,9 @@ public:
     bool import (int voice, const juce::File& wav, int frameSize, juce::String& error);
     /** Imports an audio file as the voice's sample, with its edits reset; false with a reason. */
     bool importSample (int voice, const juce::File& file, juce::String& error);
+    /** Makes a sample decoded elsewhere the voice's sample as an import does: edits reset, sample
+        source on. Message thread. */
+    void installSample (int voice, std::shared_ptr<const DrumSample> sample);
     /** Installs a ready sample, or none, and tells the host its state changed. */
     void setSample (int voice, std::shared_ptr<const DrumSample> sample);
     /** The voice's trim, fades and sample switches back to their defaults. */

@@ -30,10 +30,18 @@ bool Radir::importSample (int voice, const juce::File& file, juce::String& error
     if (sample == nullptr)
         return false;
 
+    installSample (voice, std::move (sample));
+    return true;
+}
+
+void Radir::installSample (int voice, std::shared_ptr<const DrumSample> sample)
+{
+    if (! juce::isPositiveAndBelow (voice, numVoices) || sample == nullptr)
+        return;
+
     resetSampleEdits (voice);
     setSample (voice, std::move (sample));
     ParameterWriter (parameters).bare (id (voice, "sampleEnabled"), 1.0f);
-    return true;
 }
 
 void Radir::setSample (int voice, std::shared_ptr<const DrumSample> sample)
