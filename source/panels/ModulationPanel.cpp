@@ -48,12 +48,7 @@ ModulationPanel::ModulationPanel (Radir& radir) : drums (radir)
     addAndMakeVisible (hitButton);
     addAndMakeVisible (backButton);
 
-    voicePicker.onChange = [this]
-    {
-        // The main page answers with setVoice; the page does not rebind itself.
-        if (onVoiceChanged && voicePicker.getSelectedId() > 0)
-            onVoiceChanged (voicePicker.getSelectedId() - 1);
-    };
+    forwardVoicePicks (voicePicker, onVoiceChanged);
     hitButton.onClick = [this] { drums.auditionTriggers[(size_t) voice].exchange (1); };
     backButton.onClick = [this]
     {

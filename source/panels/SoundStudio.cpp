@@ -100,12 +100,7 @@ void SoundStudio::configure()
         if (onOpenSampleEditor)
             onOpenSampleEditor();
     };
-    voicePicker.onChange = [this]
-    {
-        // The main page answers with setVoice; the page does not switch itself.
-        if (onVoiceChanged && voicePicker.getSelectedId() > 0)
-            onVoiceChanged (voicePicker.getSelectedId() - 1);
-    };
+    forwardVoicePicks (voicePicker, onVoiceChanged);
     hitButton.onClick = [this] { drums.auditionTriggers[(size_t) voice].exchange (1); };
 }
 

@@ -27,11 +27,7 @@ VoiceFxPanel::VoiceFxPanel (Radir& radir, bool forKit) : drums (radir), kit (for
     voicePicker.setComponentID ("fx-voice");
     voicePicker.setTitle ("Drum effects");
     fillVoicePicker (voicePicker);
-    voicePicker.onChange = [this]
-    {
-        if (onVoiceChanged)
-            onVoiceChanged (voicePicker.getSelectedId() - 1);
-    };
+    forwardVoicePicks (voicePicker, onVoiceChanged);
 
     hitButton.setComponentID ("fx-hit");
     hitButton.onClick = [this] { drums.auditionTriggers[(size_t) voice].exchange (1); };

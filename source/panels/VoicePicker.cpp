@@ -11,4 +11,13 @@ void fillVoicePicker (juce::ComboBox& picker)
     for (const int voice : Radir::displayOrder)
         picker.addItem (names[voice], voice + 1);
 }
+
+void forwardVoicePicks (juce::ComboBox& picker, const std::function<void (int)>& onVoiceChanged)
+{
+    picker.onChange = [&picker, &onVoiceChanged]
+    {
+        if (onVoiceChanged && picker.getSelectedId() > 0)
+            onVoiceChanged (picker.getSelectedId() - 1);
+    };
+}
 } // namespace drumsUI

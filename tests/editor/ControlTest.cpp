@@ -1,19 +1,12 @@
 #include "editor/Control.h"
 #include "support/EditorFixture.h"
 #include "support/ParameterProbe.h"
+#include "support/ValueBox.h"
 #include "support/WriteLog.h"
 
 class ParameterControl : public EditorFixture
 {
 protected:
-    juce::Label& valueBox (drumsUI::Control& control)
-    {
-        for (auto* child : control.slider.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                return *label;
-        throw std::runtime_error ("no value box");
-    }
-
     ParameterProbe probe { radir->parameters };
 };
 
@@ -94,14 +87,10 @@ TEST_F (ParameterControl, doubleClickResetAndATypedValueAreOneGestureEach)
     }
     {
         WriteLog log (*radir);
-        auto& box = valueBox (control);
-        box.showEditor();
-        ASSERT_NE (box.getCurrentTextEditor(), nullptr);
-        box.getCurrentTextEditor()->setText ("250 ms", false);
-        box.hideEditor (false);
+        typeValue (control, "250 ms");
         EXPECT_TRUE (log.oneGesture (id)) << log.writtenGestures (id) << " written gestures, " << log.bare (id) << " bare";
         EXPECT_NEAR (probe (id), 0.25f, 1.0e-4f);
-        EXPECT_EQ (box.getText(), "250 ms");
+        EXPECT_EQ (valueBox (control).getText(), "250 ms");
         EXPECT_EQ (log.written(), juce::StringArray (id));
     }
 }

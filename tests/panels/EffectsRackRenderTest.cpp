@@ -1,5 +1,6 @@
 #include "support/EditorFixture.h"
 #include "support/ParameterProbe.h"
+#include "support/ValueBox.h"
 
 #include <algorithm>
 
@@ -29,21 +30,6 @@ protected:
             probe.set (Radir::id (v, "level"), v == 0 ? 0.75f : 0.0f);
         probe.set (Radir::id (0, "decay"), 0.025f);
         probe.set (Radir::id (0, "pitchEnv"), 0.0f);
-    }
-
-    /** Types a value into a control's value box, as a user would. */
-    void type (drumsUI::Control& control, const juce::String& text)
-    {
-        for (auto* child : control.slider.getChildren())
-            if (auto* box = dynamic_cast<juce::Label*> (child))
-            {
-                box->showEditor();
-                ASSERT_NE (box->getCurrentTextEditor(), nullptr);
-                box->getCurrentTextEditor()->setText (text, false);
-                box->hideEditor (false);
-                return;
-            }
-        FAIL() << "no value box";
     }
 
     /** Plays Kick 1 with the rack's Hit and renders 30,000 samples of the left channel. */
@@ -81,14 +67,14 @@ TEST_F (EffectsRackRender, aDelayTurnedOnInEitherRackEchoesTheHitAtItsTime)
     EXPECT_EQ (echoOnset (hitAndRender(), dry), -1) << "the same hit renders the same";
 
     // The drum's synced eighth at 120 bpm: 0.25 s.
-    type (*drumRack.controls[9], "50%");
+    typeValue (*drumRack.controls[9], "50%");
     EXPECT_FLOAT_EQ (probe (Radir::id (0, "fxDelay")), 0.5f);
     EXPECT_EQ (echoOnset (hitAndRender(), dry), sounding + 12000);
 
     // A quarter instead: 0.5 s.
     drumRack.divisionPicker.setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (echoOnset (hitAndRender(), dry), sounding + 24000);
-    type (*drumRack.controls[9], "0%");
+    typeValue (*drumRack.controls[9], "0%");
 
     // The kit's delay, unsynced at 100 ms.
     window.content.setPage (3);
@@ -96,8 +82,8 @@ TEST_F (EffectsRackRender, aDelayTurnedOnInEitherRackEchoesTheHitAtItsTime)
     EXPECT_EQ (probe ("kit_fxDelaySync"), 0.0f);
     window.content.timerCallback();
     ASSERT_TRUE (kitRack.controls[10]->isEnabled());
-    type (*kitRack.controls[10], "100 ms");
-    type (*kitRack.controls[9], "40%");
+    typeValue (*kitRack.controls[10], "100 ms");
+    typeValue (*kitRack.controls[9], "40%");
     window.content.setPage (2);
     EXPECT_NEAR (echoOnset (hitAndRender(), dry), sounding + 4800, 1) << "a typed time reads between two samples";
 }
