@@ -75,6 +75,20 @@ void SyntheticInput::rightClick (juce::Component& target, std::optional<juce::Po
     click (target, at, juce::ModifierKeys::rightButtonModifier);
 }
 
+void SyntheticInput::wheel (juce::Component& target, float deltaX, float deltaY, std::optional<juce::Point<float>> at)
+{
+    const auto where = at.value_or (centreOf (target));
+    send (target, where, {});
+
+    juce::MouseWheelDetails details {};
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    auto* peer = target.getPeer();
+    peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse,
+                            peer->getComponent().getLocalPoint (&target, where), now, details);
+    ++now;
+}
+
 bool SyntheticInput::key (juce::Component& target, const juce::KeyPress& keyPress)
 {
     auto* peer = target.getPeer();

@@ -23,6 +23,9 @@ public:
     void doubleClick (juce::Component& target, std::optional<juce::Point<float>> at = {});
     void rightClick (juce::Component& target, std::optional<juce::Point<float>> at = {});
 
+    /** Turns the mouse wheel over the target by the framework's wheel deltas. */
+    void wheel (juce::Component& target, float deltaX, float deltaY, std::optional<juce::Point<float>> at = {});
+
     /** Gives the target keyboard focus, then sends the key to the focused component; true when
         some component used it. Messages that the key posted (a shortcut's click) are delivered
         before it returns. */

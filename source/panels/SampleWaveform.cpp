@@ -1,0 +1,287 @@
+#include "panels/SampleWaveform.h"
+
+#include "Plugin.h"
+#include "editor/Palette.h"
+#include "processor/ParameterWriter.h"
+
+#include <cmath>
+
+namespace drumsUI
+{
+namespace
+{
+constexpr int startHandle = 0, endHandle = 1;
+constexpr float tagWidth = 64.0f, tagHeight = 22.0f;
+
+/** Seconds with three decimals. */
+juce::String seconds (int frames, double rate)
+{
+    return juce::String ((double) frames / rate, 3) + " s";
+}
+
+void paintTag (juce::Graphics& g, float x, juce::Colour colour, const juce::String& text)
+{
+    const juce::Rectangle<float> tag (x, 0.0f, tagWidth, tagHeight);
+    g.setColour (colour);
+    g.fillRoundedRectangle (tag, 3.0f);
+    g.setColour (background);
+    g.setFont (juce::Font (12.0f, juce::Font::bold));
+    g.drawText (text, tag, juce::Justification::centred, false);
+}
+} // namespace
+
+SampleWaveform::SampleWaveform (Radir& radir) : drums (radir)
+{
+    setComponentID ("sample-waveform");
+    setTitle ("Sample waveform trim handles");
+    setDescription ("Drag the start and end lines to trim. Use the Start and End controls for precise or accessible editing.");
+}
+
+SampleWaveform::~SampleWaveform()
+{
+    abandonDrag();
+}
+
+void SampleWaveform::refresh()
+{
+    auto current = drums.sampleSnapshot (voice);
+    if (current != sample)
+    {
+        sample = std::move (current);
+        zoom = 1.0;
+        viewStart = 0.0;
+        columns = {};
+    }
+    repaint();
+}
+
+void SampleWaveform::setZoom (double newZoom)
+{
+    zoom = juce::jlimit (1.0, maxZoom, newZoom);
+    viewStart = (double) trimValue (startHandle);
+    clampView();
+    repaint();
+}
+
+void SampleWaveform::clampView()
+{
+    viewStart = juce::jlimit (0.0, 1.0 - 1.0 / zoom, viewStart);
+}
+
+float SampleWaveform::trimValue (int handle) const
+{
+    return load (drums.sampleValues[voice][handle == startHandle ? Radir::sampleStart : Radir::sampleEnd]);
+}
+
+juce::RangedAudioParameter& SampleWaveform::trimParameter (int handle, int ofVoice) const
+{
+    auto* parameter = drums.parameters.getParameter (Radir::id (ofVoice, handle == startHandle ? "sampleStart" : "sampleEnd"));
+    jassert (parameter != nullptr);
+    return *parameter;
+}
+
+float SampleWaveform::fractionAt (float x) const
+{
+    const float width = getWidth() >= 2 ? (float) getWidth() : 1.0f;
+    const double fraction = (double) (x / width) / zoom + viewStart;
+    return juce::jlimit (0.0f, 1.0f, (float) fraction);
+}
+
+float SampleWaveform::positionOf (double fraction) const
+{
+    return (float) ((fraction - viewStart) * zoom * getWidth());
+}
+
+void SampleWaveform::mouseDown (const juce::MouseEvent& event)
+{
+    if (sample == nullptr)
+        return;
+
+    abandonDrag();
+    const float p = fractionAt (event.position.x);
+    const float s = trimValue (startHandle), e = trimValue (endHandle);
+    dragHandle = std::abs (p - e) <= std::abs (p - s) ? endHandle : startHandle;
+    dragVoice = voice;
+    trimParameter (dragHandle, dragVoice).beginChangeGesture();
+    mouseDrag (event);
+}
+
+void SampleWaveform::mouseDrag (const juce::MouseEvent& event)
+{
+    if (dragHandle >= 0)
+        dragTo (event.position.x);
+}
+
+void SampleWaveform::dragTo (float x)
+{
+    const float p = fractionAt (x);
+    const float gap = sample != nullptr ? 1.0f / (float) sample->frames() : 0.0001f;
+
+    // The other trim is read from the dragged voice, whatever the view shows by now.
+    const auto& trims = drums.sampleValues[dragVoice];
+    const float v = dragHandle == startHandle ? juce::jmin (load (trims[Radir::sampleEnd]) - gap, p)
+                                              : juce::jmax (load (trims[Radir::sampleStart]) + gap, p);
+    ParameterWriter::bare (trimParameter (dragHandle, dragVoice), juce::jlimit (0.0f, 1.0f, v));
+    repaint();
+}
+
+void SampleWaveform::mouseUp (const juce::MouseEvent&)
+{
+    abandonDrag();
+}
+
+void SampleWaveform::abandonDrag()
+{
+    if (dragHandle >= 0)
+        trimParameter (dragHandle, dragVoice).endChangeGesture();
+    dragHandle = -1;
+}
+
+void SampleWaveform::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    viewStart -= (double) (wheel.deltaX + wheel.deltaY) * 0.2 / zoom;
+    clampView();
+    repaint();
+}
+
+bool SampleWaveform::readsFrames (float width) const
+{
+    if (sample == nullptr || zoom <= 1.0)
+        return false;
+
+    const double visibleBins = DrumSample::overviewBins / zoom;
+    const double visibleValues = (double) sample->frames() * sample->channels() / zoom;
+    return visibleBins < width && visibleValues <= (double) maxValuesPerPaint;
+}
+
+SampleWaveform::Peak SampleWaveform::peakAt (int x, float width) const
+{
+    const double from = (double) ((float) x / width) / zoom + viewStart;
+    const double to = (double) ((float) (x + 1) / width) / zoom + viewStart;
+    Peak peak;
+
+    if (readsFrames (width))
+    {
+        const int n = sample->frames();
+        const int first = juce::jlimit (0, n - 1, (int) std::floor (from * n));
+        const int end = juce::jlimit (first + 1, n, (int) std::ceil (to * n));
+        for (int ch = 0; ch < sample->channels(); ++ch)
+        {
+            const auto range = juce::FloatVectorOperations::findMinAndMax (sample->audio.getReadPointer (ch, first), end - first);
+            peak.low = juce::jmin (peak.low, range.getStart());
+            peak.high = juce::jmax (peak.high, range.getEnd());
+        }
+        return peak;
+    }
+
+    const int last = DrumSample::overviewBins - 1;
+    const int lo = juce::jlimit (0, last, (int) (from * DrumSample::overviewBins));
+    const int hi = juce::jlimit (lo, last, (int) (to * DrumSample::overviewBins));
+    for (int bin = lo; bin <= hi; ++bin)
+    {
+        peak.low = juce::jmin (peak.low, sample->overview[(size_t) bin].min);
+        peak.high = juce::jmax (peak.high, sample->overview[(size_t) bin].max);
+    }
+    return peak;
+}
+
+void SampleWaveform::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    g.fillAll (background);
+    g.setColour (line);
+    g.drawRect (getLocalBounds(), 1);
+
+    if (sample == nullptr)
+    {
+        g.setColour (muted);
+        g.setFont (juce::Font (17.0f));
+        g.drawText ("Import a drum sample to begin", getLocalBounds(), juce::Justification::centred, true);
+        return;
+    }
+
+    if (getWidth() >= 3)
+        paintColumns (g, h);
+    paintTrims (g, w, h);
+}
+
+void SampleWaveform::paintColumns (juce::Graphics& g, float h) const
+{
+    const float middle = h * 0.5f;
+
+    // A peak above full scale shrinks the drawing; a quieter sample still fills the height. A
+    // view too low for the margins draws a flat line rather than an upside-down one.
+    const float scale = juce::jmax (0.0f, (h - 55.0f) * 0.5f / juce::jmax (sample->peak, 1.0f));
+    const auto& peaks = columnPeaks();
+
+    // One shape for all columns: at a fractional window scale neighbouring columns share a
+    // pixel, which separate fills would each cover only in part and so draw as stripes.
+    juce::Path shape;
+    shape.preallocateSpace (5 * getWidth());
+    for (int x = 1; x <= getWidth() - 2; ++x)
+    {
+        const auto& peak = peaks[(size_t) x];
+        const float top = middle - peak.high * scale;
+        shape.addRectangle ((float) x, top, 1.0f, middle - peak.low * scale + 0.5f - top);
+    }
+    g.setColour (mint.withAlpha (0.7f));
+    g.fillPath (shape);
+}
+
+const std::vector<SampleWaveform::Peak>& SampleWaveform::columnPeaks() const
+{
+    const int width = getWidth();
+    if (columns.sample != sample.get() || columns.zoom != zoom || columns.viewStart != viewStart || columns.width != width)
+    {
+        columns.sample = sample.get();
+        columns.zoom = zoom;
+        columns.viewStart = viewStart;
+        columns.width = width;
+        columns.peaks.assign ((size_t) width, {});
+        for (int x = 1; x <= width - 2; ++x)
+            columns.peaks[(size_t) x] = peakAt (x, (float) width);
+    }
+    return columns.peaks;
+}
+
+DrumSample::Trim SampleWaveform::playedSpan() const
+{
+    return DrumSample::trimFor (sample->frames(), trimValue (startHandle), trimValue (endHandle));
+}
+
+juce::String SampleWaveform::readout() const
+{
+    const auto played = playedSpan();
+    auto text = seconds (played.start, sample->rate) + " - " + seconds (played.end, sample->rate) + "  /  "
+                + seconds (played.end - played.start, sample->rate) + " selected";
+    if (trimValue (startHandle) > trimValue (endHandle))
+        text += " / crossed trims ordered";
+    return text;
+}
+
+void SampleWaveform::paintTrims (juce::Graphics& g, float w, float h) const
+{
+    const int n = sample->frames();
+    const auto played = playedSpan();
+    const float startX = positionOf ((double) played.start / n);
+    const float endX = positionOf ((double) played.end / n);
+
+    g.setColour (background.withAlpha (0.75f));
+    const float shadeLeft = juce::jlimit (0.0f, w, startX);
+    const float shadeRight = juce::jlimit (0.0f, w, endX);
+    g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, shadeLeft, h));
+    g.fillRect (juce::Rectangle<float> (shadeRight, 0.0f, w - shadeRight, h));
+
+    g.setColour (mint);
+    g.drawLine (startX, 0.0f, startX, h, 2.0f);
+    paintTag (g, startX < 0.0f ? 0.0f : juce::jmin (w - tagWidth, startX), mint, "START");
+
+    g.setColour (amber);
+    g.drawLine (endX, 0.0f, endX, h, 2.0f);
+    paintTag (g, endX - tagWidth < 0.0f ? 0.0f : juce::jmin (w - tagWidth, endX - tagWidth), amber, "END");
+
+    g.setColour (ink);
+    g.setFont (juce::Font (12.0f));
+    g.drawText (readout(), juce::Rectangle<float> (12.0f, h - 25.0f, w - 24.0f, 22.0f), juce::Justification::centredLeft, true);
+}
+} // namespace drumsUI

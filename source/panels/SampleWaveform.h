@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/samples/DrumSample.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+class Radir;
+
+namespace drumsUI
+{
+/** The sample editor's waveform strip: the voice's sample, what the trims cut off shaded, the
+    START and END lines with their tags and the trimmed span in seconds. A press moves the nearer
+    trim to the pointer and a drag carries it on; the wheel pans a zoomed view. The sample editor
+    sets the voice and calls refresh; the view has no timer. Message thread only. */
+class SampleWaveform : public juce::Component
+{
+public:
+    explicit SampleWaveform (Radir&);
+    ~SampleWaveform() override;
+
+    /** Takes the voice's sample anew; another sample than before resets the zoom and the view. */
+    void refresh();
+
+    /** Magnification clamped to 1..maxZoom, with the view's left edge at the start trim as far as
+        the zoom allows. */
+    void setZoom (double newZoom);
+
+    /** Ends a trim drag in progress and closes its gesture, for an owner that hides the view or
+        changes its voice under the pointer. */
+    void abandonDrag();
+
+    /** The range drawn in one pixel column: the lowest and highest sample value in it, with 0. */
+    struct Peak
+    {
+        float low = 0.0f;
+        float high = 0.0f;
+    };
+
+    /** Column x of a view `width` pixels wide. Folds the overview's bins under the column, or in a
+        deep zoom (readsFrames) the sample's own frames under it. Needs a sample. */
+    Peak peakAt (int x, float width) const;
+
+    /** True when a view this wide is drawn from the frames of its visible span: zoomed in so far
+        that the overview has fewer bins than the view has pixels, yet the span holds at most
+        maxValuesPerPaint sample values. Otherwise the overview is drawn, blocky as it may be. */
+    bool readsFrames (float width) const;
+
+    /** The frames the engine plays for the current trims, crossed or not. Needs a sample. */
+    DrumSample::Trim playedSpan() const;
+
+    /** The line printed at the bottom: the played span in seconds. Needs a sample. */
+    juce::String readout() const;
+
+    static constexpr double maxZoom = 16.0;
+    static constexpr juce::int64 maxValuesPerPaint = 1 << 22;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+
+    Radir& drums;
+    int voice = 0;
+    /** -1 no drag, 0 the START trim, 1 the END trim. */
+    int dragHandle = -1;
+    double zoom = 1.0;
+    /** The sample fraction at the left edge, within [0, 1 - 1 / zoom]. */
+    double viewStart = 0.0;
+    std::shared_ptr<const DrumSample> sample;
+
+private:
+    /** The sample fraction under a horizontal position, clamped to 0..1. */
+    float fractionAt (float x) const;
+    /** The horizontal position of a sample fraction. */
+    float positionOf (double fraction) const;
+    void dragTo (float x);
+    void clampView();
+    float trimValue (int handle) const;
+    juce::RangedAudioParameter& trimParameter (int handle, int ofVoice) const;
+
+    void paintColumns (juce::Graphics&, float height) const;
+    /** Every column's peak for the view as it stands (index = pixel column). */
+    const std::vector<Peak>& columnPeaks() const;
+    void paintTrims (juce::Graphics&, float width, float height) const;
+
+    /** The voice whose trim the drag moves, fixed at the press. */
+    int dragVoice = 0;
+
+    /** The columns of the last paint, drawn again while the sample, zoom, view and width stay:
+        the view repaints at every tick, and a deep zoom's columns read the sample's frames. */
+    struct Columns
+    {
+        const DrumSample* sample = nullptr;
+        double zoom = 0.0, viewStart = 0.0;
+        int width = 0;
+        std::vector<Peak> peaks;
+    };
+    mutable Columns columns;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleWaveform)
+};
+} // namespace drumsUI
