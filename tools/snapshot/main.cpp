@@ -2,7 +2,7 @@
 //
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
 //                      [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]
-//                      [--tab <0..3>] [--step <0..255>]
+//                      [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]]
 //                      [--learn <1..2>]
 //        zure_snapshot <output.png> --maps
 //        zure_snapshot --all <folder>
@@ -11,10 +11,13 @@
 // with its pattern and shows a playhead on its fifth step. --resolution and --bars then change
 // the grid and the bar count as a choice in the grid toolbar does, moving and repeating the hits. --all writes the window at 80 %, 100 %
 // and 125 % ("editor-80.png", ...), the same with factory preset 1 ("pattern-80.png", ...), each
-// page at 100 % ("page-1.png" to "page-6.png") and the look's parts ("look.png"). --details opens
-// the chorus, delay or reverb details of the effect rack on page 2 or 3. --tab shows an inspector
-// tab (3: Step details) and --step selects a step; --all also writes the four tabs with factory
-// preset 1 at 100 % ("inspector-0.png" to "inspector-3.png"). --learn turns on MIDI
+// page at 100 % ("page-1.png" to "page-6.png"), the sample editor with a sample at each size,
+// whole and zoomed in ("sample-80.png", "sample-80-zoom.png", ...) and the look's parts
+// ("look.png"). --details opens the chorus, delay or reverb details of the effect rack on page 2
+// or 3. --tab shows an inspector tab (3: Step details) and --step selects a step; --all also
+// writes the four tabs with factory preset 1 at 100 % ("inspector-0.png" to "inspector-3.png").
+// --sample gives the selected drum a generated stereo sample, trimmed, and shows the sample
+// editor with its waveform at the zoom (1 when left out) from the start trim. --learn turns on MIDI
 // learn (1) or Key learn (2, with Keys on); --all adds MIDI learn on the grid ("learn-80.png", ...)
 // and Key learn on the sound studio ("learn-page-1.png"). --maps draws the mapping window's list
 // with a few MIDI assignments; --all adds it as "maps.png".
@@ -39,12 +42,45 @@ bool writePng (juce::Component& component, const juce::File& file)
     return written;
 }
 
-/** What a picture shows. */
+/** What a picture shows; sampleZoom 0 leaves the drum without a sample. */
 struct Picture
 {
     int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0, tab = -1,
-        step = 0, learn = 0;
+        step = 0, learn = 0, sampleZoom = 0;
 };
+
+/** A second and a half of a stereo drum hit: a falling tone with a noisy attack, wider on the right. */
+std::shared_ptr<const DrumSample> generatedHit()
+{
+    constexpr double rate = 48000.0;
+    constexpr int frames = 72000;
+    juce::AudioBuffer<float> audio (2, frames);
+    juce::Random random (11);
+    double phase = 0.0;
+    for (int f = 0; f < frames; ++f)
+    {
+        const double t = f / rate;
+        phase += juce::MathConstants<double>::twoPi * (55.0 + 140.0 * std::exp (-t * 30.0)) / rate;
+        const float tone = (float) (std::sin (phase) * std::exp (-t * 3.0));
+        const float noise = (float) std::exp (-t * 40.0) * (random.nextFloat() * 2.0f - 1.0f);
+        audio.setSample (0, f, 0.8f * tone + 0.3f * noise);
+        audio.setSample (1, f, 0.7f * tone - 0.4f * noise);
+    }
+    juce::String error;
+    return DrumSample::create (std::move (audio), rate, "Generated stereo hit.wav", error);
+}
+
+/** Gives the voice the generated sample, trimmed, and shows it in the sample editor. */
+void showSample (Radir& processor, Editor& editor, int voice)
+{
+    processor.installSample (voice, generatedHit());
+    for (const auto& [field, value] : { std::pair<const char*, float> { "sampleStart", 0.02f }, { "sampleEnd", 0.7f } })
+    {
+        auto* parameter = processor.parameters.getParameter (Radir::id (voice, field));
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+    editor.content.sampleEditor.setVoice (voice);
+}
 
 bool writeEditor (const juce::File& file, const Picture& picture)
 {
@@ -66,12 +102,16 @@ bool writeEditor (const juce::File& file, const Picture& picture)
     editor.content.select (picture.voice, picture.step, false);
     if (picture.tab >= 0)
         editor.content.inspector.tabButtons[(size_t) picture.tab].onClick();
-    editor.content.setPage (picture.page);
+    if (picture.sampleZoom > 0)
+        showSample (processor, editor, picture.voice);
+    editor.content.setPage (picture.sampleZoom > 0 ? 6 : picture.page);
     if (picture.details >= 0)
         (picture.page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (picture.details);
     if (picture.learn > 0)
         editor.content.setLearnMode (picture.learn);
     editor.content.timerCallback();
+    if (picture.sampleZoom > 1)
+        editor.content.sampleEditor.waveform.setZoom (picture.sampleZoom);
     const bool written = writePng (editor, file);
     processor.editorBeingDeleted (window.get());
     return written;
@@ -98,7 +138,7 @@ int usage()
 {
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
                  "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
-                 "                     [--tab <0..3>] [--step <0..255>]\n"
+                 "                     [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]]\n"
                  "                     [--learn <1..2>]\n"
                  "       zure_snapshot <output.png> --maps\n"
                  "       zure_snapshot --all <folder>\n";
@@ -146,6 +186,14 @@ int main (int argc, char** argv)
         keyLearn.learn = 2;
         ok = writeEditor (folder.getChildFile ("learn-page-1.png"), keyLearn) && ok;
         ok = writeMappings (folder.getChildFile ("maps.png")) && ok;
+        for (const auto& [w, h, percent] : sizes)
+            for (int zoom : { 1, 8 })
+            {
+                Picture sample { w, h, 6 };
+                sample.voice = 1;
+                sample.sampleZoom = zoom;
+                ok = writeEditor (folder.getChildFile ("sample-" + juce::String (percent) + (zoom > 1 ? "-zoom" : "") + ".png"), sample) && ok;
+            }
 
         LookSheet sheet;
         ok = writePng (sheet, folder.getChildFile ("look.png")) && ok;
@@ -184,6 +232,8 @@ int main (int argc, char** argv)
             picture.step = args[++i].getIntValue();
         else if (args[i] == "--learn" && i + 1 < args.size())
             picture.learn = args[++i].getIntValue();
+        else if (args[i] == "--sample")
+            picture.sampleZoom = i + 1 < args.size() && ! args[i + 1].startsWith ("--") ? args[++i].getIntValue() : 1;
         else
             return usage();
     }
@@ -192,7 +242,8 @@ int main (int argc, char** argv)
         || p.height > Editor::maximumHeight || p.page < 0 || p.page > 6 || p.details > 2
         || (p.details >= 0 && p.page != 2 && p.page != 3) || p.voice < 0 || p.voice >= numVoices
         || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8
-        || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255 || p.learn < 0 || p.learn > 2)
+        || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255 || p.learn < 0 || p.learn > 2
+        || p.sampleZoom < 0 || p.sampleZoom > 16)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;

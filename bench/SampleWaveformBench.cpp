@@ -1,0 +1,57 @@
+#include "Plugin.h"
+#include "panels/SampleWaveform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+/** One minute of stereo at the given rate: a decaying noise burst, different on each side. */
+std::shared_ptr<const DrumSample> minuteOfStereo (double rate)
+{
+    const int frames = (int) (60.0 * rate);
+    juce::AudioBuffer<float> audio (2, frames);
+    juce::Random random (7);
+    for (int f = 0; f < frames; ++f)
+    {
+        const float envelope = std::exp (-4.0f * (float) f / (float) frames);
+        audio.setSample (0, f, envelope * (random.nextFloat() * 2.0f - 1.0f));
+        audio.setSample (1, f, 0.5f * envelope * (random.nextFloat() * 2.0f - 1.0f));
+    }
+    juce::String error;
+    return DrumSample::create (std::move (audio), rate, "minute", error);
+}
+
+// One paint of the waveform view at the sample editor's design size (992 x 260) with a minute of
+// stereo loaded. Arguments: the zoom (1 = the whole sample from the overview, 16 = the deepest,
+// read from the frames of the visible sixteenth), the sample rate in Hz, and 1 when the view
+// moves before every paint (as while the wheel pans it), so that no column is drawn from the
+// last paint's.
+void sampleWaveformPaint (benchmark::State& state)
+{
+    Radir radir;
+    radir.setSample (0, minuteOfStereo ((double) state.range (1)));
+    drumsUI::SampleWaveform view (radir);
+    view.setSize (992, 260);
+    view.refresh();
+    view.setZoom ((double) state.range (0));
+    view.viewStart = 0.4;
+
+    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
+    const bool moving = state.range (2) != 0;
+    int paints = 0;
+    for (auto _ : state)
+    {
+        if (moving)
+            view.viewStart = 0.4 + 0.001 * (++paints % 2);
+        juce::Graphics g (image);
+        view.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+    }
+    state.counters["framesRead"] = view.readsFrames ((float) view.getWidth()) ? 1 : 0;
+}
+BENCHMARK (sampleWaveformPaint)
+    ->ArgsProduct ({ { 1, 16 }, { 48000, 192000 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
+} // namespace
