@@ -24,14 +24,12 @@ std::shared_ptr<const DrumSample> minuteOfStereo (double rate)
 }
 
 // One paint of the waveform view at the sample editor's design size (992 x 260) with a minute of
-// stereo loaded. Arguments: the zoom (1 = the whole sample from the overview, 16 = the deepest,
-// read from the frames of the visible sixteenth), the sample rate in Hz, and 1 when the view
-// moves before every paint (as while the wheel pans it), so that no column is drawn from the
-// last paint's.
+// 48 kHz stereo loaded. The argument is the zoom: 1 shows the whole sample, 16 the deepest view.
+// Either way the columns fold the sample's overview, never its frames.
 void sampleWaveformPaint (benchmark::State& state)
 {
     Radir radir;
-    radir.setSample (0, minuteOfStereo ((double) state.range (1)));
+    radir.setSample (0, minuteOfStereo (48000.0));
     drumsUI::SampleWaveform view (radir);
     view.setSize (992, 260);
     view.refresh();
@@ -39,19 +37,12 @@ void sampleWaveformPaint (benchmark::State& state)
     view.viewStart = 0.4;
 
     juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
-    const bool moving = state.range (2) != 0;
-    int paints = 0;
     for (auto _ : state)
     {
-        if (moving)
-            view.viewStart = 0.4 + 0.001 * (++paints % 2);
         juce::Graphics g (image);
         view.paintEntireComponent (g, true);
         benchmark::DoNotOptimize (image.getPixelAt (0, 0));
     }
-    state.counters["framesRead"] = view.readsFrames ((float) view.getWidth()) ? 1 : 0;
 }
-BENCHMARK (sampleWaveformPaint)
-    ->ArgsProduct ({ { 1, 16 }, { 48000, 192000 }, { 0, 1 } })
-    ->Unit (benchmark::kMillisecond);
+BENCHMARK (sampleWaveformPaint)->Arg (1)->Arg (16)->Unit (benchmark::kMillisecond);
 } // namespace

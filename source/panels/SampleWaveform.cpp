@@ -50,7 +50,6 @@ void SampleWaveform::refresh()
         sample = std::move (current);
         zoom = 1.0;
         viewStart = 0.0;
-        columns = {};
     }
     repaint();
 }
@@ -144,39 +143,15 @@ void SampleWaveform::mouseWheelMove (const juce::MouseEvent&, const juce::MouseW
     repaint();
 }
 
-bool SampleWaveform::readsFrames (float width) const
-{
-    if (sample == nullptr || zoom <= 1.0)
-        return false;
-
-    const double visibleBins = DrumSample::overviewBins / zoom;
-    const double visibleValues = (double) sample->frames() * sample->channels() / zoom;
-    return visibleBins < width && visibleValues <= (double) maxValuesPerPaint;
-}
-
 SampleWaveform::Peak SampleWaveform::peakAt (int x, float width) const
 {
+    constexpr int last = DrumSample::overviewBins - 1;
     const double from = (double) ((float) x / width) / zoom + viewStart;
     const double to = (double) ((float) (x + 1) / width) / zoom + viewStart;
-    Peak peak;
-
-    if (readsFrames (width))
-    {
-        const int n = sample->frames();
-        const int first = juce::jlimit (0, n - 1, (int) std::floor (from * n));
-        const int end = juce::jlimit (first + 1, n, (int) std::ceil (to * n));
-        for (int ch = 0; ch < sample->channels(); ++ch)
-        {
-            const auto range = juce::FloatVectorOperations::findMinAndMax (sample->audio.getReadPointer (ch, first), end - first);
-            peak.low = juce::jmin (peak.low, range.getStart());
-            peak.high = juce::jmax (peak.high, range.getEnd());
-        }
-        return peak;
-    }
-
-    const int last = DrumSample::overviewBins - 1;
     const int lo = juce::jlimit (0, last, (int) (from * DrumSample::overviewBins));
     const int hi = juce::jlimit (lo, last, (int) (to * DrumSample::overviewBins));
+
+    Peak peak;
     for (int bin = lo; bin <= hi; ++bin)
     {
         peak.low = juce::jmin (peak.low, sample->overview[(size_t) bin].min);
@@ -212,7 +187,6 @@ void SampleWaveform::paintColumns (juce::Graphics& g, float h) const
     // A peak above full scale shrinks the drawing; a quieter sample still fills the height. A
     // view too low for the margins draws a flat line rather than an upside-down one.
     const float scale = juce::jmax (0.0f, (h - 55.0f) * 0.5f / juce::jmax (sample->peak, 1.0f));
-    const auto& peaks = columnPeaks();
 
     // One shape for all columns: at a fractional window scale neighbouring columns share a
     // pixel, which separate fills would each cover only in part and so draw as stripes.
@@ -220,28 +194,12 @@ void SampleWaveform::paintColumns (juce::Graphics& g, float h) const
     shape.preallocateSpace (5 * getWidth());
     for (int x = 1; x <= getWidth() - 2; ++x)
     {
-        const auto& peak = peaks[(size_t) x];
+        const auto peak = peakAt (x, (float) getWidth());
         const float top = middle - peak.high * scale;
         shape.addRectangle ((float) x, top, 1.0f, middle - peak.low * scale + 0.5f - top);
     }
     g.setColour (mint.withAlpha (0.7f));
     g.fillPath (shape);
-}
-
-const std::vector<SampleWaveform::Peak>& SampleWaveform::columnPeaks() const
-{
-    const int width = getWidth();
-    if (columns.sample != sample.get() || columns.zoom != zoom || columns.viewStart != viewStart || columns.width != width)
-    {
-        columns.sample = sample.get();
-        columns.zoom = zoom;
-        columns.viewStart = viewStart;
-        columns.width = width;
-        columns.peaks.assign ((size_t) width, {});
-        for (int x = 1; x <= width - 2; ++x)
-            columns.peaks[(size_t) x] = peakAt (x, (float) width);
-    }
-    return columns.peaks;
 }
 
 DrumSample::Trim SampleWaveform::playedSpan() const

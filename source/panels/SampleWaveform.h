@@ -5,7 +5,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
-#include <vector>
 
 class Radir;
 
@@ -39,14 +38,10 @@ public:
         float high = 0.0f;
     };
 
-    /** Column x of a view `width` pixels wide. Folds the overview's bins under the column, or in a
-        deep zoom (readsFrames) the sample's own frames under it. Needs a sample. */
+    /** Column x of a view `width` pixels wide: the overview's bins under the column folded into
+        one range. It never reads the sample's audio, so a paint costs the same for any sample.
+        Needs a sample. */
     Peak peakAt (int x, float width) const;
-
-    /** True when a view this wide is drawn from the frames of its visible span: zoomed in so far
-        that the overview has fewer bins than the view has pixels, yet the span holds at most
-        maxValuesPerPaint sample values. Otherwise the overview is drawn, blocky as it may be. */
-    bool readsFrames (float width) const;
 
     /** The frames the engine plays for the current trims, crossed or not. Needs a sample. */
     DrumSample::Trim playedSpan() const;
@@ -55,7 +50,6 @@ public:
     juce::String readout() const;
 
     static constexpr double maxZoom = 16.0;
-    static constexpr juce::int64 maxValuesPerPaint = 1 << 22;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -83,23 +77,10 @@ private:
     juce::RangedAudioParameter& trimParameter (int handle, int ofVoice) const;
 
     void paintColumns (juce::Graphics&, float height) const;
-    /** Every column's peak for the view as it stands (index = pixel column). */
-    const std::vector<Peak>& columnPeaks() const;
     void paintTrims (juce::Graphics&, float width, float height) const;
 
     /** The voice whose trim the drag moves, fixed at the press. */
     int dragVoice = 0;
-
-    /** The columns of the last paint, drawn again while the sample, zoom, view and width stay:
-        the view repaints at every tick, and a deep zoom's columns read the sample's frames. */
-    struct Columns
-    {
-        const DrumSample* sample = nullptr;
-        double zoom = 0.0, viewStart = 0.0;
-        int width = 0;
-        std::vector<Peak> peaks;
-    };
-    mutable Columns columns;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleWaveform)
 };

@@ -40,16 +40,13 @@ Peak framesPeak (const DrumSample& sample, int first, int end)
     return peak;
 }
 
-/** What column x of a view of the given width shows, worked out from the audio alone: at zoom 1
-    every frame whose overview bin lies under the column, deeper the frames under the column. */
+/** What column x of a view of the given width shows, worked out from the audio alone: every
+    frame whose overview bin (frame × 1024 ÷ frames) lies under the column, at any zoom. */
 Peak expectedPeak (const DrumSample& sample, double zoom, double viewStart, int x, float width)
 {
     const int n = sample.frames();
     const double from = (double) ((float) x / width) / zoom + viewStart;
     const double to = (double) ((float) (x + 1) / width) / zoom + viewStart;
-    if (zoom > 1.0)
-        return framesPeak (sample, (int) std::floor (from * n), juce::jmin (n, (int) std::ceil (to * n)));
-
     const int lo = (int) (from * 1024), hi = juce::jmax (lo, juce::jmin (1023, (int) (to * 1024)));
     int first = 0;
     while ((juce::int64) first * 1024 / n < lo)
@@ -277,14 +274,14 @@ TEST_F (SampleWaveformView, drawnPeaksMatchTheSampleAtSampledColumns)
     const float w = (float) view.getWidth(), h = (float) view.getHeight();
     const float scale = (h - 55.0f) * 0.5f;
 
-    struct View { double zoom, viewStart; bool frames; };
-    const View views[] = { { 1.0, 0.0, false }, { 4.0, 0.3, true }, { 16.0, 0.9, true } };
+    // Deep in, a column covers less than one bin: neighbouring columns repeat the bin's range
+    // rather than read the frames under them.
+    struct View { double zoom, viewStart; };
+    const View views[] = { { 1.0, 0.0 }, { 4.0, 0.3 }, { 16.0, 0.9 } };
     for (const auto& v : views)
     {
         view.zoom = v.zoom;
         view.viewStart = v.viewStart;
-        EXPECT_EQ (view.readsFrames (w), v.frames) << v.zoom;
-
         for (int x = 1; x <= 990; ++x)
         {
             const auto drawn = view.peakAt (x, w);
@@ -306,27 +303,4 @@ TEST_F (SampleWaveformView, drawnPeaksMatchTheSampleAtSampledColumns)
                 << "zoom " << v.zoom << " column " << x;
         }
     }
-}
-
-TEST_F (SampleWaveformView, aLongSampleIsDrawnFromTheOverviewWhileItsVisibleSpanIsTooLarge)
-{
-    // One minute of stereo at 192 kHz: a quarter of it holds more values than a paint reads.
-    juce::AudioBuffer<float> audio (2, DrumSample::maxFrames);
-    audio.clear();
-    audio.setSample (0, DrumSample::maxFrames / 2, 0.75f);
-    juce::String error;
-    load (0, DrumSample::create (std::move (audio), DrumSample::maxRate, "long", error));
-    auto& view = waveform();
-    view.setZoom (4.0);
-    EXPECT_FALSE (view.readsFrames ((float) view.getWidth()));
-    view.setZoom (8.0);
-    EXPECT_TRUE (view.readsFrames ((float) view.getWidth()));
-
-    // The overview still shows the one click, in the column over its bin.
-    view.setZoom (4.0);
-    view.viewStart = 0.5 - 0.5 / 4.0;
-    float highest = 0.0f;
-    for (int x = 1; x <= 990; ++x)
-        highest = juce::jmax (highest, view.peakAt (x, (float) view.getWidth()).high);
-    EXPECT_EQ (highest, 0.75f);
 }
