@@ -150,6 +150,11 @@ juce::File SampleLibrary::directory()
     return folderOrOverride (testLibraryVariable, libraryBelow (juce::File::userApplicationDataDirectory));
 }
 
+juce::File SampleLibrary::inbox()
+{
+    return directory().getChildFile (inboxName);
+}
+
 juce::File SampleLibrary::sharedDirectory()
 {
     return libraryBelow (juce::File::commonApplicationDataDirectory);

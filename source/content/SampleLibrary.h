@@ -30,6 +30,9 @@ public:
     static constexpr const char* unreadableMessage = "A sample catalogue could not be read.";
     static constexpr const char* cappedMessage = "Showing the first 20,000 sounds.";
 
+    /** The upload inbox's folder below the library folder, and the collection its sounds form. */
+    static constexpr const char* inboxName = "Wi-Fi Imports";
+
     /** Re-reads every root (see roots). When stopRequested says so the reading ends early and the
         list holds what was read until then. */
     void read (const std::function<bool()>& stopRequested = nullptr);
@@ -50,6 +53,9 @@ public:
         user's sample library folder. Its "Wi-Fi Imports" sub-folder is the upload inbox. Pure path
         computation; creates nothing. */
     static juce::File directory();
+
+    /** The upload inbox: directory()'s inboxName sub-folder. Creates nothing. */
+    static juce::File inbox();
 
     /** The machine-wide sample library folder. */
     static juce::File sharedDirectory();

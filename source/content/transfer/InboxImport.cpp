@@ -1,6 +1,7 @@
 #include "content/transfer/InboxImport.h"
 
 #include "content/SampleCatalogue.h"
+#include "content/SampleLibrary.h"
 #include "content/transfer/InboxLock.h"
 #include "content/transfer/TransferRules.h"
 #include "engine/samples/CheckedAudioFile.h"
@@ -24,8 +25,6 @@ const char* const unreadableCatalogueMessage = "The import catalogue could not b
 const char* const tooManyMessage = "Wi-Fi Imports has reached 2,000 samples.";
 const char* const notStoredMessage = "Could not store this sample.";
 const char* const catalogueNotSavedMessage = "Could not save the sample catalogue.";
-
-const char* const sourceName = "Wi-Fi Imports";
 
 juce::String textOf (const juce::var& value)
 {
@@ -61,7 +60,7 @@ juce::String InboxImport::import (const juce::File& upload, const juce::String& 
     record->setProperty ("id", "wifi:" + sha256);
     record->setProperty ("name", transferRules::recordName (name));
     record->setProperty ("category", category);
-    record->setProperty ("source", sourceName);
+    record->setProperty ("source", SampleLibrary::inboxName);
     record->setProperty ("file", juce::String()); // named once the file is stored
     record->setProperty ("duration", (double) audio.frames / audio.rate);
     record->setProperty ("channels", audio.channels);

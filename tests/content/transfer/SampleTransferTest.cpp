@@ -6,6 +6,7 @@
 #include "content/transfer/TransferRules.h"
 
 #include "support/Eventually.h"
+#include "support/LoadedAsPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,14 +22,6 @@ bool isAccessCode (const juce::String& code)
 {
     return code.length() == 16 && code.containsOnly ("0123456789ABCDEF");
 }
-
-/** Makes the process look like a plug-in loaded by a host for as long as it lives. */
-struct LoadedAsPlugin
-{
-    LoadedAsPlugin() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3; }
-    ~LoadedAsPlugin() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous; }
-    const juce::AudioProcessor::WrapperType previous = juce::PluginHostType::getPluginLoadedAs();
-};
 } // namespace
 
 TEST_F (TransferFixture, aNewServerIsOffAndOpensNothing)
