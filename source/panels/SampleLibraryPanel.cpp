@@ -83,6 +83,7 @@ void SampleLibraryPanel::configure()
             dynamic_cast<juce::SettableTooltipClient&> (*component).setTooltip (tooltip);
     }
     searchBox.setTitle ("Search samples");
+    searchBox.setJustification (juce::Justification::centredLeft);
     searchBox.setTextToShowWhenEmpty ("Search sounds, drum types or collections", muted);
     categoryPicker.setTitle ("Sample category");
     collectionPicker.setTitle ("Sample collection");

@@ -2,7 +2,7 @@
 //
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
 //                      [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]
-//                      [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]]
+//                      [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]
 //                      [--learn <1..2>]
 //        zure_snapshot <output.png> --maps
 //        zure_snapshot --all <folder>
@@ -17,17 +17,22 @@
 // or 3. --tab shows an inspector tab (3: Step details) and --step selects a step; --all also
 // writes the four tabs with factory preset 1 at 100 % ("inspector-0.png" to "inspector-3.png").
 // --sample gives the selected drum a generated stereo sample, trimmed, and shows the sample
-// editor with its waveform at the zoom (1 when left out) from the start trim. --learn turns on MIDI
+// editor with its waveform at the zoom (1 when left out) from the start trim. --browser 1 shows
+// the sample browser over a small generated catalogue, 2 the upload page over it with its server
+// running on the loopback interface; --all writes both at each size ("browser-80.png",
+// "transfer-80.png", ...). --learn turns on MIDI
 // learn (1) or Key learn (2, with Keys on); --all adds MIDI learn on the grid ("learn-80.png", ...)
 // and Key learn on the sound studio ("learn-page-1.png"). --maps draws the mapping window's list
 // with a few MIDI assignments; --all adds it as "maps.png".
 
+#include "BrowserPictures.h"
 #include "LookSheet.h"
 #include "Plugin.h"
 #include "editor/Editor.h"
 #include "editor/MappingPanel.h"
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -46,7 +51,7 @@ bool writePng (juce::Component& component, const juce::File& file)
 struct Picture
 {
     int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0, tab = -1,
-        step = 0, learn = 0, sampleZoom = 0;
+        step = 0, learn = 0, sampleZoom = 0, browser = 0;
 };
 
 /** A second and a half of a stereo drum hit: a falling tone with a noisy attack, wider on the right. */
@@ -84,6 +89,9 @@ void showSample (Radir& processor, Editor& editor, int voice)
 
 bool writeEditor (const juce::File& file, const Picture& picture)
 {
+    std::optional<browserPictures::TestLibrary> library;
+    if (picture.browser > 0)
+        library.emplace();
     Radir processor;
     if (picture.preset >= 0)
     {
@@ -109,6 +117,8 @@ bool writeEditor (const juce::File& file, const Picture& picture)
         (picture.page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (picture.details);
     if (picture.learn > 0)
         editor.content.setLearnMode (picture.learn);
+    if (picture.browser > 0)
+        browserPictures::show (editor, picture.browser == 2);
     editor.content.timerCallback();
     if (picture.sampleZoom > 1)
         editor.content.sampleEditor.waveform.setZoom (picture.sampleZoom);
@@ -138,7 +148,7 @@ int usage()
 {
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
                  "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
-                 "                     [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]]\n"
+                 "                     [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]\n"
                  "                     [--learn <1..2>]\n"
                  "       zure_snapshot <output.png> --maps\n"
                  "       zure_snapshot --all <folder>\n";
@@ -194,6 +204,13 @@ int main (int argc, char** argv)
                 sample.sampleZoom = zoom;
                 ok = writeEditor (folder.getChildFile ("sample-" + juce::String (percent) + (zoom > 1 ? "-zoom" : "") + ".png"), sample) && ok;
             }
+        for (const auto& [w, h, percent] : sizes)
+            for (int shown : { 1, 2 })
+            {
+                Picture browser { w, h };
+                browser.browser = shown;
+                ok = writeEditor (folder.getChildFile ((shown == 1 ? "browser-" : "transfer-") + juce::String (percent) + ".png"), browser) && ok;
+            }
 
         LookSheet sheet;
         ok = writePng (sheet, folder.getChildFile ("look.png")) && ok;
@@ -234,6 +251,8 @@ int main (int argc, char** argv)
             picture.learn = args[++i].getIntValue();
         else if (args[i] == "--sample")
             picture.sampleZoom = i + 1 < args.size() && ! args[i + 1].startsWith ("--") ? args[++i].getIntValue() : 1;
+        else if (args[i] == "--browser" && i + 1 < args.size())
+            picture.browser = args[++i].getIntValue();
         else
             return usage();
     }
@@ -243,7 +262,7 @@ int main (int argc, char** argv)
         || (p.details >= 0 && p.page != 2 && p.page != 3) || p.voice < 0 || p.voice >= numVoices
         || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8
         || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255 || p.learn < 0 || p.learn > 2
-        || p.sampleZoom < 0 || p.sampleZoom > 16)
+        || p.sampleZoom < 0 || p.sampleZoom > 16 || p.browser < 0 || p.browser > 2)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;
