@@ -1,32 +1,129 @@
 #pragma once
 
+#include "content/ZureBrowseHistory.h"
+#include "editor/FileDialog.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class Radir;
 
 namespace drumsUI
 {
-/** The preset browser (page 4): factory presets and the shared User library.
+/** The preset browser (page 4): the 48 factory presets by style, or the filled slots of the User
+    library that every instance shares, each as all entries, favourites or recently loaded; beside
+    the list the selection's texts, the load buttons, the form that saves the current kit to User
+    and the browser's own status line.
 
-    Stand-in: the page exists with the members and callbacks its owner wires; its controls are
-    not built yet. */
-class PresetPanel : public juce::Component
+    The work on kits, on the library and on preset files is done by the processor's operations;
+    the page decides what is offered and says what happened. Message thread only.
+
+    The implementation is split by concern: construction (PresetPanel.cpp), the list and its rows
+    (PresetList.cpp), following the library and the selection (PresetPanelRefresh.cpp), painting
+    and layout (PresetPanelLayout.cpp), the kit actions (PresetActions.cpp) and the file actions (PresetFileActions.cpp). */
+class PresetPanel : public juce::Component,
+                    public juce::ListBoxModel
 {
 public:
+    /** Category picker IDs: all factory presets, the User list, and the first style (the others follow). */
+    static constexpr int allFactoryId = 1, userId = 100, firstStyleId = 2;
+    /** View picker IDs. */
+    enum View { all = 1, favourites = 2, recent = 3 };
+
     explicit PresetPanel (Radir&);
+    ~PresetPanel() override;
 
-    /** Re-reads the processor's values for what the page shows; called while the page is on show. */
+    /** Puts the name into the name field, which then follows the kit name again; the component's
+        own name stays as it is. */
+    void setName (const juce::String& name) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    int getNumRows() override;
+    juce::String getNameForRow (int row) override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+
+    /** Lists the entries of the mode, category and view, and selects keepEntry (else the first row). */
+    void rebuild (int keepEntry);
+    /** Polls the User library and brings the right column up to date. */
     void refresh();
+    /** Makes the texts, captions, enabling and tooltips follow the list's selection; fromUser when
+        the user changed it. */
+    void choose (bool fromUser);
 
-    std::function<void()> onBack;
-    std::function<void (const juce::String&)> onStatus;
-    std::function<void (const juce::String&)> onKitLoaded;
+    /** Loads the selected entry; a factory preset with or without its pattern. */
+    void load (bool withPattern);
+    /** Saves the current kit under the name field's name, as a new User preset or over the selected one. */
+    void saveCurrent (bool replace);
+    void undoLoad();
+    void toggleFavourite();
+    void deleteSelected();
+    void undoDelete();
 
+    bool userMode() const;
+    /** The selection is a filled User slot. */
+    bool filledSelection() const;
+    /** The key of an entry in the browse history, for the mode shown now. */
+    juce::String entryKey (int entry) const;
+    /** The slot's "kitName", "Untitled kit" when it has none. */
+    juce::String savedName (int slot) const;
+    juce::String kitName() const;
+    /** A slot as the user counts it: slot + 1, at least two digits ("07" for slot 6). */
+    static juce::String slotNumber (int slot);
+    /** A factory preset's own title, without its style's name. */
+    static juce::String ownTitle (int entry);
+    /** A factory preset's style and tempo: "Trap / 140 BPM". */
+    static juce::String styleAndTempo (int entry);
+
+    ZureBrowseHistory history { "ZURE-DRUMS", "Presets" };
+    juce::ComboBox viewPicker;
+    juce::TextButton favouriteButton { "Add favorite" };
     Radir& drums;
-    juce::TextButton undoLoadButton { "Undo load" };
+    juce::ComboBox categoryPicker;
+    juce::ListBox list;
+    std::vector<int> rows;
+    int selectedEntry = -1;
+    bool rebuilding = false;
+    bool nameEdited = false;
+    juce::String librarySignature, shownKitName, shownLibraryStatus;
+    juce::TextButton loadSoundsButton { "Load sounds" }, loadFullButton { "Load full preset" },
+                     undoLoadButton { "Undo load" }, backButton { "Back to beat" },
+                     saveNewButton { "Save as new" }, replaceButton { "Replace selected" },
+                     deleteButton { "Delete preset" }, undoDeleteButton { "Undo delete" };
+    juce::ToggleButton presetTempoToggle { "Use preset tempo" };
+    juce::TextEditor nameEditor;
+    juce::Label titleLabel, detailLabel, factsLabel, currentKitLabel, saveHeading, countLabel, nameLabel,
+                statusLabel, emptyLabel;
     /** The kit before the last load, for one step of "Undo load"; invalid when there is none. */
     juce::ValueTree undoLoadKit;
+    juce::TextButton factoryTab { "Factory" }, userTab { "User" };
+    juce::TextButton importButton { "Import..." }, exportPresetButton { "Export preset" },
+                     exportBankButton { "Export soundbank" };
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    std::function<void (const juce::String&)> onKitLoaded;
+    std::function<void (const juce::String&)> onStatus;
+    std::function<void()> onBack;
+
+private:
+    void buildControls();
+    void buildLabels();
+    void buildActions();
+    void buildFileActions();
+    /** Shows the message in the browser's status line and passes it to the main page. */
+    void report (const juce::String& message);
+    /** The name field shows the kit name again and follows it. */
+    void followKitName();
+    /** Shows the User list with the entry selected, after an action put something into it. */
+    void showUserEntry (int entry);
+    void showStatusLine (int filledSlots);
+    void showSelectionTexts();
+    void showActionStates();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanel)
 };
 } // namespace drumsUI

@@ -3,7 +3,7 @@
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
 //                      [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]
 //                      [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]
-//                      [--learn <1..2>]
+//                      [--learn <1..2>] [--user <0..99>]
 //        zure_snapshot <output.png> --maps
 //        zure_snapshot --all <folder>
 //
@@ -24,6 +24,8 @@
 // learn (1) or Key learn (2, with Keys on); --all adds MIDI learn on the grid ("learn-80.png", ...)
 // and Key learn on the sound studio ("learn-page-1.png"). --maps draws the mapping window's list
 // with a few MIDI assignments; --all adds it as "maps.png".
+// --user saves that many User presets and shows the preset browser's User list; --all adds it on
+// page 4 with six presets ("presets-user.png") and with none ("presets-empty.png").
 
 #include "BrowserPictures.h"
 #include "LookSheet.h"
@@ -51,8 +53,17 @@ bool writePng (juce::Component& component, const juce::File& file)
 struct Picture
 {
     int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0, tab = -1,
-        step = 0, learn = 0, sampleZoom = 0, browser = 0;
+        step = 0, learn = 0, sampleZoom = 0, browser = 0, userPresets = -1;
 };
+
+/** Saves that many User presets of the current kit, with names a musician might give them. */
+void saveUserPresets (Radir& processor, int count)
+{
+    const juce::StringArray names { "Night Shift", "Dusty Breaks", "Warehouse 4am", "Tape Swing", "Glass Room",
+                                    "Low Rider", "Paper Snares", "Halftime Heat" };
+    for (int i = 0; i < count; ++i)
+        processor.saveUserPreset (-1, names[i % names.size()] + (i < names.size() ? juce::String() : " " + juce::String (i / names.size() + 1)));
+}
 
 /** A second and a half of a stereo drum hit: a falling tone with a noisy attack, wider on the right. */
 std::shared_ptr<const DrumSample> generatedHit()
@@ -113,6 +124,11 @@ bool writeEditor (const juce::File& file, const Picture& picture)
     if (picture.sampleZoom > 0)
         showSample (processor, editor, picture.voice);
     editor.content.setPage (picture.sampleZoom > 0 ? 6 : picture.page);
+    if (picture.userPresets >= 0)
+    {
+        saveUserPresets (processor, picture.userPresets);
+        editor.content.presets.userTab.onClick();
+    }
     if (picture.details >= 0)
         (picture.page == 3 ? editor.content.kitFx.rack : editor.content.voiceFx).showDetails (picture.details);
     if (picture.learn > 0)
@@ -149,7 +165,7 @@ int usage()
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
                  "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
                  "                     [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]\n"
-                 "                     [--learn <1..2>]\n"
+                 "                     [--learn <1..2>] [--user <0..99>]\n"
                  "       zure_snapshot <output.png> --maps\n"
                  "       zure_snapshot --all <folder>\n";
     return 2;
@@ -212,6 +228,13 @@ int main (int argc, char** argv)
                 ok = writeEditor (folder.getChildFile ((shown == 1 ? "browser-" : "transfer-") + juce::String (percent) + ".png"), browser) && ok;
             }
 
+        for (const auto& [count, name] : { std::pair (6, "presets-user.png"), std::pair (0, "presets-empty.png") })
+        {
+            Picture presets { 1040, 876, 4 };
+            presets.userPresets = count;
+            ok = writeEditor (folder.getChildFile (name), presets) && ok;
+        }
+
         LookSheet sheet;
         ok = writePng (sheet, folder.getChildFile ("look.png")) && ok;
         return ok ? 0 : 1;
@@ -245,6 +268,8 @@ int main (int argc, char** argv)
             picture.bars = args[++i].getIntValue();
         else if (args[i] == "--tab" && i + 1 < args.size())
             picture.tab = args[++i].getIntValue();
+        else if (args[i] == "--user" && i + 1 < args.size())
+            picture.userPresets = args[++i].getIntValue();
         else if (args[i] == "--step" && i + 1 < args.size())
             picture.step = args[++i].getIntValue();
         else if (args[i] == "--learn" && i + 1 < args.size())
@@ -262,7 +287,7 @@ int main (int argc, char** argv)
         || (p.details >= 0 && p.page != 2 && p.page != 3) || p.voice < 0 || p.voice >= numVoices
         || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8
         || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255 || p.learn < 0 || p.learn > 2
-        || p.sampleZoom < 0 || p.sampleZoom > 16 || p.browser < 0 || p.browser > 2)
+        || p.sampleZoom < 0 || p.sampleZoom > 16 || p.browser < 0 || p.browser > 2 || p.userPresets < -1 || p.userPresets > 99)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;
