@@ -271,6 +271,9 @@ public:
     /** True when the voice's left (or right) chain is at rest, so a silent voice may be skipped. */
     bool voiceEffectsIdle (int voice, bool rightChain) const noexcept;
 
+    /** A crusher in the voice's chain or on the kit bus rounds to its steps this block. */
+    bool crushAhead (int voice) const noexcept;
+
     /** What a skipped voice still owes its effects: a zero into the left chain, whose level
         follower keeps moving. */
     void feedIdleVoiceEffects (int voice) noexcept;

@@ -1,5 +1,6 @@
 #include "engine/RadirBlockTransport.h"
 #include "engine/RadirBlockVoice.h"
+#include "engine/dsp/FastTanh.h"
 
 #include "engine/sequencer/PatternGeometry.h"
 #include "engine/sequencer/SwingGrid.h"
@@ -121,6 +122,8 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
     auto transport = readTransport (buffer.getNumSamples(), recordArmed);
     clockSource = transport.source;
     configureEffects (transport.tempo, false);
+    for (int v = 0; v < numVoices; ++v)
+        blockVoices[v].crushAhead = crushAhead (v);
     configureModulation (transport.tempo, false);
     hostBpm = (float) transport.tempo;
 
@@ -246,8 +249,8 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
         addPreview (left, right);
 
         const float gain = masterGain.getNextValue();
-        left = std::tanh (gain * left);
-        right = std::tanh (gain * right);
+        left = fastTanh (gain * left);
+        right = fastTanh (gain * right);
 
         applyOutputFade (left, right);
 

@@ -3,9 +3,13 @@
 #include "Plugin.h"
 #include "engine/wavetables/CustomTable.h"
 #include "engine/dsp/ChoiceIndex.h"
+#include "engine/dsp/FastTanh.h"
+
+#include <cmath>
 
 /** What a voice's render needs to know about the current block: the discrete choices read from
-    the raw snapshot, and whether any of its smoothed controls still ramps. */
+    the raw snapshot, whether any of its smoothed controls still ramps, and whether a crusher lies
+    ahead of it. */
 struct Radir::BlockVoice
 {
     bool synth = false;
@@ -14,6 +18,11 @@ struct Radir::BlockVoice
     int model = 0; // 0 = the built-in recipe
     bool sampleMode = false;
     bool ramping = false;
+    bool crushAhead = false;
     const zevividoz::CustomTable* table = nullptr;
     const DrumSample* sample = nullptr;
+
+    /** The voice's drive. A crusher ahead rounds to its steps, where a sample moved in its last
+        bits may land on the next step: there the library's tanh keeps the voice as it was. */
+    float drive (float x) const noexcept { return crushAhead ? std::tanh (x) : fastTanh (x); }
 };

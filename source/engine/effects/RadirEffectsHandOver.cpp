@@ -5,6 +5,12 @@ bool Radir::voiceEffectsIdle (int voice, bool rightChain) const noexcept
     return (rightChain ? voiceEffectsRight : voiceEffects)[(size_t) voice].isIdle();
 }
 
+bool Radir::crushAhead (int voice) const noexcept
+{
+    return voiceEffects[(size_t) voice].crushes() || voiceEffectsRight[(size_t) voice].crushes()
+        || kitEffects.left.crushes() || kitEffects.right.crushes();
+}
+
 void Radir::feedIdleVoiceEffects (int voice) noexcept
 {
     voiceEffects[(size_t) voice].process (0.0f);

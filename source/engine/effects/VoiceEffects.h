@@ -70,6 +70,13 @@ public:
 
     bool isIdle() const noexcept { return idle; }
 
+    /** The crusher mixes in, or ramps in or out, during the current block. */
+    bool crushes() const noexcept
+    {
+        const auto& mix = ramps[(size_t) crushMix];
+        return isMixing (mix.getCurrentValue()) || isMixing (mix.getTargetValue());
+    }
+
     static float limit (float x) noexcept { return x < -4.0f ? -4.0f : (x > 4.0f ? 4.0f : x); }
 
     /** A stage runs, here or in a styled stereo stage, only while its mix is above silence. */

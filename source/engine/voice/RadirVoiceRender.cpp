@@ -1,6 +1,7 @@
 #include "engine/RadirBlockVoice.h"
 #include "engine/dsp/ConstantPowerPan.h"
 #include "engine/dsp/Crossfade.h"
+#include "engine/dsp/FastSine.h"
 #include "engine/dsp/OnePole.h"
 
 #include "engine/voice/DrumModels.h"
@@ -15,12 +16,10 @@ namespace
 constexpr double baseFrequencies[numVoices] = { 48.0, 180.0, 180.0, 180.0, 180.0, 110.0,
                                                 165.0, 180.0, 220.0, 135.0, 52.0, 32.70319566257483 };
 
-constexpr double twoPi = juce::MathConstants<double>::twoPi;
-
 /** The built-in "Original" sound of each drum class, from the fundamental's sine and the noise. */
 float originalTone (int voice, double phase, float noise, float& previousNoise, double age, double frequency, double fs) noexcept
 {
-    const double sine = std::sin (twoPi * phase);
+    const double sine = sineOfCycles (phase);
 
     switch (drumModels::classOf (voice))
     {
@@ -44,7 +43,7 @@ float originalTone (int voice, double phase, float noise, float& previousNoise, 
             double metal = 0.0;
             for (double k : ratios)
                 if (k * frequency < 0.45 * fs)
-                    metal += 0.12 * std::sin (twoPi * phase * k);
+                    metal += 0.12 * sineOfCycles (phase * k);
 
             const float tone = (float) (0.32 * (noise - previousNoise) + 0.5 * metal);
             previousNoise = noise;
@@ -53,7 +52,7 @@ float originalTone (int voice, double phase, float noise, float& previousNoise, 
 
         case drumModels::DrumClass::perc:
         default:
-            return (float) (sine * std::sin (twoPi * phase * 1.417));
+            return (float) (sine * sineOfCycles (phase * 1.417));
     }
 }
 
@@ -202,7 +201,7 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
                             { voice.lowpassState, voice.filterState, voice.filterCache });
 
     const float out = (float) (c[vcLevel] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack))
-                    * std::tanh ((float) c[vcDrive] * y) * voice.velocity * 0.23f;
+                    * block.drive ((float) c[vcDrive] * y) * voice.velocity * 0.23f;
 
     voice.age += 1.0 / fs;
     voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[vcAmplitudeDecay];

@@ -1,9 +1,11 @@
 #include "engine/dsp/ChoiceIndex.h"
 #include "engine/dsp/FastSine.h"
+#include "engine/dsp/FastTanh.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 TEST (FastMath, sineMatchesTheLibraryAtAnyPhaseTheEffectsReach)
 {
@@ -27,4 +29,28 @@ TEST (FastMath, choicesRoundHalvesToEvenAndStayInTheirList)
                            { 7.0f, 5 }, { -1.0f, 0 }, { -0.4f, 0 }, { NAN, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ (choiceIndex (c.value, 5), c.expected) << c.value;
+}
+
+TEST (FastMath, tanhMatchesTheLibraryOverEveryDriveAndLevel)
+{
+    double worst = 0.0, worstRelativeNearZero = 0.0;
+    for (int i = -2000000; i <= 2000000; ++i)
+    {
+        const float x = (float) i * 1.0e-5f;
+        const double exact = std::tanh ((double) x);
+        const double error = std::abs ((double) fastTanh (x) - exact);
+        worst = std::max (worst, error);
+        if (std::abs (x) < 0.01f && x != 0.0f)
+            worstRelativeNearZero = std::max (worstRelativeNearZero, error / std::abs (exact));
+        ASSERT_EQ (fastTanh (-x), -fastTanh (x)) << x;
+    }
+    EXPECT_LT (worst, 3e-7);
+    EXPECT_LT (worstRelativeNearZero, 1e-6) << "quiet signals keep their level";
+
+    for (float x : { 9.0f, 40.0f, 1.0e30f, std::numeric_limits<float>::infinity() })
+    {
+        EXPECT_LE (fastTanh (x), 1.0f) << x;
+        EXPECT_GT (fastTanh (x), 1.0f - 3e-7f) << x;
+    }
+    EXPECT_EQ (fastTanh (0.0f), 0.0f);
 }
