@@ -17,6 +17,12 @@ target_link_options(ZureDrums_VST3 PRIVATE
     LINKER:--gc-sections
     "LINKER:--version-script=${zure_linux_dir}/vst3-entry-points.map")
 
+# The framework's VST3 wrapper searches the whole parameter tree for each parameter's group while
+# it is instantiated; the module answers for its flat tree at once instead
+# (source/processor/ParameterGroupShortcutLink.cpp).
+target_link_options(ZureDrums_VST3 PRIVATE
+    "LINKER:--wrap=_ZNK4juce28AudioProcessorParameterGroup21getGroupsForParameterEPNS_23AudioProcessorParameterE")
+
 # zure_json_string(<variable> <text>): the text as a JSON string literal.
 function(zure_json_string variable text)
     string(REPLACE "\\" "\\\\" text "${text}")
