@@ -590,6 +590,8 @@ public:
     double clickPhase = 0.0, clickEnvelope = 0.0, clickFrequency = 1200.0;
     std::vector<float> delayLeft, delayRight;
     juce::uint64 delayWrite = 0, delayFill = 0;
+    juce::uint64 delayQuietRun = 0; // samples written under the silence floor in a row
+    bool masterDelayAsleep = false;  // the lines hold only zeros and the ramps rest
     LinearRamp<float> masterGain, delaySend, delayFeedback;
     double delayTime = 0.0; // samples, the block's target
     TapCrossfade delayTimeFade;
@@ -641,6 +643,14 @@ private:
     void startClick (juce::int64 beat) noexcept;
     float nextClickSample() noexcept;
     void processMasterDelay (float& left, float& right) noexcept;
+    /** Moves the master delay on through silence while its lines hold only zeros. */
+    void skipMasterDelay (juce::uint64 numSamples) noexcept;
+    /** The voice's last output was zero and nothing will start it in this sample by itself. */
+    bool voiceIsSilent (int voice, const BlockVoice& block) const noexcept;
+    /** Nothing sounds and nothing can start in this block: it only needs zeros. */
+    bool blockIsSilent (const juce::MidiBuffer&, const BlockTransport&, const BlockVoice* blockVoices) const noexcept;
+    /** Moves what keeps time through silence (LFOs, the tremolo, the delay's place, the clock). */
+    void skipSilentBlock (int numSamples) noexcept;
     void applyOutputFade (float& left, float& right) noexcept;
 
     // Step sequencer (private)

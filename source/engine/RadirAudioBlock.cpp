@@ -64,6 +64,8 @@ void Radir::prepareToPlay (double newSampleRate, int)
     delayRight.assign (delayLength, 0.0f);
     clockPosition = clockCompensation = 0.0;
     delayWrite = delayFill = 0;
+    delayQuietRun = 0;
+    masterDelayAsleep = true; // the lines were just emptied
     lastStepIndex = -1;
     wasRunning = false;
 
@@ -197,6 +199,10 @@ void Radir::setMasterTargets (double tempo) noexcept
     // Three quarters of a beat, as far as the lines reach.
     const auto lineLength = (double) delayLeft.size();
     delayTime = lineLength >= 2.0 ? std::fmin (sampleRate * 60.0 / tempo * 0.75, lineLength - 2.0) : 0.0;
+
+    // A ramp must move from this sample on.
+    if (delaySend.isSmoothing() || delayFeedback.isSmoothing())
+        masterDelayAsleep = false;
 }
 
 void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, const BlockTransport& t,
@@ -206,6 +212,12 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     const float clickLevel = load (clickLevelValue);
     float* outLeft = buffer.getWritePointer (0);
     float* outRight = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    if (blockIsSilent (midi, t, blockVoices))
+    {
+        skipSilentBlock (t.numSamples); // the buffer was cleared at the block's start
+        return;
+    }
 
     auto event = midi.cbegin();
     const auto events = midi.cend();

@@ -1,7 +1,9 @@
 #include "Plugin.h"
 #include "engine/dsp/Crossfade.h"
 #include "engine/dsp/OnePole.h"
+#include "engine/dsp/SilenceFloor.h"
 
+#include <algorithm>
 #include <cmath>
 
 void Radir::startClick (juce::int64 beat) noexcept
@@ -24,6 +26,16 @@ float Radir::nextClickSample() noexcept
 
 void Radir::processMasterDelay (float& left, float& right) noexcept
 {
+    if (masterDelayAsleep)
+    {
+        if (left == 0.0f && right == 0.0f)
+        {
+            skipMasterDelay (1);
+            return;
+        }
+        masterDelayAsleep = false;
+    }
+
     const float send = delaySend.getNextValue();
     const float feedback = delayFeedback.getNextValue();
     delayTimeFade.follow (std::fmax (delayTime, 0.0));
@@ -53,14 +65,36 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
     }
 
     // Ping-pong: each line feeds the other; the send only scales what comes back.
-    delayLeft[(size_t) delayWrite] = dr * feedback + left;
-    delayRight[(size_t) delayWrite] = dl * feedback + right;
+    const float writtenLeft = dr * feedback + left, writtenRight = dl * feedback + right;
+    delayLeft[(size_t) delayWrite] = writtenLeft;
+    delayRight[(size_t) delayWrite] = writtenRight;
+
+    // A whole line's length written under the silence floor leaves nothing worth keeping: the
+    // lines are emptied, and silence then costs nothing until sound comes in.
+    delayQuietRun = belowSilenceFloor (writtenLeft) && belowSilenceFloor (writtenRight) ? delayQuietRun + 1 : 0;
+    if (delayQuietRun >= length && ! delaySend.isSmoothing() && ! delayFeedback.isSmoothing())
+    {
+        std::fill (delayLeft.begin(), delayLeft.end(), 0.0f);
+        std::fill (delayRight.begin(), delayRight.end(), 0.0f);
+        delayTimeFade.forget();
+        masterDelayAsleep = true;
+    }
     if (++delayWrite == length)
         delayWrite = 0;
     delayFill = std::min (delayFill + 1, length);
 
     left += dl * send;
     right += dr * send;
+}
+
+void Radir::skipMasterDelay (juce::uint64 numSamples) noexcept
+{
+    const auto length = (juce::uint64) delayLeft.size();
+    if (length == 0)
+        return;
+
+    delayWrite = (delayWrite + numSamples) % length;
+    delayFill = std::min (delayFill + numSamples, length);
 }
 
 void Radir::applyOutputFade (float& left, float& right) noexcept

@@ -141,3 +141,40 @@ TEST_F (AudioBlockRealtime, processBlockNeitherAllocatesNorFreesNorLocks)
     EXPECT_EQ (frees, 0u);
     EXPECT_EQ (locks, 0u);
 }
+
+TEST_F (AudioBlockRealtime, theEverythingOnKitNeitherAllocatesNorFreesNorLocks)
+{
+    const auto everythingOn = [this] (const juce::String& prefix)
+    {
+        for (const char* mix : { "fxCrush", "fxChorus", "fxPhaser", "fxDelay", "fxReverb", "fxCompressor" })
+            set (prefix + mix, 0.5f);
+        for (const char* style : { "fxChorusStyle", "fxDelayStyle", "fxReverbStyle" })
+            set (prefix + style, 2.0f);
+    };
+    for (int v = 0; v < numVoices; ++v)
+    {
+        for (int step = 0; step < 16; ++step)
+            setStep (v, step, 1.0f);
+        everythingOn (Radir::id (v, {}));
+        for (const char* lfo : { "mod1", "mod2" })
+        {
+            set (Radir::id (v, juce::String (lfo) + "Target"), lfo[3] == '1' ? 1.0f : 2.0f);
+            set (Radir::id (v, juce::String (lfo) + "Depth"), 0.3f);
+        }
+    }
+    everythingOn ("kit_");
+    set ("kit_tremolo", 0.4f);
+    set ("delay", 0.3f);
+    prepare();
+
+    // Playing, then stopped with every tail ringing out.
+    set ("run", 1.0f);
+    runBlocks (100, 512, false);
+    set ("run", 0.0f);
+    runBlocks (100, 512, false);
+
+    EXPECT_GT (peak, 0.01f);
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (frees, 0u);
+    EXPECT_EQ (locks, 0u);
+}

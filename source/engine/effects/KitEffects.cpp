@@ -4,6 +4,7 @@
 #include "engine/dsp/FastSine.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/PeakFollower.h"
+#include "engine/dsp/SilenceFloor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,37 @@ void KitEffects::configure (const Values& values, double bpm, bool reset) noexce
     fx[VoiceEffects::compressorMix] = 0.0f;
 
     chain().configure (fx, values.styles, bpm, reset);
+
+    // A ramp that starts, or a stage that comes on, must run from this sample on.
+    asleep = asleep && holdsNoSound();
+}
+
+bool KitEffects::holdsNoSound() const noexcept
+{
+    if (! left.isQuiet() || ! right.isQuiet() || extended.isActive() || ! belowSilenceFloor (envelope))
+        return false;
+
+    for (auto* ramp : { &saturation, &drive, &trim, &active, &compressorMix, &threshold, &ratio, &lowCutCoefficient,
+                        &highCutCoefficient, &lowCutOn, &highCutOn, &width, &tremoloDepth, &tremoloRate })
+        if (ramp->isSmoothing())
+            return false;
+
+    for (int channel = 0; channel < 2; ++channel)
+        if (! belowSilenceFloor (lowCutState[channel]) || ! belowSilenceFloor (highCutState[channel]))
+            return false;
+    return true;
+}
+
+void KitEffects::advanceTremolo() noexcept
+{
+    tremoloPhase += tremoloRate.getNextValue() / sampleRate;
+    tremoloPhase -= std::floor (tremoloPhase);
+}
+
+void KitEffects::skipSilence (int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        advanceTremolo();
 }
 
 float KitEffects::filter (float x, int channel, float lowCutAmount, float highCutAmount, float lowCutOnNow,
@@ -58,6 +90,16 @@ float KitEffects::filter (float x, int channel, float lowCutAmount, float highCu
 void KitEffects::process (float& leftSample, float& rightSample) noexcept
 {
     const float dryLeft = leftSample, dryRight = rightSample;
+    const bool silentIn = dryLeft == 0.0f && dryRight == 0.0f;
+    if (asleep)
+    {
+        if (silentIn)
+        {
+            advanceTremolo();
+            return;
+        }
+        asleep = false;
+    }
 
     const float amount = saturation.getNextValue();
     const float k = drive.getNextValue();
@@ -98,9 +140,7 @@ void KitEffects::process (float& leftSample, float& rightSample) noexcept
     }
 
     const float depth = tremoloDepth.getNextValue();
-    const float rate = tremoloRate.getNextValue();
-    tremoloPhase += rate / sampleRate;
-    tremoloPhase -= std::floor (tremoloPhase);
+    advanceTremolo();
     if (depth > 0.0f)
     {
         const auto tremoloGain = (float) (1.0 - depth * (0.5 - 0.5 * cosineOfCycles (tremoloPhase)));
@@ -110,11 +150,22 @@ void KitEffects::process (float& leftSample, float& rightSample) noexcept
 
     leftSample = dryLeft + (l * compression * gain - dryLeft) * on;
     rightSample = dryRight + (r * compression * gain - dryRight) * on;
+
+    if (silentIn && holdsNoSound())
+    {
+        envelope = 0.0f;
+        std::fill (std::begin (highCutState), std::end (highCutState), 0.0f);
+        std::fill (std::begin (lowCutState), std::end (lowCutState), 0.0f);
+        left.feedSilence();
+        right.feedSilence();
+        asleep = true;
+    }
 }
 
 void KitEffects::clear() noexcept
 {
     chain().clear();
+    asleep = false;
     envelope = 0.0f;
     tremoloPhase = 0.0;
     std::fill (std::begin (highCutState), std::end (highCutState), 0.0f);

@@ -36,12 +36,22 @@ public:
     /** Empties the chains, the follower, the tremolo phase and the filters; ramps stay. */
     void clear() noexcept;
 
+    /** Silence has come in while the bus held nothing above the silence floor: its state is
+        cleared, and silence costs only the tremolo's time until sound comes in again. */
+    bool isAsleep() const noexcept { return asleep; }
+
+    /** Moves the tremolo on through silence while asleep, as processing zeros would. */
+    void skipSilence (int numSamples) noexcept;
+
     /** The bus's voice-style chain: the base stages of each channel and the styled stages. */
     VoiceEffects left, right;
     ExtendedDrumEffects extended;
 
 private:
     VoiceEffectChain chain() noexcept { return { left, right, extended }; }
+
+    bool holdsNoSound() const noexcept;
+    void advanceTremolo() noexcept;
 
     float filter (float x, int channel, float lowCutAmount, float highCutAmount, float lowCutOnNow,
                   float highCutOnNow) noexcept;
@@ -51,6 +61,7 @@ private:
     float attack = 0.0f, release = 0.0f;
     double sampleRate = 48000.0;
     double tremoloPhase = 0.0;
+    bool asleep = false;
     float highCutState[2] {}, lowCutState[2] {};
     LinearRamp<float> lowCutCoefficient, highCutCoefficient, lowCutOn, highCutOn, width, tremoloDepth, tremoloRate;
 };

@@ -13,7 +13,7 @@ bool Radir::crushAhead (int voice) const noexcept
 
 void Radir::feedIdleVoiceEffects (int voice) noexcept
 {
-    voiceEffects[(size_t) voice].process (0.0f);
+    voiceEffects[(size_t) voice].feedSilence();
 }
 
 void Radir::processVoiceEffects (int voice, float& left, float& right) noexcept

@@ -268,6 +268,14 @@ float VoiceEffects::compressor (float x, const Values& v) noexcept
     return x * ((gain - 1.0f) * v[compressorMix] + 1.0f);
 }
 
+void VoiceEffects::feedSilence() noexcept
+{
+    if (belowSilenceFloor (envelope))
+        envelope = 0.0f;
+    else
+        followLevel (0.0f);
+}
+
 void VoiceEffects::followLevel (float x) noexcept
 {
     followPeak (envelope, std::abs (x), attack, release);

@@ -4,6 +4,7 @@
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/TapCrossfade.h"
 #include "engine/dsp/PhaserSweep.h"
+#include "engine/dsp/SilenceFloor.h"
 #include "engine/dsp/SineBank.h"
 #include "engine/RawValues.h"
 #include "engine/effects/EffectSpec.h"
@@ -69,6 +70,16 @@ public:
     void clearReverb() noexcept;
 
     bool isIdle() const noexcept { return idle; }
+
+    /** Idle, and the level follower has settled at zero: silence in leaves nothing to do. */
+    bool isAsleep() const noexcept { return idle && envelope == 0.0f; }
+
+    /** Idle, and the level follower has fallen under the silence floor. */
+    bool isQuiet() const noexcept { return idle && belowSilenceFloor (envelope); }
+
+    /** A sample of silence into an idle chain: the follower falls, and under the silence floor
+        it is cleared, since no compressor threshold reaches that low. */
+    void feedSilence() noexcept;
 
     /** The crusher mixes in, or ramps in or out, during the current block. */
     bool crushes() const noexcept

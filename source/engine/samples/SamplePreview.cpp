@@ -196,6 +196,18 @@ SamplePreview::Frame SamplePreview::next (const Read& read, double hostRate) noe
     return out;
 }
 
+bool SamplePreview::isSilent (const Read& read) const noexcept
+{
+    if (requested.load() != seenRequest || fadeRemaining > 0 || lastOutput.left != 0.0f || lastOutput.right != 0.0f)
+        return false;
+
+    const Packet* packet = read.packet;
+    const bool plays = packet != nullptr && packet->sample != nullptr && packet->request == seenRequest
+                    && seenRequest != silencedRequest
+                    && (seenRequest != playingRequest || position < packet->sample->frames());
+    return ! plays;
+}
+
 void SamplePreview::silence() noexcept
 {
     const auto newest = requested.load();

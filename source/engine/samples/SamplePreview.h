@@ -106,6 +106,10 @@ public:
     /** The next output frame at the host rate, at most ±0.25 before the voice's level and pan. */
     Frame next (const Read& read, double hostRate) noexcept;
 
+    /** Audio thread: next() would give silence for the whole block, and nothing new was asked
+        for; a request that comes during the block starts with the next one. */
+    bool isSilent (const Read& read) const noexcept;
+
     /** Silences the audition in progress, and its packet should it arrive later, at once. */
     void silence() noexcept;
 

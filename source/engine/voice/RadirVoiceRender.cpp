@@ -72,12 +72,10 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
     if (mod.active)
         mod.advance (m);
 
-    const bool leftIdle = voiceEffectsIdle (v, false);
-    if (voice.velocity == 0.0f && voice.lastOutput == 0.0f && ! voice.restart && voice.fadeRemaining == 0
-        && ! block.ramping && leftIdle
-        && (! block.sampleMode || (sampleRightState[v].lastOutput == 0.0f && voiceEffectsIdle (v, true))))
+    if (voiceIsSilent (v, block))
     {
-        feedIdleVoiceEffects (v);
+        if (! voiceEffects[(size_t) v].isAsleep())
+            feedIdleVoiceEffects (v);
         return;
     }
 
@@ -127,6 +125,14 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
     float l = out, r = out;
     processVoiceEffects (v, l, r);
     mixVoiceOutput (c, l, r, left, right);
+}
+
+bool Radir::voiceIsSilent (int v, const BlockVoice& block) const noexcept
+{
+    const auto& voice = voices[(size_t) v];
+    return voice.velocity == 0.0f && voice.lastOutput == 0.0f && ! voice.restart && voice.fadeRemaining == 0
+        && ! block.ramping && voiceEffects[(size_t) v].isIdle()
+        && (! block.sampleMode || (sampleRightState[v].lastOutput == 0.0f && voiceEffectsRight[(size_t) v].isIdle()));
 }
 
 void Radir::declick (int v, float& left, float* right) noexcept

@@ -1,0 +1,40 @@
+#include "engine/RadirBlockTransport.h"
+#include "engine/RadirBlockVoice.h"
+
+#include "engine/sequencer/PendingHit.h"
+
+// A block in which nothing sounds is the common case of a stopped instrument and of the gaps in
+// a sparse beat. It is written as zeros without visiting a voice or an effect; only what keeps
+// time moves on, exactly as sample-by-sample processing of silence would move it.
+
+bool Radir::blockIsSilent (const juce::MidiBuffer& midi, const BlockTransport& t, const BlockVoice* blockVoices) const noexcept
+{
+    if (! midi.isEmpty() || t.running || t.metronome || nextPendingDue != PendingHit::empty || clickEnvelope > 1e-5)
+        return false;
+
+    if (outputFadePending || outputFadeRemaining > 0 || lastOutput[0] != 0.0f || lastOutput[1] != 0.0f
+        || masterGain.isSmoothing() || ! masterDelayAsleep || ! kitEffects.isAsleep() || ! preview.isSilent (preview.held()))
+        return false;
+
+    for (int v = 0; v < numVoices; ++v)
+        if (! voiceIsSilent (v, blockVoices[v]) || ! voiceEffects[(size_t) v].isAsleep())
+            return false;
+    return true;
+}
+
+void Radir::skipSilentBlock (int numSamples) noexcept
+{
+    for (auto& lfos : modulation)
+    {
+        if (! lfos.active)
+            continue;
+
+        VoiceModulation::Sums unused {};
+        for (int i = 0; i < numSamples; ++i)
+            lfos.advance (unused);
+    }
+
+    kitEffects.skipSilence (numSamples);
+    skipMasterDelay ((juce::uint64) numSamples);
+    sampleClock += numSamples;
+}
