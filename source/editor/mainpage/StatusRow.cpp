@@ -30,7 +30,7 @@ void StatusRow::togglePiano()
 {
     auto& window = page.pianoWindow;
     if (window == nullptr)
-        window = std::make_unique<ZurePianoWindow> (page.drums.pianoEvents);
+        window = std::make_unique<ZurePianoWindow> (page.drums.pianoEvents, page.drums.getName());
     else if (window->isVisible())
     {
         window->release();

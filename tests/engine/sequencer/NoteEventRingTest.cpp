@@ -100,6 +100,36 @@ TEST (NoteEventRing, aFullRingForgetsEverythingAndThenWorksOn)
     }
 }
 
+TEST (NoteEventRing, slotsKeepTheWholeEpochAndTheIndicesWrapAroundTheEnd)
+{
+    // The epoch sits above bit 16 of a 64-bit slot: even the largest neither spills into the note
+    // bits nor is cut short, and forgetting at the top wraps it to 0 without replaying old events.
+    const uint32_t epochs[] = { 1u, 0xffffu, 0x10000u, 0x7fffffffu, 0xfffffffeu, 0xffffffffu };
+    for (const auto epoch : epochs)
+    {
+        SCOPED_TRACE (epoch);
+        ZurePianoEvents ring;
+        ring.epoch = epoch;
+        ring.writeIndex = ZurePianoEvents::size - 1;
+        ring.readIndex = ZurePianoEvents::size - 1;
+
+        ring.write (127, 1.0f, true);
+        ring.write (36, 0.5f, true);
+        EXPECT_EQ (ring.writeIndex.load(), 1u);
+        EXPECT_EQ (ring.events[ZurePianoEvents::size - 1], 127u + 127u * 128u + 16384u + (uint64_t) epoch * 65536u);
+        EXPECT_EQ (ring.events[0], 36u + 64u * 128u + 16384u + (uint64_t) epoch * 65536u);
+        EXPECT_EQ (drain (ring), (std::vector<Played> { { 127, 1.0f }, { 36, 64.0f / 127.0f } }));
+        EXPECT_EQ (ring.readIndex.load(), 1u);
+
+        ring.write (38, 1.0f, true);
+        ring.forget();
+        ring.write (42, 1.0f, true);
+        EXPECT_EQ (ring.epoch.load(), epoch + 1u);
+        EXPECT_EQ (ring.events[2] >> 16, (uint64_t) (uint32_t) (epoch + 1u));
+        EXPECT_EQ (drain (ring), (std::vector<Played> { { 42, 1.0f } }));
+    }
+}
+
 //==============================================================================
 /** The ring as the processor drains it: pads and piano keys played at the start of the next block. */
 class NoteEventDrain : public EngineFixture
