@@ -3,8 +3,9 @@
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
 //                      [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]
 //                      [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]
-//                      [--learn <1..2>] [--user <0..99>]
+//                      [--learn <1..2>] [--user <0..99>] [--pads <1..2>]
 //        zure_snapshot <output.png> --maps
+//        zure_snapshot <output.png> --piano
 //        zure_snapshot --all <folder>
 //
 // --voice selects a drum first, as a click on its lane would. --preset loads a factory preset
@@ -26,12 +27,16 @@
 // with a few MIDI assignments; --all adds it as "maps.png".
 // --user saves that many User presets and shows the preset browser's User list; --all adds it on
 // page 4 with six presets ("presets-user.png") and with none ("presets-empty.png").
+// --pads opens the drum pad panel (2: in its MIDI learn with a pad picked); --all adds it at
+// the three sizes with factory preset 1 ("pads-80.png", ...) and learning ("pads-learn.png").
+// --piano draws the on-screen piano; --all adds it as "piano.png".
 
 #include "BrowserPictures.h"
 #include "LookSheet.h"
 #include "Plugin.h"
 #include "editor/Editor.h"
 #include "editor/MappingPanel.h"
+#include "editor/ZurePianoPanel.h"
 
 #include <iostream>
 #include <optional>
@@ -53,7 +58,7 @@ bool writePng (juce::Component& component, const juce::File& file)
 struct Picture
 {
     int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0, tab = -1,
-        step = 0, learn = 0, sampleZoom = 0, browser = 0, userPresets = -1;
+        step = 0, learn = 0, sampleZoom = 0, browser = 0, userPresets = -1, pads = 0;
 };
 
 /** Saves that many User presets of the current kit, with names a musician might give them. */
@@ -138,6 +143,15 @@ bool writeEditor (const juce::File& file, const Picture& picture)
     editor.content.timerCallback();
     if (picture.sampleZoom > 1)
         editor.content.sampleEditor.waveform.setZoom (picture.sampleZoom);
+    if (picture.pads > 0)
+    {
+        editor.toggleDrumPads();
+        if (picture.pads == 2)
+        {
+            editor.pads->learnButton.onClick();
+            editor.pads->chooseLearn (processor.hitTarget (3));
+        }
+    }
     const bool written = writePng (editor, file);
     processor.editorBeingDeleted (window.get());
     return written;
@@ -160,13 +174,21 @@ bool writeMappings (const juce::File& file)
     return written;
 }
 
+bool writePiano (const juce::File& file)
+{
+    ZurePianoEvents events;
+    ZurePianoPanel panel (events);
+    return writePng (panel, file);
+}
+
 int usage()
 {
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
                  "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
                  "                     [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]\n"
-                 "                     [--learn <1..2>] [--user <0..99>]\n"
+                 "                     [--learn <1..2>] [--user <0..99>] [--pads <1..2>]\n"
                  "       zure_snapshot <output.png> --maps\n"
+                 "       zure_snapshot <output.png> --piano\n"
                  "       zure_snapshot --all <folder>\n";
     return 2;
 }
@@ -196,6 +218,10 @@ int main (int argc, char** argv)
             Picture learning { w, h };
             learning.learn = 1;
             ok = writeEditor (folder.getChildFile ("learn-" + juce::String (percent) + ".png"), learning) && ok;
+            Picture pads { w, h };
+            pads.preset = 1;
+            pads.pads = 1;
+            ok = writeEditor (folder.getChildFile ("pads-" + juce::String (percent) + ".png"), pads) && ok;
         }
         for (int page = 1; page <= 6; ++page)
             ok = writeEditor (folder.getChildFile ("page-" + juce::String (page) + ".png"), { 1040, 876, page }) && ok;
@@ -234,6 +260,10 @@ int main (int argc, char** argv)
             presets.userPresets = count;
             ok = writeEditor (folder.getChildFile (name), presets) && ok;
         }
+        Picture padLearn;
+        padLearn.pads = 2;
+        ok = writeEditor (folder.getChildFile ("pads-learn.png"), padLearn) && ok;
+        ok = writePiano (folder.getChildFile ("piano.png")) && ok;
 
         LookSheet sheet;
         ok = writePng (sheet, folder.getChildFile ("look.png")) && ok;
@@ -245,6 +275,8 @@ int main (int argc, char** argv)
 
     if (args.size() == 2 && args[1] == "--maps")
         return writeMappings (juce::File::getCurrentWorkingDirectory().getChildFile (args[0])) ? 0 : 1;
+    if (args.size() == 2 && args[1] == "--piano")
+        return writePiano (juce::File::getCurrentWorkingDirectory().getChildFile (args[0])) ? 0 : 1;
 
     Picture picture;
     for (int i = 1; i < args.size(); ++i)
@@ -278,6 +310,8 @@ int main (int argc, char** argv)
             picture.sampleZoom = i + 1 < args.size() && ! args[i + 1].startsWith ("--") ? args[++i].getIntValue() : 1;
         else if (args[i] == "--browser" && i + 1 < args.size())
             picture.browser = args[++i].getIntValue();
+        else if (args[i] == "--pads" && i + 1 < args.size())
+            picture.pads = args[++i].getIntValue();
         else
             return usage();
     }
@@ -287,7 +321,8 @@ int main (int argc, char** argv)
         || (p.details >= 0 && p.page != 2 && p.page != 3) || p.voice < 0 || p.voice >= numVoices
         || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8
         || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255 || p.learn < 0 || p.learn > 2
-        || p.sampleZoom < 0 || p.sampleZoom > 16 || p.browser < 0 || p.browser > 2 || p.userPresets < -1 || p.userPresets > 99)
+        || p.sampleZoom < 0 || p.sampleZoom > 16 || p.browser < 0 || p.browser > 2 || p.userPresets < -1 || p.userPresets > 99
+        || p.pads < 0 || p.pads > 2)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;
