@@ -71,6 +71,8 @@ public:
 
     /** Where the humanize draws start again at every transport start and engine reset. */
     static constexpr juce::uint32 humanizeStartSeed = 0x68756d61;
+    /** Where the step chance draws start. */
+    static constexpr juce::uint32 chanceStartSeed = 0x5A756E74;
     static constexpr int numSampleFields = 9;
     static constexpr int performanceCapacity = 8192;
 
@@ -190,6 +192,9 @@ public:
     // Step sequencer
     /** Plays the hits of a pattern step; with humanize they may be scheduled a little later. */
     void sequence (int step, bool humanize) noexcept;
+
+    /** A step's velocity with its accent, held to 1. Any thread. */
+    static float stepVelocity (const RawValue* stepFields) noexcept;
 
     //==============================================================================
     // Live input and recording
@@ -564,7 +569,7 @@ public:
     juce::int64 sampleClock = 0;
 
     // Step sequencer and humanize
-    juce::uint32 chanceSeed = 0x5A756E74;
+    juce::uint32 chanceSeed = chanceStartSeed;
     PendingHit pendingHits[numVoices] {};
     juce::int64 nextPendingDue = std::numeric_limits<juce::int64>::max();
     juce::uint32 humanizeSeed = humanizeStartSeed;
@@ -654,8 +659,6 @@ private:
     void applyOutputFade (float& left, float& right) noexcept;
 
     // Step sequencer (private)
-    /** A step's velocity with its accent, held to 1. */
-    static float stepVelocity (const RawValue* stepFields) noexcept;
     void dropPendingHits() noexcept;
     void firePendingHits() noexcept;
     bool guardedAt (int voice, int step) const noexcept;

@@ -276,8 +276,3 @@ void Editor::closeConfirmation()
     confirmation->exitModalState (0);
     confirmation->setVisible (false);
 }
-
-void Editor::exportMidi (bool)
-{
-    // Stand-in until the MIDI clip export is built: neither a click nor a drag does anything yet.
-}

@@ -2,11 +2,13 @@
 
 #include "editor/DrumPads.h"
 #include "editor/EditorContent.h"
+#include "editor/FileDialog.h"
 #include "editor/Look.h"
 #include "editor/MidiDragButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <optional>
 
 class Radir;
@@ -53,6 +55,10 @@ public:
     /** Saves the pattern as a MIDI clip through a dialog, or drags it to the host. */
     void exportMidi (bool drag);
 
+    /** The save dialog's completion: writes the clip to the chosen file and reports it after the
+        summary; nothing when the dialog was cancelled or the window is gone. */
+    drumsUI::FileCompletion midiClipSave (juce::MemoryBlock clip, juce::String summary);
+
     Radir& drums;
     juce::TextButton padsButton { "Drum pads" };
     std::unique_ptr<DrumPads> pads;
@@ -66,6 +72,13 @@ public:
     drumsUI::MidiDragButton dragMidiButton { "Drag MIDI" };
     juce::TextButton midiOnlyButton { "MIDI only" };
     std::unique_ptr<juce::FileChooser> chooser;
+
+    /** Starts the external drag of a clip file from the Drag MIDI button (it may not be moved);
+        false when the drag could not start. Tests put their own in its place. */
+    std::function<bool (const juce::File&)> startFileDrag = [this] (const juce::File& file)
+    {
+        return juce::DragAndDropContainer::performExternalDragDropOfFiles ({ file.getFullPathName() }, false, &dragMidiButton);
+    };
     juce::Label zoomLabel;
     float scale = 1.0f;
 

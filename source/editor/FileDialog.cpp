@@ -2,16 +2,34 @@
 
 namespace drumsUI
 {
-void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page,
-                       const juce::String& title, const juce::String& patterns, FileCompletion completion)
+namespace
+{
+void launch (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page, const juce::String& title,
+             const juce::File& start, const juce::String& patterns, int flags, FileCompletion completion)
 {
     const bool native = juce::JUCEApplicationBase::isStandaloneApp();
-    holder = std::make_unique<juce::FileChooser> (title, juce::File(), patterns, native, false, &page);
-    holder->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                         [completion = std::move (completion)] (const juce::FileChooser& chooser)
+    holder = std::make_unique<juce::FileChooser> (title, start, patterns, native, false, &page);
+    holder->launchAsync (flags, [completion = std::move (completion)] (const juce::FileChooser& chooser)
                          {
                              if (completion)
                                  completion (chooser.getResult());
                          });
+}
+} // namespace
+
+void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page,
+                       const juce::String& title, const juce::String& patterns, FileCompletion completion)
+{
+    launch (holder, page, title, juce::File(), patterns,
+            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move (completion));
+}
+
+void chooseFileToSave (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page, const juce::String& title,
+                       const juce::File& start, const juce::String& patterns, FileCompletion completion)
+{
+    launch (holder, page, title, start, patterns,
+            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                | juce::FileBrowserComponent::warnAboutOverwriting,
+            std::move (completion));
 }
 } // namespace drumsUI

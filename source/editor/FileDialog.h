@@ -17,4 +17,10 @@ using FileCompletion = std::function<void (const juce::File&)>;
     used in the standalone application, the framework's own inside a host. */
 void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page,
                        const juce::String& title, const juce::String& patterns, FileCompletion);
+
+/** Opens a dialog for choosing where to save a file, asynchronously, starting at the given file,
+    asking before it overwrites one. It replaces the dialog the holder kept before, and is the
+    operating system's in the standalone application, the framework's own inside a host. */
+void chooseFileToSave (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page, const juce::String& title,
+                       const juce::File& start, const juce::String& patterns, FileCompletion);
 } // namespace drumsUI

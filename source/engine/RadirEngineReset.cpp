@@ -21,7 +21,7 @@ void Radir::fadeOutAllVoices() noexcept
 void Radir::resetEngine() noexcept
 {
     dropPendingHits();
-    humanizeSeed = 0x68756d61;
+    humanizeSeed = humanizeStartSeed;
     for (auto& step : lastRecordedStep)
         step = -1;
 

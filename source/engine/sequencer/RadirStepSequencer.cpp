@@ -1,6 +1,7 @@
 #include "Plugin.h"
 
 #include "engine/dsp/Xorshift32.h"
+#include "engine/sequencer/Humanize.h"
 
 #include <cmath>
 
@@ -41,7 +42,7 @@ void Radir::sequence (int step, bool humanize) noexcept
             const double r1 = unitDraw (xorshift32 (humanizeSeed));
             const auto delay = (juce::int64) std::llround (r1 * humanizeMaxDelay);
             const float r2 = unitDraw (xorshift32 (humanizeSeed));
-            velocity = juce::jlimit (0.0f, 1.0f, velocity * ((2.0f * r2 - 1.0f) * humanizeVelocity + 1.0f));
+            velocity = humanize::velocity (velocity, r2, humanizeVelocity);
 
             auto& slot = pendingHits[v];
             slot.due = sampleClock + delay;

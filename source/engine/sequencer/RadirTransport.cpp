@@ -1,5 +1,6 @@
 #include "engine/RadirBlockTransport.h"
 
+#include "engine/sequencer/Humanize.h"
 #include "engine/sequencer/PatternGeometry.h"
 #include "engine/sequencer/SwingGrid.h"
 #include "engine/dsp/ChoiceIndex.h"
@@ -121,9 +122,8 @@ void Radir::followHumanizeAndHost (const BlockTransport& t) noexcept
     humanizeOn = humanize;
     humanizeVelocity = load (humanizeVelocityValue);
 
-    // A delayed hit must stay clear of the next step, even when that step is swung.
     const double samplesPerStepAtTempo = sampleRate * 60.0 / t.tempo * 4.0 / t.stepsPerBar;
-    humanizeMaxDelay = std::fmin ((1.0 - t.swing) * samplesPerStepAtTempo * 0.45, load (humanizeTimeValue) * sampleRate);
+    humanizeMaxDelay = humanize::maxDelay (t.swing, samplesPerStepAtTempo, load (humanizeTimeValue), sampleRate);
 
     if (takeGeneration != seenGeneration)
     {

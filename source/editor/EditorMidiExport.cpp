@@ -1,0 +1,63 @@
+#include "editor/Editor.h"
+
+#include "editor/beats/PatternMidi.h"
+
+// "Drag MIDI": the pattern as a clip, dragged onto a host track or saved through a dialog; the
+// outcome goes to the status line.
+
+namespace
+{
+/** What the status line says of every exported clip. */
+juce::String summaryOf (const patternMidi::Result& clip)
+{
+    auto text = juce::String (clip.noteCount) + " MIDI notes / " + juce::String (clip.bars) + " bars. ";
+    if (clip.hasPitch)
+        text << "Per-step pitch is sequencer-only; MIDI exports drum triggers. ";
+    return text;
+}
+} // namespace
+
+drumsUI::FileCompletion Editor::midiClipSave (juce::MemoryBlock clip, juce::String summary)
+{
+    return [window = juce::Component::SafePointer<Editor> (this), clip = std::move (clip),
+            summary = std::move (summary)] (const juce::File& file)
+    {
+        if (window == nullptr || file == juce::File())
+            return;
+
+        if (file.replaceWithData (clip.getData(), clip.getSize()))
+            window->content.setStatus (summary + "Saved " + file.getFileName() + ". Import it onto an instrument track.");
+        else
+            window->content.setStatus ("Could not save the MIDI file.");
+    };
+}
+
+void Editor::exportMidi (bool drag)
+{
+    const auto clip = patternMidi::build (drums);
+    if (clip.error.isNotEmpty())
+    {
+        content.setStatus (clip.error);
+        return;
+    }
+
+    if (! drag)
+    {
+        const auto start = juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile (clip.name + ".mid");
+        drumsUI::chooseFileToSave (chooser, *this, "Save pattern as MIDI", start, "*.mid", midiClipSave (clip.data, summaryOf (clip)));
+        return;
+    }
+
+    juce::String error;
+    const auto file = patternMidi::makeDragFile (clip, error);
+    if (file == juce::File())
+    {
+        content.setStatus (error);
+        return;
+    }
+
+    if (startFileDrag (file))
+        content.setStatus (summaryOf (clip) + "Drop on an instrument track. Use MIDI only here to avoid doubled playback.");
+    else
+        content.setStatus ("Could not start the drag. Click Drag MIDI to save a .mid file instead.");
+}
