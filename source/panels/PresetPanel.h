@@ -64,6 +64,14 @@ public:
     void deleteSelected();
     void undoDelete();
 
+    /** The completions of the file dialogs, called with the chosen file. */
+    void importChosen (const juce::File&);
+    void exportPresetChosen (int slot, const juce::File&);
+    void exportBankChosen (const juce::File&);
+    /** A dialog completion that runs the action with the chosen file while the page exists and
+        does nothing for a cancelled dialog. */
+    FileCompletion whilePresent (std::function<void (const juce::File&)> action);
+
     bool userMode() const;
     /** The selection is a filled User slot. */
     bool filledSelection() const;
@@ -108,6 +116,14 @@ public:
     std::function<void (const juce::String&)> onKitLoaded;
     std::function<void (const juce::String&)> onStatus;
     std::function<void()> onBack;
+    /** Asks whether an export may replace the file named in the question, and calls replace if
+        the user agrees; a warning box by default, answered directly by tests. */
+    std::function<void (const juce::String& question, std::function<void()> replace)> askToReplace;
+    /** The soundbank operations the import and export use: as the processor's, adding a bank's
+        presets to free User slots (the number added, firstSlot the first slot filled) and writing
+        every User preset into one bank (count written), each refusing with one sentence. */
+    std::function<int (const juce::File&, juce::String& error, int& firstSlot)> importSoundbank;
+    std::function<bool (const juce::File&, juce::String& error, int& count, bool replaceOther)> exportSoundbank;
 
 private:
     void buildControls();
@@ -123,6 +139,9 @@ private:
     void showStatusLine (int filledSlots);
     void showSelectionTexts();
     void showActionStates();
+    /** Runs the export at once, or, when its extension would make it replace another existing
+        file, only once the user agreed; write receives whether replacing was agreed. */
+    void exportAfterAsking (const juce::File& chosen, const char* extension, std::function<void (bool replaceOther)> write);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanel)
 };

@@ -60,3 +60,20 @@ TEST_F (PresetPage, aClickedRowATypedNameAndSaveAsNewReachTheMainPage)
     input.click (find ("preset-back"));
     EXPECT_EQ (editor->content.page, 0);
 }
+
+TEST_F (PresetPage, aNewDialogReplacesTheOpenOneAndClosingTheEditorClosesIt)
+{
+    auto& browser = editor->content.presets;
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    input.click (find ("import-preset"));
+    ASSERT_NE (browser.chooser, nullptr);
+    EXPECT_EQ (modal.getNumModalComponents(), 1);
+
+    // The open dialog keeps clicks from the page, so the second one is opened through the handler.
+    browser.exportBankButton.setEnabled (true);
+    browser.exportBankButton.onClick();
+    EXPECT_EQ (modal.getNumModalComponents(), 1) << "the first dialog closed";
+
+    close();
+    EXPECT_EQ (modal.getNumModalComponents(), 0);
+}
