@@ -367,10 +367,10 @@ public:
     int undoBankDeletion();
 
     //==============================================================================
-    // Portable preset files. A file from outside is read and checked completely before anything
-    // reaches the User slots; an export replaces its target only with a file that was written
-    // whole. Still to come: soundbanks. Elsewhere in the tree, pages of the editor (createEditor)
-    // still hold marked stand-ins.
+    // Portable preset files and soundbanks. A file from outside is read and checked completely
+    // before anything reaches the User slots; an export replaces its target only with a file
+    // that was written whole. Elsewhere in the tree, pages of the editor (createEditor) still
+    // hold marked stand-ins.
 
     /** How an export treats an existing file that the user did not choose. The save dialog asks
         about the file chosen; the export puts its extension on that name, and a file of the
@@ -395,6 +395,15 @@ public:
         back before it replaces anything; false with one sentence in error. */
     bool exportUserPreset (int slot, const juce::File& chosen, juce::String& error,
                            ReplaceOther replaceOther = ReplaceOther::refuse);
+    /** Adds every preset of the ".zodiruri" soundbank to free User slots, all or none; the number
+        added, with firstSlot the slot of the bank's first preset, or 0 with firstSlot -1 and one
+        sentence in error. */
+    int importUserSoundbank (const juce::File& bank, juce::String& error, int& firstSlot);
+    /** Writes every used User slot into one ".zodiruri" soundbank for the chosen file; count is
+        the number of presets written, or 0 with one sentence in error. */
+    bool exportUserSoundbank (const juce::File& chosen, juce::String& error, int& count,
+                              ReplaceOther replaceOther = ReplaceOther::refuse);
+
     /** Inflates one preset file's tree with the checked reader, counting its unpacked bytes into
         unpackedTotal (0 before the first preset of an operation); invalid with error set when the
         bytes are damaged or over the limits. The root's type is not checked. */
@@ -412,6 +421,18 @@ public:
     static bool checkPortableSize (const juce::ValueTree& kit, juce::String& error);
     /** The length of the kit's binary tree, counted without storing it. */
     static juce::uint64 portablePresetBytes (const juce::ValueTree& kit);
+
+    /** A private temporary folder for the files of one soundbank import or export, deleted with
+        everything in it when the operation ends. */
+    struct BankStaging
+    {
+        BankStaging();
+        ~BankStaging();
+
+        juce::File folder;
+
+        JUCE_DECLARE_NON_COPYABLE (BankStaging)
+    };
 
     //==============================================================================
     // Members, grouped by the thread that owns them. Declaration order matters only where a
@@ -724,10 +745,13 @@ private:
 
     // Voice sample and wavetable slots (private)
 
-    // Portable preset files (private)
+    // Portable preset files and soundbanks (private)
     /** An imported kit as it goes into a slot: every parameter it leaves out at its default, then
         prepareImportedKit. */
     void completeImportedKit (juce::ValueTree& kit, const juce::String& fallbackName) const;
+    /** Puts a soundbank's staged presets into free slots in order, all or none, under the state
+        lock; the number added and the first slot, or 0 with error set. */
+    int storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::String& error, int& firstSlot);
 
     // User presets (private)
     /** After a library call: the library's stubs into banks, its failure (or nothing) into libraryStatus. */
