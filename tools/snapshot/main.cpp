@@ -3,7 +3,7 @@
 // usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]
 //                      [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]
 //                      [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]
-//                      [--learn <1..2>] [--user <0..99>] [--pads <1..2>]
+//                      [--learn <1..2>] [--user <0..99>] [--pads <1..2>] [--random <-1..15>]
 //        zure_snapshot <output.png> --maps
 //        zure_snapshot <output.png> --piano
 //        zure_snapshot --all <folder>
@@ -29,7 +29,8 @@
 // page 4 with six presets ("presets-user.png") and with none ("presets-empty.png").
 // --pads opens the drum pad panel (2: in its MIDI learn with a pad picked); --all adds it at
 // the three sizes with factory preset 1 ("pads-80.png", ...) and learning ("pads-learn.png").
-// --piano draws the on-screen piano; --all adds it as "piano.png".
+// --piano draws the on-screen piano; --all adds it as "piano.png". --random clicks "Random" with a
+// fixed seed in the given style (-1: all styles) after the options above it.
 
 #include "BrowserPictures.h"
 #include "LookSheet.h"
@@ -58,7 +59,7 @@ bool writePng (juce::Component& component, const juce::File& file)
 struct Picture
 {
     int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0, tab = -1,
-        step = 0, learn = 0, sampleZoom = 0, browser = 0, userPresets = -1, pads = 0;
+        step = 0, learn = 0, sampleZoom = 0, browser = 0, userPresets = -1, pads = 0, random = -2;
 };
 
 /** Saves that many User presets of the current kit, with names a musician might give them. */
@@ -128,6 +129,12 @@ bool writeEditor (const juce::File& file, const Picture& picture)
         editor.content.inspector.tabButtons[(size_t) picture.tab].onClick();
     if (picture.sampleZoom > 0)
         showSample (processor, editor, picture.voice);
+    if (picture.random >= -1)
+    {
+        editor.content.toolbar.randomStyle = picture.random;
+        editor.content.random.setSeed (7);
+        editor.content.generatePattern();
+    }
     editor.content.setPage (picture.sampleZoom > 0 ? 6 : picture.page);
     if (picture.userPresets >= 0)
     {
@@ -186,7 +193,7 @@ int usage()
     std::cerr << "usage: zure_snapshot <output.png> [--size <width> <height>] [--page <0..6>] [--details <0..2>]\n"
                  "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
                  "                     [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]\n"
-                 "                     [--learn <1..2>] [--user <0..99>] [--pads <1..2>]\n"
+                 "                     [--learn <1..2>] [--user <0..99>] [--pads <1..2>] [--random <-1..15>]\n"
                  "       zure_snapshot <output.png> --maps\n"
                  "       zure_snapshot <output.png> --piano\n"
                  "       zure_snapshot --all <folder>\n";
@@ -312,6 +319,8 @@ int main (int argc, char** argv)
             picture.browser = args[++i].getIntValue();
         else if (args[i] == "--pads" && i + 1 < args.size())
             picture.pads = args[++i].getIntValue();
+        else if (args[i] == "--random" && i + 1 < args.size())
+            picture.random = args[++i].getIntValue();
         else
             return usage();
     }
@@ -322,7 +331,7 @@ int main (int argc, char** argv)
         || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8
         || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255 || p.learn < 0 || p.learn > 2
         || p.sampleZoom < 0 || p.sampleZoom > 16 || p.browser < 0 || p.browser > 2 || p.userPresets < -1 || p.userPresets > 99
-        || p.pads < 0 || p.pads > 2)
+        || p.pads < 0 || p.pads > 2 || p.random < -2 || p.random > 15)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;
