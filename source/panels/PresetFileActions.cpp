@@ -56,18 +56,13 @@ void PresetPanel::buildFileActions()
                           "*.zodiruri", whilePresent ([this] (const juce::File& file) { exportBankChosen (file); }));
     };
 
-    // The processor does not read or write soundbanks yet; until it does, both refuse and change nothing.
-    importSoundbank = [] (const juce::File&, juce::String& error, int& firstSlot)
+    importSoundbank = [this] (const juce::File& bank, juce::String& error, int& firstSlot)
     {
-        error = "Soundbanks cannot be opened by this version yet.";
-        firstSlot = -1;
-        return 0;
+        return drums.importUserSoundbank (bank, error, firstSlot);
     };
-    exportSoundbank = [] (const juce::File&, juce::String& error, int& count, bool)
+    exportSoundbank = [this] (const juce::File& chosen, juce::String& error, int& count, bool replaceOther)
     {
-        error = "Soundbanks cannot be written by this version yet.";
-        count = 0;
-        return false;
+        return drums.exportUserSoundbank (chosen, error, count, asked (replaceOther));
     };
 
     askToReplace = [this] (const juce::String& question, std::function<void()> replace)

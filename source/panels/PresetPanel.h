@@ -119,9 +119,9 @@ public:
     /** Asks whether an export may replace the file named in the question, and calls replace if
         the user agrees; a warning box by default, answered directly by tests. */
     std::function<void (const juce::String& question, std::function<void()> replace)> askToReplace;
-    /** The soundbank operations the import and export use: as the processor's, adding a bank's
-        presets to free User slots (the number added, firstSlot the first slot filled) and writing
-        every User preset into one bank (count written), each refusing with one sentence. */
+    /** The soundbank operations the import and export use: the processor's importUserSoundbank
+        and exportUserSoundbank (with whether replacing another file was agreed); tests put
+        stand-ins here to shape what a bank holds. */
     std::function<int (const juce::File&, juce::String& error, int& firstSlot)> importSoundbank;
     std::function<bool (const juce::File&, juce::String& error, int& count, bool replaceOther)> exportSoundbank;
 

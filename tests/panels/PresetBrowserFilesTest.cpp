@@ -61,6 +61,22 @@ TEST_F (PresetFiles, anExportedPresetImportsIntoAnotherLibraryUnderItsFileName)
     EXPECT_NEAR (ParameterProbe (receiver->parameters) ("swing"), 0.3f, 1e-6f);
 }
 
+TEST_F (PresetFiles, aSoundbankCarriesEveryUserPresetIntoAnotherLibrary)
+{
+    save ("First", 0.2f);
+    save ("Second", 0.4f);
+
+    panel->exportBankChosen (files.file ("Both"));
+    EXPECT_EQ (status(), "Exported 2 User presets with all embedded audio.");
+    const auto bank = files.file ("Both.zodiruri");
+    ASSERT_TRUE (bank.existsAsFile());
+
+    receiverPanel->importChosen (bank);
+    EXPECT_EQ (receiverPanel->statusLabel.getText(), "Imported 2 presets into User. Existing presets kept.");
+    EXPECT_EQ (receiverPanel->rows, (std::vector<int> { 0, 1 }));
+    EXPECT_EQ (receiverPanel->getNameForRow (1), "User 02 - Second");
+}
+
 TEST_F (PresetFiles, aSoundbankImportSelectsItsFirstPresetAndSaysHowManyCame)
 {
     // The bank operations stand in for the processor's: they fill free slots as a bank would.
