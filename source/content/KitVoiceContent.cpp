@@ -73,7 +73,7 @@ juce::ValueTree KitVoiceContent::tableTree (int voice, const zevividoz::CustomTa
     juce::ValueTree child (tableType);
     child.setProperty (voiceProperty, voice, nullptr);
     child.setProperty (nameProperty, table.name, nullptr);
-    child.setProperty (dataProperty, data.toBase64Encoding(), nullptr);
+    child.setProperty (dataProperty, embeddedAudio::encode (data.getData(), data.getSize()), nullptr);
     return child;
 }
 

@@ -157,7 +157,7 @@ juce::ValueTree DrumSample::tree (int voice) const
         swapIfBigEndian (destination, frames());
     }
 
-    child.setProperty ("data", block.toBase64Encoding(), nullptr);
+    child.setProperty ("data", embeddedAudio::encode (block.getData(), block.getSize()), nullptr);
     return child;
 }
 

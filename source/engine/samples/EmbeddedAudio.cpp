@@ -64,20 +64,72 @@ int64_t checkedSize (juce::StringRef text) noexcept
     return count;
 }
 
+juce::String encode (const void* data, size_t size)
+{
+    const auto* in = static_cast<const uint8_t*> (data);
+    const size_t characters = (size * 8 + 5) / 6;
+
+    juce::String text (juce::String ((juce::uint64) size) + ".");
+    const size_t prefix = text.getNumBytesAsUTF8();
+    text.preallocateBytes (prefix + characters + 1);
+    auto* out = const_cast<char*> (text.toRawUTF8()) + prefix;
+
+    // Character c carries data bits 6c .. 6c + 5, the bytes taken least significant first, so
+    // three bytes make exactly four characters.
+    size_t i = 0;
+    for (; i + 3 <= size; i += 3)
+    {
+        const uint32_t bits = (uint32_t) in[i] | ((uint32_t) in[i + 1] << 8) | ((uint32_t) in[i + 2] << 16);
+        *out++ = alphabet[bits & 63];
+        *out++ = alphabet[(bits >> 6) & 63];
+        *out++ = alphabet[(bits >> 12) & 63];
+        *out++ = alphabet[bits >> 18];
+    }
+
+    if (i < size)
+    {
+        uint32_t bits = in[i];
+        if (i + 1 < size)
+            bits |= (uint32_t) in[i + 1] << 8;
+        for (size_t c = 0; c < (size - i) + 1; ++c, bits >>= 6)
+            *out++ = alphabet[bits & 63];
+    }
+
+    *out = 0;
+    return text;
+}
+
 void decodeBytes (juce::StringRef text, size_t offset, void* destination, size_t count) noexcept
 {
     const char* payload = payloadOf (text);
     auto* out = static_cast<uint8_t*> (destination);
 
     // Character c carries data bits 6c .. 6c + 5; a byte always spans two characters.
-    for (size_t k = 0; k < count; ++k)
+    const auto decodeOne = [payload] (size_t byte)
     {
-        const size_t bit = (offset + k) * 8;
+        const size_t bit = byte * 8;
         const size_t c = bit / 6;
         const int shift = (int) (bit % 6);
-        const int value = (digitAt (payload, c) >> shift) | (digitAt (payload, c + 1) << (6 - shift));
-        out[k] = (uint8_t) (value & 0xff);
+        return (uint8_t) (((digitAt (payload, c) >> shift) | (digitAt (payload, c + 1) << (6 - shift))) & 0xff);
+    };
+
+    size_t k = 0;
+    for (; k < count && (offset + k) % 3 != 0; ++k)
+        out[k] = decodeOne (offset + k);
+
+    // From a byte at a multiple of three, four whole characters make three whole bytes.
+    for (; k + 3 <= count; k += 3)
+    {
+        const char* group = payload + (offset + k) / 3 * 4;
+        const uint32_t bits = (uint32_t) digitAt (group, 0) | ((uint32_t) digitAt (group, 1) << 6)
+                              | ((uint32_t) digitAt (group, 2) << 12) | ((uint32_t) digitAt (group, 3) << 18);
+        out[k] = (uint8_t) (bits & 0xff);
+        out[k + 1] = (uint8_t) ((bits >> 8) & 0xff);
+        out[k + 2] = (uint8_t) (bits >> 16);
     }
+
+    for (; k < count; ++k)
+        out[k] = decodeOne (offset + k);
 }
 
 bool decode (juce::StringRef text, size_t expectedBytes, juce::MemoryBlock& block)

@@ -14,6 +14,10 @@ namespace embeddedAudio
     nothing. */
 int64_t checkedSize (juce::StringRef text) noexcept;
 
+/** The text juce::MemoryBlock::toBase64Encoding writes for these bytes, character for character,
+    made a whole group of three bytes at a time: a kit of long samples is megabytes of it. */
+juce::String encode (const void* data, size_t size);
+
 /** Decodes bytes [offset, offset + count) of text that checkedSize accepted. */
 void decodeBytes (juce::StringRef text, size_t offset, void* destination, size_t count) noexcept;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 juce::MemoryBlock counting (size_t size)
@@ -15,13 +17,15 @@ juce::MemoryBlock counting (size_t size)
 }
 } // namespace
 
-// Every length covers each of the three ways a byte can straddle two characters.
-TEST (EmbeddedAudio, decodesWhatTheFrameworkEncodesBitExactly)
+// Every length covers each of the three ways a byte can straddle two characters. Earlier states
+// hold the framework's own text, so ours must be the same text.
+TEST (EmbeddedAudio, encodesAndDecodesTheFrameworksTextBitExactly)
 {
     for (size_t size : { 0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 64u, 1001u })
     {
         const auto block = counting (size);
         const auto text = block.toBase64Encoding();
+        EXPECT_EQ (embeddedAudio::encode (block.getData(), size), text) << size;
 
         EXPECT_EQ (embeddedAudio::checkedSize (text), (int64_t) size) << text;
         juce::MemoryBlock decoded;
@@ -29,11 +33,18 @@ TEST (EmbeddedAudio, decodesWhatTheFrameworkEncodesBitExactly)
         EXPECT_EQ (decoded, block) << size;
     }
 
-    // A slice decodes on its own, as the sample reader decodes channel by channel.
+    // A slice decodes on its own, as the sample reader decodes channel by channel: from every
+    // offset within a group of three and to the very end of the text.
     const auto block = counting (40);
-    uint8_t slice[13] {};
-    embeddedAudio::decodeBytes (block.toBase64Encoding(), 17, slice, sizeof (slice));
-    EXPECT_EQ (0, std::memcmp (slice, static_cast<const uint8_t*> (block.getData()) + 17, sizeof (slice)));
+    const auto text = block.toBase64Encoding();
+    for (size_t offset : { 0u, 1u, 2u, 17u, 27u, 33u })
+        for (size_t count : { 1u, 2u, 3u, 4u, 7u })
+        {
+            uint8_t slice[7] {};
+            const size_t n = std::min (count, 40 - offset);
+            embeddedAudio::decodeBytes (text, offset, slice, n);
+            EXPECT_EQ (0, std::memcmp (slice, static_cast<const uint8_t*> (block.getData()) + offset, n)) << offset << "+" << n;
+        }
 }
 
 TEST (EmbeddedAudio, refusesHostileTextWithoutAllocating)
