@@ -3,6 +3,7 @@
 #include "content/KeepChildren.h"
 #include "content/SafeStateXml.h"
 #include "content/StateMigration.h"
+#include "content/StateXmlWriter.h"
 #include "content/StoredNumber.h"
 #include "processor/ParameterWriter.h"
 
@@ -39,8 +40,7 @@ void Radir::getStateInformation (juce::MemoryBlock& destData)
     view.setProperty (heightProperty, editorHeight.load(), nullptr);
     state.appendChild (view, nullptr);
 
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    stateXmlWriter::write (state, destData);
 }
 
 void Radir::setStateInformation (const void* data, int sizeInBytes)

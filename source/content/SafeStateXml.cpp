@@ -5,8 +5,6 @@
 
 namespace
 {
-constexpr juce::uint32 binaryXmlMagic = 0x21324356;
-
 /** Thrown inside the parser only; the public functions turn it into an invalid tree. */
 struct Unreadable {};
 
@@ -346,7 +344,7 @@ juce::ValueTree SafeStateXml::fromText (const char* text, size_t length)
 
 juce::ValueTree SafeStateXml::fromBinary (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryMagic)
         return {};
 
     const auto declared = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));

@@ -19,6 +19,9 @@
 class SafeStateXml
 {
 public:
+    /** The first four bytes of the framing, little-endian. */
+    static constexpr juce::uint32 binaryMagic = 0x21324356;
+
     /** Root, "Bank", the kit inside it, and that kit's children; deeper elements are left out. */
     static constexpr int keptDepth = 4;
 

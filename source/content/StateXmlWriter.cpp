@@ -1,0 +1,113 @@
+#include "content/StateXmlWriter.h"
+
+#include "content/SafeStateXml.h"
+#include "engine/samples/EmbeddedAudio.h"
+
+namespace
+{
+/** The characters the framework's writer leaves as they are; everything else is escaped. */
+constexpr bool isLegalAsIs (juce::juce_wchar c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || juce::String (" .,;:-()_+=?!$#@[]/|*%~{}'\\").containsChar (c);
+}
+
+struct LegalTable
+{
+    bool legal[256] {}; // the terminating zero and every byte of a multi-byte character stay false
+    LegalTable()
+    {
+        for (int c = 1; c < 128; ++c)
+            legal[c] = isLegalAsIs (c);
+    }
+};
+
+void writeEscaped (juce::OutputStream& out, const juce::String& text)
+{
+    static const LegalTable table;
+    const char* run = text.toRawUTF8();
+    const char* p = run;
+
+    for (;;)
+    {
+        while (table.legal[(unsigned char) *p])
+            ++p;
+
+        out.write (run, (size_t) (p - run));
+        if (*p == 0)
+            return;
+
+        juce::CharPointer_UTF8 character (p);
+        const auto c = character.getAndAdvance();
+        switch (c)
+        {
+            case '&': out << "&amp;"; break;
+            case '"': out << "&quot;"; break;
+            case '>': out << "&gt;"; break;
+            case '<': out << "&lt;"; break;
+            default: out << "&#" << (int) c << ';'; break;
+        }
+
+        p = character.getAddress();
+        run = p;
+    }
+}
+
+void writeElement (juce::OutputStream& out, const juce::ValueTree& tree)
+{
+    const auto type = tree.getType().toString();
+    out << '<' << type;
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        const auto& value = tree.getProperty (name);
+        out << ' ';
+
+        if (const auto* binary = value.getBinaryData())
+        {
+            out << "base64:" << name.toString() << "=\"";
+            writeEscaped (out, embeddedAudio::encode (binary->getData(), binary->getSize()));
+        }
+        else
+        {
+            out << name.toString() << "=\"";
+            writeEscaped (out, value.toString());
+        }
+        out << '"';
+    }
+
+    if (tree.getNumChildren() == 0)
+    {
+        out << "/>";
+        return;
+    }
+
+    out << '>';
+    for (const auto& child : tree)
+        writeElement (out, child);
+    out << "</" << type << '>';
+}
+} // namespace
+
+namespace stateXmlWriter
+{
+void write (const juce::ValueTree& tree, juce::MemoryBlock& destination)
+{
+    destination.reset();
+    if (! tree.isValid())
+        return;
+
+    {
+        juce::MemoryOutputStream out (destination, false);
+        out.writeInt ((int) SafeStateXml::binaryMagic);
+        out.writeInt (0);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+        writeElement (out, tree);
+        out.writeByte (0);
+    }
+
+    // The text's length, without the framing and the final zero, goes in the gap left for it.
+    static_cast<juce::uint32*> (destination.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) destination.getSize() - 9);
+}
+} // namespace stateXmlWriter
