@@ -14,8 +14,8 @@
 namespace
 {
 const juce::Identifier paramType ("PARAM"), sampleType ("Sample"), tableType ("Table"), mappingType ("Mapping"),
-    bankType ("Bank"), idProperty ("id"), valueProperty ("value"), versionProperty ("formatVersion"),
-    kitNameProperty ("kitName");
+    bankType ("Bank"), idProperty ("id"), valueProperty ("value"), versionProperty ("formatVersion");
+const auto& kitNameProperty = UserPresetLibrary::kitNameProperty;
 
 const juce::String tooLarge (portableFiles::tooLargeMessage),
     damaged ("The preset file is damaged or incomplete."),

@@ -11,7 +11,8 @@
 namespace
 {
 const juce::Identifier indexType ("ZURE_DRUMS_SOUNDBANK"), presetType ("Preset"), versionProperty ("version"),
-    fileProperty ("file"), nameProperty ("name"), kitNameProperty ("kitName");
+    fileProperty ("file"), nameProperty ("name");
+const auto& kitNameProperty = UserPresetLibrary::kitNameProperty;
 
 const juce::String nothingToExport ("Save a User preset before exporting a soundbank."),
     exportTooLarge ("This soundbank exceeds 1 GB or contains an unreadable preset."),

@@ -6,7 +6,7 @@
 
 namespace
 {
-const juce::Identifier kitNameProperty ("kitName");
+const auto& kitNameProperty = UserPresetLibrary::kitNameProperty;
 
 /** A refresh within this long of the last one reports that one's outcome instead. */
 constexpr juce::uint32 refreshIntervalMs = 750;
@@ -72,7 +72,7 @@ int Radir::saveUserPreset (int slot, juce::String name)
         auto kit = kitTree();
         name = name.trim().substring (0, UserPresetLibrary::maxNameLength);
         if (name.isEmpty())
-            name = kit.getProperty (kitNameProperty, "Untitled kit").toString();
+            name = kit.getProperty (kitNameProperty, UserPresetLibrary::untitledKitName).toString();
         kit.setProperty (kitNameProperty, name, nullptr);
 
         if (library != nullptr)

@@ -15,9 +15,10 @@ namespace
 {
 const juce::Identifier indexType ("UserPresets"), presetType ("Preset"), importedType ("Imported"),
     slotProperty ("slot"), idProperty ("id"), nameProperty ("name"), keyProperty ("key"),
-    revisionProperty ("revision"), versionProperty ("version"), kitType ("ZURE_DRUMS"), kitNameProperty ("kitName");
+    revisionProperty ("revision"), versionProperty ("version"), kitType ("ZURE_DRUMS");
+const auto& kitNameProperty = UserPresetLibrary::kitNameProperty;
 
-const juce::String indexFileName ("Library.xml"), presetExtension (portableFiles::presetExtension), untitled ("Untitled kit");
+const juce::String indexFileName ("Library.xml"), presetExtension (portableFiles::presetExtension), untitled (UserPresetLibrary::untitledKitName);
 
 const juce::String indexMissing ("The User library index is missing. Restore Library.xml before saving."),
     indexUnreadable ("The User library index could not be read. Your presets have not been changed."),

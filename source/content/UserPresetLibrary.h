@@ -24,6 +24,10 @@
 class UserPresetLibrary
 {
 public:
+    /** Every kit tree names its kit here; a kit without a name shows as untitledKitName. */
+    static inline const juce::Identifier kitNameProperty { "kitName" };
+    static inline const juce::String untitledKitName { "Untitled kit" };
+
     static constexpr int numSlots = 99;
 
     /** A preset's name is cut to this many characters when it is saved or imported. */

@@ -41,7 +41,7 @@ juce::String PresetPanel::savedName (int slot) const
 {
     if (! juce::isPositiveAndBelow (slot, (int) drums.banks.size()))
         return "Untitled kit";
-    return drums.banks[(size_t) slot].getProperty ("kitName", "Untitled kit").toString();
+    return drums.banks[(size_t) slot].getProperty (UserPresetLibrary::kitNameProperty, UserPresetLibrary::untitledKitName).toString();
 }
 
 juce::String PresetPanel::slotNumber (int slot)

@@ -145,7 +145,7 @@ void PresetPanel::setName (const juce::String& name)
 
 juce::String PresetPanel::kitName() const
 {
-    return drums.parameters.state.getProperty ("kitName", "Untitled kit").toString();
+    return drums.parameters.state.getProperty (UserPresetLibrary::kitNameProperty, UserPresetLibrary::untitledKitName).toString();
 }
 
 void PresetPanel::followKitName()

@@ -50,8 +50,15 @@ void SampleWaveform::refresh()
         sample = std::move (current);
         zoom = 1.0;
         viewStart = 0.0;
+        shown = {};
     }
-    repaint();
+    // The page refreshes every tick; the strip is drawn again only when its sample, voice or trims moved.
+    const Shown now { voice, trimValue (startHandle), trimValue (endHandle) };
+    if (now != shown)
+    {
+        shown = now;
+        repaint();
+    }
 }
 
 void SampleWaveform::setZoom (double newZoom)

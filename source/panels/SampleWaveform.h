@@ -66,6 +66,15 @@ public:
     double viewStart = 0.0;
     std::shared_ptr<const DrumSample> sample;
 
+    /** What the strip was last refreshed to draw. */
+    struct Shown
+    {
+        int voice = -1;
+        float start = -1.0f, end = -1.0f;
+        bool operator!= (const Shown& other) const { return voice != other.voice || start != other.start || end != other.end; }
+    };
+    Shown shown;
+
 private:
     /** The sample fraction under a horizontal position, clamped to 0..1. */
     float fractionAt (float x) const;

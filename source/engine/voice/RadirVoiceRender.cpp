@@ -131,8 +131,8 @@ bool Radir::voiceIsSilent (int v, const BlockVoice& block) const noexcept
 {
     const auto& voice = voices[(size_t) v];
     return voice.velocity == 0.0f && voice.lastOutput == 0.0f && ! voice.restart && voice.fadeRemaining == 0
-        && ! block.ramping && voiceEffects[(size_t) v].isIdle()
-        && (! block.sampleMode || (sampleRightState[v].lastOutput == 0.0f && voiceEffectsRight[(size_t) v].isIdle()));
+        && ! block.ramping && voiceEffectsIdle (v, false)
+        && (! block.sampleMode || (sampleRightState[v].lastOutput == 0.0f && voiceEffectsIdle (v, true)));
 }
 
 void Radir::declick (int v, float& left, float* right) noexcept
