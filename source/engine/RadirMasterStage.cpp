@@ -56,13 +56,8 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
         return read (line, whole) * (1.0f - fraction) + read (line, whole + 1) * fraction;
     };
 
-    float dl = tap (delayLeft, delayTimeFade.time());
-    float dr = tap (delayRight, delayTimeFade.time());
-    if (delayTimeFade.isFading())
-    {
-        dl = delayTimeFade.blend (dl, tap (delayLeft, delayTimeFade.leftTime()));
-        dr = delayTimeFade.blend (dr, tap (delayRight, delayTimeFade.leftTime()));
-    }
+    float dl = delayTimeFade.read ([&] (double at) { return tap (delayLeft, at); });
+    float dr = delayTimeFade.read ([&] (double at) { return tap (delayRight, at); });
 
     // Ping-pong: each line feeds the other; the send only scales what comes back.
     const float writtenLeft = dr * feedback + left, writtenRight = dl * feedback + right;

@@ -58,6 +58,15 @@ public:
         return remaining > 0 ? crossfade (tapTaken, tapLeft, remaining, length) : tapTaken;
     }
 
+    /** The line read through `tapAt` (a time in samples to a sample) at the time taken, blended
+        with its read at the time left while a change runs: each delay's one way to read its tap. */
+    template <typename TapAt>
+    float read (TapAt&& tapAt) const noexcept
+    {
+        const float tapTaken = tapAt (taken);
+        return remaining > 0 ? blend (tapTaken, tapAt (left)) : tapTaken;
+    }
+
 private:
     double taken = 0.0, left = 0.0;
     int length = 1, remaining = 0;

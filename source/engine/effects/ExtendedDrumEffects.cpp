@@ -313,9 +313,7 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
         const double wobble = wobbles[(size_t) ch];
         const double scale = (ch == 1 && currentDelayStyle == 1) ? 0.75 : 1.0;
         const double stretch = scale * (1.0 + motion * wobble);
-        float tap = line.tap (echoFade.time() * stretch, longest (line));
-        if (echoFade.isFading())
-            tap = echoFade.blend (tap, line.tap (echoFade.leftTime() * stretch, longest (line)));
+        float tap = echoFade.read ([&] (double at) { return line.tap (at * stretch, longest (line)); });
 
         if (currentDelayStyle == 2)
         {

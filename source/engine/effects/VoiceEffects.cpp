@@ -227,9 +227,7 @@ float VoiceEffects::delay (float x, const Values& v) noexcept
 
     delayFade.follow ((double) v[delayTime] * sampleRate);
     const double longest = (double) delayLine.size() - 2.0;
-    float tap = delayLine.tap (delayFade.time(), longest);
-    if (delayFade.isFading())
-        tap = delayFade.blend (tap, delayLine.tap (delayFade.leftTime(), longest));
+    const float tap = delayFade.read ([&] (double at) { return delayLine.tap (at, longest); });
 
     delayLine.push (x + v[delayFeedback] * tap);
     return x + tap * v[delayMix];
