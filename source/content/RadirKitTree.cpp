@@ -12,12 +12,16 @@ const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("v
 
 /** Leaves only the kit's parameter values: wavetables, samples, presets, mappings and anything
     unknown go (a foreign child kept in the live state would travel into every later save), and so
-    does a parameter child without a finite value, which must never reach its parameter. */
+    does a parameter child without a finite value, which must never reach its parameter. A value
+    read from text stays as the number it reads as, so the framework does not read it again. */
 void keepOnlyParameterValues (juce::ValueTree& kit)
 {
     keepChildren (kit, [] (const juce::ValueTree& child) {
         double value = 0.0;
-        return child.hasType (paramType) && storedNumber::finite (child.getProperty (valueProperty), value);
+        if (! child.hasType (paramType) || ! storedNumber::finite (child.getProperty (valueProperty), value))
+            return false;
+        juce::ValueTree (child).setProperty (valueProperty, value, nullptr);
+        return true;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "content/StateXmlWriter.h"
 
 #include "content/SafeStateXml.h"
+#include "content/StoredDoubleText.h"
 #include "engine/samples/EmbeddedAudio.h"
 
 namespace
@@ -53,6 +54,21 @@ void writeEscaped (juce::OutputStream& out, const juce::String& text)
     }
 }
 
+/** A kit is mostly doubles, whose text needs no escape. */
+void writeValue (juce::OutputStream& out, const juce::var& value)
+{
+    if (value.isDouble())
+    {
+        char text[storedDoubleText::maxLength];
+        if (const auto length = storedDoubleText::write ((double) value, text))
+        {
+            out.write (text, length);
+            return;
+        }
+    }
+    writeEscaped (out, value.toString());
+}
+
 void writeElement (juce::OutputStream& out, const juce::ValueTree& tree)
 {
     const auto type = tree.getType().toString();
@@ -72,7 +88,7 @@ void writeElement (juce::OutputStream& out, const juce::ValueTree& tree)
         else
         {
             out << name.toString() << "=\"";
-            writeEscaped (out, value.toString());
+            writeValue (out, value);
         }
         out << '"';
     }

@@ -1,5 +1,7 @@
 #include "content/StoredNumber.h"
 
+#include "content/StoredDoubleText.h"
+
 #include <cmath>
 
 namespace storedNumber
@@ -9,7 +11,7 @@ int clamped (const juce::var& value, int low, int high, int fallback)
     if (value.isVoid() || value.isUndefined())
         return fallback;
 
-    const auto number = (double) value;
+    const auto number = storedDoubleText::read (value);
     if (std::isnan (number))
         return fallback;
 
@@ -21,7 +23,7 @@ bool finite (const juce::var& value, double& result)
     if (value.isVoid() || value.isUndefined())
         return false;
 
-    result = (double) value;
+    result = storedDoubleText::read (value);
     return std::isfinite (result) && std::isfinite ((float) result);
 }
 } // namespace storedNumber
