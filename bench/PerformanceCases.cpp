@@ -95,9 +95,14 @@ void arrange (Radir& radir, Case c)
 
     if (c == Case::twelveSamples)
     {
-        benchKits::arrangeSamples (radir);
+        // As a user's kit plays them: CD-rate samples, some voices tuned, so that every read is
+        // interpolated and some need the lower cutoffs of faster playback.
+        benchKits::arrangeSamples (radir, 44100.0);
         for (int v = 0; v < numVoices; ++v)
+        {
             setPlain (radir, Radir::id (v, "sampleEnabled"), 1.0f);
+            setPlain (radir, Radir::id (v, "tune"), (float) (3 * (v % 5 - 2)));
+        }
     }
 
     setPlain (radir, "run", 1.0f);

@@ -14,7 +14,7 @@ enum class Case
     stopped,       // a fresh instance: transport stopped, nothing sounding
     twelveVoices,  // every step of every voice, effects empty
     everythingOn,  // every step, every effect at its heaviest style on each voice and the kit bus, both LFOs
-    twelveSamples, // every step of every voice, each playing a one-second stereo sample
+    twelveSamples, // every step of every voice, each playing a one-second 44.1 kHz stereo sample, some tuned
 };
 
 inline constexpr std::array<Case, 5> all { Case::defaultBeat, Case::stopped, Case::twelveVoices,

@@ -3,6 +3,7 @@
 #include "content/ZureFactoryNames.h"
 #include "engine/samples/CheckedAudioFile.h"
 #include "engine/samples/EmbeddedAudio.h"
+#include "engine/samples/SincPhaseRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -77,7 +78,7 @@ std::shared_ptr<const DrumSample> DrumSample::create (juce::AudioBuffer<float> a
     }
 
     sample->name = ZureFactoryNames::restoredName (sample->name, sample->audio);
-    kernel();
+    SincPhaseRows::get(); // and the tables it is laid out from
     error = {};
     return sample;
 }

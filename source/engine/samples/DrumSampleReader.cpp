@@ -1,4 +1,5 @@
 #include "engine/samples/DrumSample.h"
+#include "engine/samples/SincPhaseRows.h"
 
 #include <cmath>
 
@@ -26,6 +27,50 @@ std::unique_ptr<const DrumSample::Kernel> buildKernel()
     }
 
     return kernel;
+}
+
+struct TapSums
+{
+    float weight = 0.0f, left = 0.0f, right = 0.0f;
+};
+
+/** Adds up the values of a tap array pairwise, halves folded onto halves: every step is one
+    contiguous loop of independent additions, which the compiler turns into vector arithmetic. */
+template <int half = SincPhaseRows::taps / 2>
+float foldedSum (float* values) noexcept
+{
+    for (int i = 0; i < half; ++i)
+        values[i] += values[i + half];
+
+    if constexpr (half > 1)
+        return foldedSum<half / 2> (values);
+    else
+        return values[0];
+}
+
+/** The 32 weights at `along` between a row and the next one (blended into a second table's rows
+    when `blended`), their sum, and the two channels' sums weighted by them. */
+template <bool blended>
+TapSums sumTaps (const float* lower, const float* upper, float along, float blend,
+                 const float* left, const float* right) noexcept
+{
+    constexpr int taps = SincPhaseRows::taps;
+    alignas (16) float weights[taps], lefts[taps], rights[taps];
+
+    for (int i = 0; i < taps; ++i)
+    {
+        float w = lower[i] + along * (lower[i + taps] - lower[i]);
+        if constexpr (blended)
+        {
+            const float high = upper[i] + along * (upper[i + taps] - upper[i]);
+            w += blend * (high - w);
+        }
+        weights[i] = w;
+        lefts[i] = w * left[i];
+        rights[i] = w * right[i];
+    }
+
+    return { foldedSum (weights), foldedSum (lefts), foldedSum (rights) };
 }
 } // namespace
 
@@ -58,34 +103,46 @@ DrumSample::StereoFrame DrumSample::read (double position, double speed, int sta
     const double cutoff = juce::jlimit (1.0, (double) last, last / (speed > 1.0 ? speed : 1.0));
     const int lower = juce::jmin ((int) cutoff, last - 1);
     const float blend = (float) (cutoff - lower);
-    const float* below = kernel().tables[lower];
-    const float* above = kernel().tables[lower + 1];
 
-    const int firstTap = 1 - kernelHalfWidth;
-    const bool allInside = f + firstTap >= start && f + kernelHalfWidth < end;
-    float weightSum = 0.0f, sumLeft = 0.0f, sumRight = 0.0f;
+    // Between two steps of the fractional position the weights are the blend of two rows. A
+    // fraction that rounded up to 1 reads the far end of the last step.
+    const double phase = frac * kernelSteps;
+    const int step = juce::jmin ((int) phase, kernelSteps - 1);
+    const float along = (float) (phase - step);
 
-    for (int j = firstTap; j <= kernelHalfWidth; ++j)
+    // Frames outside the region are silence, but their weights still count: near an edge the
+    // taps read a copy with zeros in place of the missing frames.
+    const int first = f + SincPhaseRows::firstTap;
+    float paddedLeft[SincPhaseRows::taps], paddedRight[SincPhaseRows::taps];
+    if (first < start || first + SincPhaseRows::taps > end)
     {
-        const double x = std::abs (j - frac) * kernelSteps;
-        const int a = juce::jmin ((int) x, kernelPoints - 2);
-        const float t = (float) (x - a);
-        const float low = below[a] + t * (below[a + 1] - below[a]);
-        const float high = above[a] + t * (above[a + 1] - above[a]);
-        const float w = low + blend * (high - low);
-        weightSum += w;
-
-        // A frame outside the region is silence, but its weight still counts.
-        const int k = f + j;
-        if (allInside || (k >= start && k < end))
+        for (int q = 0; q < SincPhaseRows::taps; ++q)
         {
-            sumLeft += w * left[k];
-            sumRight += w * right[k];
+            const int k = first + q;
+            const bool inside = k >= start && k < end;
+            paddedLeft[q] = inside ? left[k] : 0.0f;
+            paddedRight[q] = inside ? right[k] : 0.0f;
         }
+        left = paddedLeft;
+        right = paddedRight;
+    }
+    else
+    {
+        left += first;
+        right += first;
     }
 
-    if (std::abs (weightSum) > 1e-6f)
-        return { sumLeft / weightSum, sumRight / weightSum };
+    const auto& rows = SincPhaseRows::get();
+    TapSums sums;
+    if (blend <= 0.0f)
+        sums = sumTaps<false> (rows.row (lower, step), nullptr, along, 0.0f, left, right);
+    else if (blend >= 1.0f)
+        sums = sumTaps<false> (rows.row (lower + 1, step), nullptr, along, 0.0f, left, right);
+    else
+        sums = sumTaps<true> (rows.row (lower, step), rows.row (lower + 1, step), along, blend, left, right);
+
+    if (std::abs (sums.weight) > 1e-6f)
+        return { sums.left / sums.weight, sums.right / sums.weight };
 
     return {};
 }

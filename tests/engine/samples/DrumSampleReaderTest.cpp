@@ -29,6 +29,38 @@ float amplitudeAt (const DrumSample& sample, double speed)
         largest = juce::jmax (largest, std::abs (sample.read (position, speed, 0, sample.frames()).left));
     return largest;
 }
+/** The reader's definition, tap by tap: each weight interpolated from the kernel tables at its
+    own distance, frames outside the region counted as silence, the sum normalised. */
+DrumSample::StereoFrame definedRead (const DrumSample& sample, double position, double speed, int start, int end)
+{
+    const int f = (int) std::floor (position);
+    const double frac = position - f;
+    const auto& tables = DrumSample::kernel().tables;
+    const int last = DrumSample::kernelTables - 1;
+    const double cutoff = juce::jlimit (1.0, (double) last, last / juce::jmax (speed, 1.0));
+    const int lower = juce::jmin ((int) cutoff, last - 1);
+    const double blend = cutoff - lower;
+
+    double weightSum = 0.0, sumLeft = 0.0, sumRight = 0.0;
+    for (int j = 1 - DrumSample::kernelHalfWidth; j <= DrumSample::kernelHalfWidth; ++j)
+    {
+        const double x = std::abs (j - frac) * DrumSample::kernelSteps;
+        const int a = juce::jmin ((int) x, DrumSample::kernelPoints - 2);
+        const double t = x - a;
+        const double low = tables[lower][a] + t * (tables[lower][a + 1] - tables[lower][a]);
+        const double high = tables[lower + 1][a] + t * (tables[lower + 1][a + 1] - tables[lower + 1][a]);
+        const double w = low + blend * (high - low);
+        weightSum += w;
+
+        const int k = f + j;
+        if (k >= start && k < end)
+        {
+            sumLeft += w * sample.audio.getSample (0, k);
+            sumRight += w * sample.audio.getSample (sample.channels() - 1, k);
+        }
+    }
+    return { (float) (sumLeft / weightSum), (float) (sumRight / weightSum) };
+}
 } // namespace
 
 TEST (DrumSampleReader, returnsStoredValuesExactlyAtSpeedOneOnWholeFrames)
@@ -80,6 +112,29 @@ TEST (DrumSampleReader, countsFramesOutsideTheRegionAsSilence)
     // A region beyond the sample's own frames reads only what exists.
     EXPECT_EQ (ones->read (398.0, 1.0, 0, 100000).left, 1.0f);
     EXPECT_EQ (ones->read (400.0, 1.0, -50, 100000).left, 0.0f);
+}
+
+// The reader takes its weights from rows laid out per fractional step; whatever the speed, the
+// position between steps or the region's edges, it must give the kernel's own result far below
+// audibility.
+TEST (DrumSampleReader, matchesTheTapByTapDefinitionWithin120Decibels)
+{
+    // Full-scale noise-like content, different in the two channels.
+    const auto sample = sampleOf (2, 3000, [] (int ch, int f) { return std::sin (0.7f * (float) f * (float) (f % 13 + ch + 1)); });
+
+    const double speeds[] = { 0.3, 0.91875, 1.0, 1.0905, 1.2968, 2.0, 3.7, 63.5, 64.0, 200.0 };
+    const int regions[][2] = { { 0, 3000 }, { 100, 180 }, { 1500, 1503 } };
+    const double maxError = std::pow (10.0, -120.0 / 20.0);
+
+    for (double speed : speeds)
+        for (const auto& region : regions)
+            for (double position = region[0] - 20.0; position < region[1] + 20.0; position += 0.2371)
+            {
+                const auto read = sample->read (position, speed, region[0], region[1]);
+                const auto defined = definedRead (*sample, position, speed, region[0], region[1]);
+                ASSERT_NEAR (read.left, defined.left, maxError) << speed << " at " << position;
+                ASSERT_NEAR (read.right, defined.right, maxError) << speed << " at " << position;
+            }
 }
 
 // Faster playback lowers the cutoff: what would alias is removed, the low band stays.
