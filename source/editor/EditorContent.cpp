@@ -2,6 +2,7 @@
 
 #include "Plugin.h"
 #include "VurovAdeva.h"
+#include "editor/HitFlash.h"
 #include "editor/InitPatch.h"
 #include "editor/Palette.h"
 #include "processor/ParameterWriter.h"
@@ -145,7 +146,7 @@ void EditorContent::paint (juce::Graphics& g)
         const int flash = laneFlash[(size_t) voice];
         if (voice == selectedVoice || flash > 0)
         {
-            const float alpha = flash > 0 ? 0.04f + 0.12f * (float) flash / 6.0f : 0.06f;
+            const float alpha = flash > 0 ? 0.04f + 0.12f * (float) drumsUI::hitGlow (flash) : 0.06f;
             g.setColour (drumsUI::laneColour (voice).withAlpha (alpha));
             g.fillRoundedRectangle ((float) (juce::jmin (lane.getX(), stripRight) - 5), (float) (lane.getY() - 2),
                                     (float) (juce::jmax (stripRight - lane.getX(), 0) + 10), (float) (lane.getHeight() + 4), 5.0f);

@@ -3,6 +3,8 @@
 #include "support/EngineFixture.h"
 #include "support/LiveMidi.h"
 #include "support/PerformanceProbe.h"
+#include "support/RepaintLog.h"
+#include "support/WriteLog.h"
 
 // The drum pad panel: pads through the note ring into the audio block, recording live and in
 // step entry, its own learn, the enabling rules, the position line, its poll, closing and
@@ -296,12 +298,14 @@ TEST_F (DrumPadsPanel, itsOwnPollFlashesPadsThatSoundAndStopsWhileHidden)
         EXPECT_DOUBLE_EQ (activity(), tick / 6.0);
     }
 
-    // The poll takes hits waiting in the performance queue too.
+    // Hits waiting in the performance queue are taken by the main page's tick, which runs as
+    // long as the window does; the pad poll then shows them.
     p.set ("record", 1.0f);
     radir->stepEntry = true;
     radir->stepCursor = 7;
     input.click (find ("drum-pad-0"));
     block();
+    editor->content.timerCallback();
     pads.timerCallback();
     EXPECT_FLOAT_EQ (p.get (Radir::stepID (0, 7, "on")), 1.0f);
     EXPECT_DOUBLE_EQ ((double) pads.pads[0].getProperties()["voiceActivity"], 1.0);
@@ -311,6 +315,54 @@ TEST_F (DrumPadsPanel, itsOwnPollFlashesPadsThatSoundAndStopsWhileHidden)
     radir->hitCounters[3] += 1;
     pads.timerCallback();
     EXPECT_DOUBLE_EQ (activity(), 0.0);
+}
+
+TEST_F (DrumPadsPanel, aPollRepaintsOnlyThePadsWhoseGlowMoved)
+{
+    auto& pads = openPads();
+    for (int settle = 0; settle < 8; ++settle)
+        pads.refresh();
+
+    {
+        RepaintLog repaints (pads);
+        pads.refresh();
+        EXPECT_EQ (repaints.count(), 0) << "nothing new: " << repaints.describe();
+    }
+
+    radir->hitCounters[5] += 1;
+    RepaintLog repaints (pads);
+    for (int tick = 0; tick <= 6; ++tick)
+    {
+        repaints.clear();
+        pads.refresh();
+        EXPECT_GE (repaints.count(), 1) << "tick " << tick;
+        EXPECT_TRUE (repaints.onlyWithin ({ pads.pads[5].getBounds() })) << "tick " << tick << ": " << repaints.describe();
+    }
+    repaints.clear();
+    pads.refresh();
+    EXPECT_EQ (repaints.count(), 0) << "faded out: " << repaints.describe();
+}
+
+TEST_F (DrumPadsPanel, itsSwitchesAndCountInAreTheUsersEditsEachInOneGesture)
+{
+    openPads();
+    const std::pair<const char*, const char*> switches[] = { { "pads-play", "run" }, { "pads-record", "record" },
+                                                             { "pads-click", "metronome" } };
+    for (const auto& [control, parameter] : switches)
+    {
+        for (const float expected : { 1.0f, 0.0f })
+        {
+            WriteLog log (*radir);
+            input.click (find (control));
+            EXPECT_FLOAT_EQ (p.get (parameter), expected) << control;
+            EXPECT_TRUE (log.oneGesture (parameter)) << control;
+        }
+    }
+
+    WriteLog log (*radir);
+    find<juce::ComboBox> ("pads-count-in").setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (p.get ("countIn"), 2.0f);
+    EXPECT_TRUE (log.oneGesture ("countIn"));
 }
 
 TEST_F (DrumPadsPanel, closeDisarmsLeavesStepEntryAndEndsLearnButPlaybackGoesOn)

@@ -1,6 +1,7 @@
 #include "editor/EditorContent.h"
 
 #include "Plugin.h"
+#include "editor/HitFlash.h"
 #include "editor/Palette.h"
 #include "editor/mainpage/PatternPages.h"
 
@@ -12,7 +13,6 @@ namespace
 {
 const juce::Identifier voiceActivity { "voiceActivity" };
 const juce::Identifier kitName { "kitName" };
-constexpr int laneFlashTicks = 6;
 constexpr int midiFlashTicks = 8;
 
 void setTooltip (juce::SettableTooltipClient& client, const juce::String& text)
@@ -63,25 +63,10 @@ void EditorContent::refreshLaneActivity()
     for (int v = 0; v < numVoices; ++v)
     {
         const auto i = (size_t) v;
-        const int count = drums.hitCounters[i].load();
-        float activity = 0.0f;
-        if (count != lastHitCounts[i])
-        {
-            lastHitCounts[i] = count;
-            // A lane hit on consecutive ticks is already at full glow.
-            if (laneFlash[i] == laneFlashTicks)
-                continue;
-            laneFlash[i] = laneFlashTicks;
-            activity = 1.0f;
-        }
-        else if (laneFlash[i] > 0)
-        {
-            --laneFlash[i];
-            activity = (float) laneFlash[i] / (float) laneFlashTicks;
-        }
-        else
+        if (! drumsUI::advanceHitFlash (drums.hitCounters[i].load(), lastHitCounts[i], laneFlash[i]))
             continue;
 
+        const double activity = drumsUI::hitGlow (laneFlash[i]);
         for (auto* button : { &lanes.laneButtons[i], &lanes.hitButtons[i] })
         {
             button->getProperties().set (voiceActivity, activity);

@@ -1,5 +1,6 @@
 #include "editor/DrumPads.h"
 
+#include "editor/HitFlash.h"
 #include "editor/Palette.h"
 #include "editor/mainpage/PatternPages.h"
 #include "processor/ParameterWriter.h"
@@ -11,7 +12,6 @@
 namespace
 {
 const juce::Identifier voiceActivity ("voiceActivity");
-constexpr int flashTicks = 6; // a hit's glow fades over 0.2 s at the 30 Hz poll
 } // namespace
 
 void DrumPads::refresh()
@@ -105,19 +105,16 @@ void DrumPads::refreshPads()
         const auto i = (size_t) v;
         auto& pad = pads[i];
 
-        if (const int hits = drums.hitCounters[i].load(); hits != seenHits[i])
+        // A pad is drawn again only when its glow moved; a colour change repaints it by itself.
+        if (drumsUI::advanceHitFlash (drums.hitCounters[i].load(), seenHits[i], flash[i]))
         {
-            seenHits[i] = hits;
-            flash[i] = flashTicks;
+            pad.getProperties().set (voiceActivity, drumsUI::hitGlow (flash[i]));
+            pad.repaint();
         }
-        else
-            flash[i] = juce::jmax (0, flash[i] - 1);
-        pad.getProperties().set (voiceActivity, (double) flash[i] / flashTicks);
 
         juce::Colour colour = drumsUI::laneColour (v).withMultipliedBrightness (0.35f);
         if (learning)
             colour = drums.hitTarget (v) == pending ? drumsUI::mint.darker (0.4f) : drumsUI::amber.darker (0.6f);
         pad.setColour (juce::TextButton::buttonColourId, colour);
-        pad.repaint();
     }
 }
