@@ -19,17 +19,13 @@ juce::String summaryOf (const patternMidi::Result& clip)
 
 drumsUI::FileCompletion Editor::midiClipSave (juce::MemoryBlock clip, juce::String summary)
 {
-    return [window = juce::Component::SafePointer<Editor> (this), clip = std::move (clip),
-            summary = std::move (summary)] (const juce::File& file)
+    return drumsUI::whilePageExists (*this, [this, clip = std::move (clip), summary = std::move (summary)] (const juce::File& file)
     {
-        if (window == nullptr || file == juce::File())
-            return;
-
         if (file.replaceWithData (clip.getData(), clip.getSize()))
-            window->content.setStatus (summary + "Saved " + file.getFileName() + ". Import it onto an instrument track.");
+            content.setStatus (summary + "Saved " + file.getFileName() + ". Import it onto an instrument track.");
         else
-            window->content.setStatus ("Could not save the MIDI file.");
-    };
+            content.setStatus ("Could not save the MIDI file.");
+    });
 }
 
 void Editor::exportMidi (bool drag)

@@ -17,6 +17,15 @@ void launch (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page, 
 }
 } // namespace
 
+FileCompletion whilePageExists (juce::Component& page, std::function<void (const juce::File&)> action)
+{
+    return [alive = juce::Component::SafePointer<juce::Component> (&page), action = std::move (action)] (const juce::File& file)
+    {
+        if (alive != nullptr && file != juce::File())
+            action (file);
+    };
+}
+
 void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page,
                        const juce::String& title, const juce::String& patterns, FileCompletion completion)
 {

@@ -12,6 +12,11 @@ namespace drumsUI
     selected then, and makes it do nothing once the page is gone. */
 using FileCompletion = std::function<void (const juce::File&)>;
 
+/** The completion every page hands a dialog: it runs the action with the chosen file while the
+    page still exists, and does nothing for a cancelled dialog (no file) or a page already gone.
+    The action may use the page freely. */
+FileCompletion whilePageExists (juce::Component& page, std::function<void (const juce::File&)> action);
+
 /** Opens a dialog for choosing one existing file, asynchronously, with the page as parent. It
     replaces (and so closes) the dialog the holder kept before. The operating system's dialog is
     used in the standalone application, the framework's own inside a host. */

@@ -20,15 +20,14 @@ int chosenFrameSize (const juce::ComboBox& box)
 
 FileCompletion wavetableImport (juce::Component& page, Radir& drums, int voice, int frameSize, WavetableImported report)
 {
-    return [alive = juce::Component::SafePointer<juce::Component> (&page), &drums, voice, frameSize,
-            report = std::move (report)] (const juce::File& file)
+    // The processor outlives every page, so a page that is still there vouches for it.
+    return whilePageExists (page, [&drums, voice, frameSize, report = std::move (report)] (const juce::File& file)
     {
-        // The processor outlives every page, so a page that is still there vouches for it.
-        if (alive == nullptr || ! file.existsAsFile())
+        if (! file.existsAsFile())
             return;
         juce::String error;
         const bool imported = drums.import (voice, file, frameSize, error);
         report (voice, file, imported, error);
-    };
+    });
 }
 } // namespace drumsUI

@@ -78,12 +78,7 @@ void PresetPanel::buildFileActions()
 
 FileCompletion PresetPanel::whilePresent (std::function<void (const juce::File&)> action)
 {
-    return [alive = juce::Component::SafePointer<PresetPanel> (this), action = std::move (action)] (const juce::File& file)
-    {
-        // A cancelled dialog returns no file; a closed editor leaves no page to act on.
-        if (alive != nullptr && file != juce::File())
-            action (file);
-    };
+    return whilePageExists (*this, std::move (action));
 }
 
 void PresetPanel::importChosen (const juce::File& file)

@@ -2,6 +2,7 @@
 
 #include "Plugin.h"
 #include "editor/Palette.h"
+#include "panels/TrimGap.h"
 #include "panels/TrimSnap.h"
 #include "panels/VoicePicker.h"
 #include "processor/ParameterWriter.h"
@@ -217,16 +218,8 @@ void SampleEditor::bindTrim (Control& control, const juce::String& field)
 
 float SampleEditor::clampTrim (bool start, float value) const
 {
-    // The knobs keep three frames between the trims; the waveform's drag keeps one.
     const auto sample = drums.sampleSnapshot (voice);
-    const float gap = sample != nullptr ? 3.0f / (float) sample->frames() : 0.0001f;
-    if (start)
-    {
-        const float end = raw ("sampleEnd");
-        return value < 0.0f ? 0.0f : juce::jmin (value, juce::jmax (end - gap, 0.0f));
-    }
-    const float begin = raw ("sampleStart");
-    return juce::jmax (juce::jmin (begin + gap, 1.0f), juce::jmin (value, 1.0f));
+    return keepTrimApart (start, value, raw (start ? "sampleEnd" : "sampleStart"), trimGap (sample.get()));
 }
 
 void SampleEditor::clearTrimAttachments()
@@ -288,11 +281,11 @@ void SampleEditor::refresh()
 
 FileCompletion SampleEditor::sampleImport()
 {
-    return [page = juce::Component::SafePointer<SampleEditor> (this), targetVoice = voice] (const juce::File& file)
+    return whilePageExists (*this, [this, targetVoice = voice] (const juce::File& file)
     {
-        if (page != nullptr && file.existsAsFile())
-            page->startImport (targetVoice, file);
-    };
+        if (file.existsAsFile())
+            startImport (targetVoice, file);
+    });
 }
 
 void SampleEditor::startImport (int targetVoice, const juce::File& file)
@@ -367,7 +360,7 @@ void SampleEditor::loadFromLibrary (const juce::File& file)
 void SampleEditor::clearSample()
 {
     drums.setSample (voice, nullptr);
-    ParameterWriter (drums.parameters).bare (voice, "sampleEnabled", 0.0f);
+    ParameterWriter (drums.parameters).gestured (voice, "sampleEnabled", 0.0f);
     refresh();
 }
 
@@ -387,9 +380,9 @@ void SampleEditor::snapTrims()
     const auto snapped = drumsUI::snapTrims (*sample, raw ("sampleStart"), raw ("sampleEnd"));
     const ParameterWriter writer (drums.parameters);
     if (snapped.start)
-        writer.bare (voice, "sampleStart", *snapped.start);
+        writer.gestured (voice, "sampleStart", *snapped.start);
     if (snapped.end)
-        writer.bare (voice, "sampleEnd", *snapped.end);
+        writer.gestured (voice, "sampleEnd", *snapped.end);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Plugin.h"
 #include "editor/Palette.h"
+#include "panels/TrimGap.h"
 #include "processor/ParameterWriter.h"
 
 #include <cmath>
@@ -120,14 +121,12 @@ void SampleWaveform::mouseDrag (const juce::MouseEvent& event)
 
 void SampleWaveform::dragTo (float x)
 {
-    const float p = fractionAt (x);
-    const float gap = sample != nullptr ? 1.0f / (float) sample->frames() : 0.0001f;
-
     // The other trim is read from the dragged voice, whatever the view shows by now.
     const auto& trims = drums.sampleValues[dragVoice];
-    const float v = dragHandle == startHandle ? juce::jmin (load (trims[Radir::sampleEnd]) - gap, p)
-                                              : juce::jmax (load (trims[Radir::sampleStart]) + gap, p);
-    ParameterWriter::bare (trimParameter (dragHandle, dragVoice), juce::jlimit (0.0f, 1.0f, v));
+    const bool start = dragHandle == startHandle;
+    const float other = load (trims[start ? Radir::sampleEnd : Radir::sampleStart]);
+    // Inside the gesture the press began.
+    ParameterWriter::bare (trimParameter (dragHandle, dragVoice), keepTrimApart (start, fractionAt (x), other, trimGap (sample.get())));
     repaint();
 }
 

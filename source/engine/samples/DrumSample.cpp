@@ -171,7 +171,7 @@ DrumSample::Trim DrumSample::trimFor (int frames, float startHandle, float endHa
     const float e = std::isfinite (endHandle) ? juce::jlimit (0.0f, 1.0f, endHandle) : 1.0f;
     const float lo = juce::jmin (s, e);
     const float hi = juce::jmax (s, e);
-    const int shortest = juce::jmin (frames, 3);
+    const int shortest = juce::jmin (frames, shortestSpan);
 
     Trim trim;
     trim.start = juce::jlimit (0, frames - shortest, (int) ((float) (frames - 1) * lo));

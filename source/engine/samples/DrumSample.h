@@ -88,8 +88,11 @@ public:
 
     static const Kernel& kernel();
 
+    /** The fewest frames a hit plays, however close the trims lie (a shorter sample plays whole). */
+    static constexpr int shortestSpan = 3;
+
     /** The played region for the start and end handles (fractions of the sample, in any order):
-        at least min(frames, 3) frames long, computed in single precision. */
+        at least min(frames, shortestSpan) frames long, computed in single precision. */
     static Trim trimFor (int frames, float startHandle, float endHandle) noexcept;
 
     int frames() const noexcept { return audio.getNumSamples(); }
