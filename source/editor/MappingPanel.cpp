@@ -8,6 +8,7 @@ namespace drumsUI
 MappingPanel::MappingPanel (Radir& radir) : drums (radir)
 {
     rows.reserve (drums.midiMap.size() + drums.keyMap.size());
+    scanned.reserve (rows.capacity());
 
     list.setModel (this);
     list.setColour (juce::ListBox::backgroundColourId, background);
@@ -54,16 +55,22 @@ void MappingPanel::removeSelected()
 
 void MappingPanel::timerCallback()
 {
-    rows.clear();
+    scanned.clear();
     for (int i = 0; i < (int) drums.midiMap.size(); ++i)
         if (const int target = drums.midiMap[(size_t) i].load(); target >= 0)
-            rows.push_back ({ true, i, target });
+            scanned.push_back ({ true, i, target });
     for (int character = 33; character <= 126; ++character)
         if (const int target = drums.keyMap[(size_t) character].load(); target >= 0)
-            rows.push_back ({ false, character, target });
+            scanned.push_back ({ false, character, target });
 
-    list.updateContent();
-    list.repaint();
+    // The list is told only of a change, so a poll that finds the same assignments leaves the
+    // rows, their selection and the scroll position exactly as the user has them.
+    if (scanned != rows)
+    {
+        rows.swap (scanned);
+        list.updateContent();
+        list.repaint();
+    }
     enableRemove();
 }
 

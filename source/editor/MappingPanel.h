@@ -28,8 +28,8 @@ public:
     /** Remove selected follows the selection at once, not only at the next poll. */
     void selectedRowsChanged (int lastRowSelected) override;
 
-    /** Rebuilds the rows from the learn maps: MIDI first by channel, controllers before notes,
-        then keys in character order. */
+    /** Reads the rows from the learn maps: MIDI first by channel, controllers before notes, then
+        keys in character order. The list is updated only when they changed. */
     void timerCallback() override;
 
     /** One assignment: source is the MIDI map index, or the key's character code. */
@@ -38,6 +38,9 @@ public:
         bool midi = false;
         int source = 0;
         int target = -1;
+
+        bool operator== (const Row& other) const { return midi == other.midi && source == other.source && target == other.target; }
+        bool operator!= (const Row& other) const { return ! operator== (other); }
     };
 
     /** The text of a row, as the list shows it. */
@@ -50,6 +53,9 @@ public:
     std::vector<Row> rows;
 
 private:
+    /** The poll's scan, swapped with rows when it differs; both keep their capacity. */
+    std::vector<Row> scanned;
+
     void removeSelected();
     void enableRemove();
 

@@ -66,17 +66,13 @@ void ZurePianoPanel::releaseAll()
     // the engine's table of held notes ends empty.
     events.forget();
     keyboard.focusLost (juce::Component::focusChangedDirectly);
-    for (int note = 0; note < 128; ++note)
-        if (held[note])
-            state.noteOff (1, note, 0.0f);
-    std::fill (std::begin (held), std::end (held), false);
+    state.allNotesOff (0);
 }
 
 void ZurePianoPanel::handleNoteOn (juce::MidiKeyboardState*, int, int note, float noteVelocity)
 {
     if (! juce::isPositiveAndBelow (note, 128))
         return;
-    held[note] = true;
     events.write (note, noteVelocity, true);
 }
 
@@ -84,7 +80,6 @@ void ZurePianoPanel::handleNoteOff (juce::MidiKeyboardState*, int, int note, flo
 {
     if (! juce::isPositiveAndBelow (note, 128))
         return;
-    held[note] = false;
     events.write (note, noteVelocity, false);
 }
 

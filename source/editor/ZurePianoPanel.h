@@ -31,7 +31,15 @@ public:
     juce::TextButton octaveDown { "Octave -" }, octaveUp { "Octave +" };
     juce::Label legend;
     int lowestKey = startKey;
-    bool held[128] {};
+
+    /** Whether a note is down, on any channel: the keyboard state is the one record of it, and
+        every note-on and note-off the panel pushes comes from that state. */
+    struct HeldNotes
+    {
+        const juce::MidiKeyboardState& keys;
+        bool operator[] (int note) const { return keys.isNoteOnForChannels (0xffff, note); }
+    };
+    const HeldNotes held { state };
 
 private:
     void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;

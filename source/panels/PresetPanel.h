@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Radir;
@@ -142,6 +143,10 @@ private:
     /** Runs the export at once, or, when its extension would make it replace another existing
         file, only once the user agreed; write receives whether replacing was agreed. */
     void exportAfterAsking (const juce::File& chosen, const char* extension, std::function<void (bool replaceOther)> write);
+
+    /** The mode the page was last laid out for: the layout depends on the size, which the
+        framework reports, and on the mode, which choose checks. */
+    std::optional<bool> laidOutForUser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanel)
 };

@@ -31,6 +31,7 @@ void PresetPanel::resized()
     const int w = getWidth(), h = getHeight(), l = listWidth (w);
     const int half = (l - 8) / 2, c = l + 28, d = w - c;
     const bool user = userMode();
+    laidOutForUser = user;
     // Without the category picker the User list starts higher.
     const int top = user ? 132 : 176;
 

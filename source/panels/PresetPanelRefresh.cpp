@@ -90,7 +90,9 @@ void PresetPanel::choose (bool fromUser)
     }
 
     showActionStates();
-    resized();
+    // Every refresh tick comes through here; only a change of mode moves anything.
+    if (laidOutForUser != userMode())
+        resized();
 }
 
 void PresetPanel::showSelectionTexts()

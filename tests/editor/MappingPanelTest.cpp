@@ -2,6 +2,7 @@
 #include "support/EditorFixture.h"
 #include "support/LiveMidi.h"
 #include "support/PerformanceProbe.h"
+#include "support/RepaintLog.h"
 
 // The mapping window: its rows of MIDI and key assignments, Remove selected, Clear all and
 // Restore 12 drum keys, its poll, and closing.
@@ -166,4 +167,32 @@ TEST_F (MappingPanel, theMapsWindowOnlyHidesAndKeepsPollingAssignmentsMadeMeanwh
     input.click (find ("maps"));
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (window.getContentComponent(), shownPanel);
+}
+
+TEST_F (MappingPanel, aPollThatFindsTheSameAssignmentsLeavesTheListAsTheUserHasIt)
+{
+    for (int note = 0; note < 40; ++note)
+        radir->midiMap[(size_t) liveMidi::noteSource (1, note)] = p.hit (note % 12);
+    panel.timerCallback();
+    panel.list.selectRow (30);
+    const int scrolled = panel.list.getViewport()->getViewPositionY();
+    ASSERT_GT (scrolled, 0);
+
+    {
+        RepaintLog repaints (panel.list);
+        panel.timerCallback();
+        EXPECT_EQ (repaints.count(), 0) << repaints.describe();
+    }
+    EXPECT_EQ (panel.list.getSelectedRow(), 30);
+    EXPECT_EQ (panel.list.getViewport()->getViewPositionY(), scrolled);
+
+    // A changed assignment is shown at the next poll; the selection stays on its row number.
+    radir->keyMap['Q'] = p.hit (3);
+    RepaintLog repaints (panel.list);
+    panel.timerCallback();
+    EXPECT_GT (repaints.count(), 0);
+    EXPECT_EQ (panel.getNumRows(), 53);
+    EXPECT_EQ (texts().back(), row ("Key W", radir->targetName (p.hit (10))));
+    EXPECT_EQ (panel.list.getSelectedRow(), 30);
+    EXPECT_TRUE (panel.removeButton.isEnabled());
 }

@@ -193,3 +193,21 @@ TEST_F (ZurePiano, everyWayOfPuttingThePianoAsideLetsGoOfHeldNotes)
     EXPECT_GT (events.epoch.load(), epoch);
     EXPECT_TRUE (heldAfterDrain (events).empty());
 }
+
+TEST_F (ZurePiano, lettingGoReleasesEveryNoteTheKeyboardStateHoldsOnAnyChannel)
+{
+    openPiano();
+    auto& p = panel();
+    // Notes the mouse does not hold: the keyboard's own release knows nothing of them.
+    const std::pair<int, int> notes[] = { { 1, 36 }, { 3, 38 }, { 16, 127 } };
+    for (const auto& [channel, note] : notes)
+        p.state.noteOn (channel, note, 0.8f);
+    for (const auto& [channel, note] : notes)
+        EXPECT_TRUE (p.held[note]) << note;
+    EXPECT_EQ (heldAfterDrain (ring()), (std::vector<int> { 36, 38, 127 }));
+
+    const auto epoch = ring().epoch.load();
+    p.releaseAll();
+    EXPECT_GT (ring().epoch.load(), epoch);
+    expectNothingHeld();
+}

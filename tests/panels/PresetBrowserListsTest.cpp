@@ -321,3 +321,22 @@ TEST_F (SharedPresetBrowsers, aRewrittenUserPresetLeavesTheFavouritesAndRecents)
         EXPECT_TRUE (browser.rows.empty()) << viewId;
     }
 }
+
+TEST_F (PresetBrowser, refreshesLayOutThePageOnlyWhenTheModeChanged)
+{
+    // A child moved by hand shows whether the page was laid out again since.
+    const auto listBounds = panel->list.getBounds();
+    const juce::Rectangle<int> moved (5, 5, 50, 50);
+    panel->list.setBounds (moved);
+    for (int tick = 0; tick < 3; ++tick)
+        panel->refresh();
+    selectRow (4);
+    EXPECT_EQ (panel->titleLabel.getText(), PresetPanel::ownTitle (4));
+    EXPECT_EQ (panel->list.getBounds(), moved) << "ticks and picks within a mode move nothing";
+
+    // User has no category picker, so its list starts higher.
+    pick (PresetPanel::userId);
+    EXPECT_EQ (panel->list.getBounds(), juce::Rectangle<int> (0, 132, 330, 522));
+    pick (PresetPanel::allFactoryId);
+    EXPECT_EQ (panel->list.getBounds(), listBounds);
+}
