@@ -17,6 +17,7 @@
 #include "engine/stores/SampleStore.h"
 #include "engine/stores/TableStore.h"
 #include "engine/effects/VoiceEffectChain.h"
+#include "engine/effects/ChainSettings.h"
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
@@ -576,6 +577,7 @@ public:
     std::array<VoiceEffects, numVoices> voiceEffects {};
     std::array<VoiceEffects, numVoices> voiceEffectsRight {};
     std::array<ExtendedDrumEffects, numVoices> extendedEffects {};
+    std::array<ChainSettings, numVoices> chainSettings {};
     KitEffects kitEffects;
 
     // Transport
@@ -617,7 +619,7 @@ public:
     std::vector<float> delayLeft, delayRight;
     juce::uint64 delayWrite = 0, delayFill = 0;
     juce::uint64 delayQuietRun = 0; // samples written under the silence floor in a row
-    bool masterDelayAsleep = false;  // the lines hold only zeros and the ramps rest
+    bool masterDelayAsleep = false;  // the lines count as empty (no fill) and the ramps rest
     LinearRamp<float> masterGain, delaySend, delayFeedback;
     double delayTime = 0.0; // samples, the block's target
     TapCrossfade delayTimeFade;

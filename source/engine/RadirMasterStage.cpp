@@ -65,18 +65,17 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
     delayRight[(size_t) delayWrite] = writtenRight;
 
     // A whole line's length written under the silence floor leaves nothing worth keeping: the
-    // lines are emptied, and silence then costs nothing until sound comes in.
+    // lines count as empty (nothing older than the fill is ever read, so they need no zeroing),
+    // and silence then costs nothing until sound comes in.
     delayQuietRun = belowSilenceFloor (writtenLeft) && belowSilenceFloor (writtenRight) ? delayQuietRun + 1 : 0;
     if (delayQuietRun >= length && ! delaySend.isSmoothing() && ! delayFeedback.isSmoothing())
     {
-        std::fill (delayLeft.begin(), delayLeft.end(), 0.0f);
-        std::fill (delayRight.begin(), delayRight.end(), 0.0f);
         delayTimeFade.forget();
         masterDelayAsleep = true;
     }
     if (++delayWrite == length)
         delayWrite = 0;
-    delayFill = std::min (delayFill + 1, length);
+    delayFill = masterDelayAsleep ? 0 : std::min (delayFill + 1, length);
 
     left += dl * send;
     right += dr * send;
@@ -88,8 +87,10 @@ void Radir::skipMasterDelay (juce::uint64 numSamples) noexcept
     if (length == 0)
         return;
 
+    // Asleep, the lines count as empty: the write position keeps time, and the fill stays at
+    // nothing, so that what they held before they slept is never read.
+    jassert (masterDelayAsleep && delayFill == 0);
     delayWrite = (delayWrite + numSamples) % length;
-    delayFill = std::min (delayFill + numSamples, length);
 }
 
 void Radir::applyOutputFade (float& left, float& right) noexcept

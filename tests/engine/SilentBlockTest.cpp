@@ -127,3 +127,44 @@ TEST (SilentBlock, skippedBlocksKeepTime)
     EXPECT_GT (a.peak(), 0.01f);
     EXPECT_EQ (soundRenders::differenceDb (a, b), -std::numeric_limits<double>::infinity());
 }
+
+// A sleeping effect chain is not handed the same settings again every block. Settings changed
+// while it sleeps must still reach it within the block, and a second of silence later it plays a
+// hit exactly as a kit that had them from the start.
+TEST (SilentBlock, settingsChangedWhileAChainSleepsReachIt)
+{
+    struct Change
+    {
+        const char* what;
+        std::vector<std::pair<juce::String, float>> values;
+    };
+    const Change changes[] = {
+        { "voice delay", { { Radir::id (0, "fxDelay"), 0.5f } } },
+        { "voice reverb and its room", { { Radir::id (0, "fxReverb"), 0.6f }, { Radir::id (0, "fxRoom"), 0.9f } } },
+        { "styled chorus", { { Radir::id (0, "fxChorus"), 0.7f }, { Radir::id (0, "fxChorusStyle"), 2.0f } } },
+        { "styled echo and the tempo", { { Radir::id (0, "fxDelay"), 0.4f }, { Radir::id (0, "fxDelayStyle"), 1.0f }, { "bpm", 97.0f } } },
+    };
+
+    for (const auto& change : changes)
+    {
+        EchoingKit slept, fresh, unchanged;
+        const auto apply = [&] (EchoingKit& kit) {
+            for (const auto& [parameterID, value] : change.values)
+                kit.set (parameterID, value);
+        };
+
+        apply (fresh);
+        for (auto* kit : { &slept, &fresh, &unchanged })
+            kit->prepare();
+        slept.render (10, kick);
+        ASSERT_TRUE (slept.asleep()) << change.what;
+
+        apply (slept);
+        for (auto* kit : { &slept, &fresh, &unchanged })
+            kit->render (1);
+
+        const auto again = slept.render (3, kick);
+        EXPECT_LE (soundRenders::differenceDb (again, fresh.render (3, kick)), -120.0) << change.what;
+        EXPECT_GT (soundRenders::differenceDb (again, unchanged.render (3, kick)), -40.0) << change.what << " was heard";
+    }
+}

@@ -307,6 +307,9 @@ void VoiceEffects::clearDelay() noexcept
 
 void VoiceEffects::clearReverb() noexcept
 {
-    reverbUnit.reset();
+    // The room's lines only hold sound once it has run; emptying them is some hundred kilobytes
+    // of stores, which a kit reset would otherwise spend on every silent chain.
+    if (reverbActive)
+        reverbUnit.reset();
     reverbActive = false;
 }
