@@ -114,7 +114,6 @@ void DrumPads::buildTransportRow()
         const int stop = drums.actionTarget (Radir::Action::stop);
         if (chooseLearn (stop))
             return;
-        // A disarm that goes with stopping, bare like the stop action's own switch-off of "run".
         ParameterWriter (drums.parameters).bare ("record", 0.0f);
         drums.dispatchAction (stop);
         refresh();
@@ -173,7 +172,7 @@ void DrumPads::buildStepRow()
     countIn.addItemList ({ "Count-in: Off", "Count-in: 1 bar", "Count-in: 2 bars" }, 1);
     countIn.setTooltip ("Count-in before live recording. Step entry writes while stopped.");
     countIn.setTitle ("Count-in");
-    countIn.onChange = [this] { ParameterWriter (drums.parameters).gestured ("countIn", (float) (countIn.getSelectedId() - 1)); };
+    countIn.onChange = [this] { ParameterWriter (drums.parameters).bare ("countIn", (float) (countIn.getSelectedId() - 1)); };
     addAndMakeVisible (countIn);
 
     velocity.setComponentID ("pads-velocity");
@@ -313,14 +312,16 @@ void DrumPads::press (int voice)
 
 void DrumPads::timerCallback()
 {
-    // The main page's tick, which runs as long as the window does, drains the performance queue.
-    if (isVisible())
-        refresh();
+    if (! isVisible())
+        return;
+    // Drained here too, so a hit recorded from a pad shows on the panel's own next tick.
+    drums.flushPerformance();
+    refresh();
 }
 
 void DrumPads::toggle (const juce::String& parameterID)
 {
-    ParameterWriter (drums.parameters).gestured (parameterID, isOn (parameterID) ? 0.0f : 1.0f);
+    ParameterWriter (drums.parameters).bare (parameterID, isOn (parameterID) ? 0.0f : 1.0f);
 }
 
 bool DrumPads::isOn (const juce::String& parameterID) const

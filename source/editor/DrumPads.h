@@ -41,7 +41,7 @@ public:
     /** Brings every control in line with the processor. */
     void refresh();
 
-    /** The 30 Hz poll while visible: refreshes. */
+    /** The 30 Hz poll while visible: takes the performance queue, then refreshes. */
     void timerCallback() override;
     using juce::Timer::getTimerInterval;
 
@@ -99,7 +99,7 @@ private:
     /** Ends the panel's learn, cancelling its pending target if the processor still waits for it. */
     void endLearning();
 
-    /** Flips a switch parameter as the user's edit: one change gesture, so hosts record it. */
+    /** Flips a switch parameter without a change gesture. */
     void toggle (const juce::String& parameterID);
     bool isOn (const juce::String& parameterID) const;
 

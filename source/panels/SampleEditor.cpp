@@ -219,7 +219,7 @@ void SampleEditor::bindTrim (Control& control, const juce::String& field)
 float SampleEditor::clampTrim (bool start, float value) const
 {
     const auto sample = drums.sampleSnapshot (voice);
-    return keepTrimApart (start, value, raw (start ? "sampleEnd" : "sampleStart"), trimGap (sample.get()));
+    return keepTrimApart (start, value, raw (start ? "sampleEnd" : "sampleStart"), trimGap (sample.get(), DrumSample::shortestSpan));
 }
 
 void SampleEditor::clearTrimAttachments()
@@ -360,7 +360,7 @@ void SampleEditor::loadFromLibrary (const juce::File& file)
 void SampleEditor::clearSample()
 {
     drums.setSample (voice, nullptr);
-    ParameterWriter (drums.parameters).gestured (voice, "sampleEnabled", 0.0f);
+    ParameterWriter (drums.parameters).bare (voice, "sampleEnabled", 0.0f);
     refresh();
 }
 
@@ -380,9 +380,9 @@ void SampleEditor::snapTrims()
     const auto snapped = drumsUI::snapTrims (*sample, raw ("sampleStart"), raw ("sampleEnd"));
     const ParameterWriter writer (drums.parameters);
     if (snapped.start)
-        writer.gestured (voice, "sampleStart", *snapped.start);
+        writer.bare (voice, "sampleStart", *snapped.start);
     if (snapped.end)
-        writer.gestured (voice, "sampleEnd", *snapped.end);
+        writer.bare (voice, "sampleEnd", *snapped.end);
     refresh();
 }
 

@@ -19,7 +19,7 @@ namespace drumsUI
 /** The sample editor (page 6): one voice's sample with its trims, fades, switches, tuning, level,
     pan and drive; import and clearing of the sample; the waveform view in its middle and the
     sample browser over the whole page. Knobs and toggles write through attachments; the page's
-    own writes are the user's edits and so carry change gestures. Imports decode on a
+    own writes carry change gestures or are the processor's bare switches. Imports decode on a
     thread of their own and can be cancelled. Reaches the main page only through its callbacks.
     Message thread only. */
 class SampleEditor : public juce::Component

@@ -125,8 +125,8 @@ void SampleWaveform::dragTo (float x)
     const auto& trims = drums.sampleValues[dragVoice];
     const bool start = dragHandle == startHandle;
     const float other = load (trims[start ? Radir::sampleEnd : Radir::sampleStart]);
-    // Inside the gesture the press began.
-    ParameterWriter::bare (trimParameter (dragHandle, dragVoice), keepTrimApart (start, fractionAt (x), other, trimGap (sample.get())));
+    // Inside the gesture the press began; the drag may bring the trims to one frame apart.
+    ParameterWriter::bare (trimParameter (dragHandle, dragVoice), keepTrimApart (start, fractionAt (x), other, trimGap (sample.get(), 1)));
     repaint();
 }
 

@@ -4,12 +4,12 @@
 
 namespace drumsUI
 {
-float trimGap (const DrumSample* sample)
+float trimGap (const DrumSample* sample, int framesApart)
 {
     if (sample == nullptr || sample->frames() <= 0)
         return 0.0001f;
     const int frames = sample->frames();
-    return (float) juce::jmin (frames, DrumSample::shortestSpan) / (float) frames;
+    return (float) juce::jmin (frames, framesApart) / (float) frames;
 }
 
 float keepTrimApart (bool start, float value, float otherTrim, float gap)

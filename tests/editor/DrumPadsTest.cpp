@@ -298,14 +298,12 @@ TEST_F (DrumPadsPanel, itsOwnPollFlashesPadsThatSoundAndStopsWhileHidden)
         EXPECT_DOUBLE_EQ (activity(), tick / 6.0);
     }
 
-    // Hits waiting in the performance queue are taken by the main page's tick, which runs as
-    // long as the window does; the pad poll then shows them.
+    // The poll takes hits waiting in the performance queue too.
     p.set ("record", 1.0f);
     radir->stepEntry = true;
     radir->stepCursor = 7;
     input.click (find ("drum-pad-0"));
     block();
-    editor->content.timerCallback();
     pads.timerCallback();
     EXPECT_FLOAT_EQ (p.get (Radir::stepID (0, 7, "on")), 1.0f);
     EXPECT_DOUBLE_EQ ((double) pads.pads[0].getProperties()["voiceActivity"], 1.0);
@@ -343,7 +341,7 @@ TEST_F (DrumPadsPanel, aPollRepaintsOnlyThePadsWhoseGlowMoved)
     EXPECT_EQ (repaints.count(), 0) << "faded out: " << repaints.describe();
 }
 
-TEST_F (DrumPadsPanel, itsSwitchesAndCountInAreTheUsersEditsEachInOneGesture)
+TEST_F (DrumPadsPanel, itsSwitchesAndCountInWriteOnceEachWithoutAGesture)
 {
     openPads();
     const std::pair<const char*, const char*> switches[] = { { "pads-play", "run" }, { "pads-record", "record" },
@@ -355,14 +353,16 @@ TEST_F (DrumPadsPanel, itsSwitchesAndCountInAreTheUsersEditsEachInOneGesture)
             WriteLog log (*radir);
             input.click (find (control));
             EXPECT_FLOAT_EQ (p.get (parameter), expected) << control;
-            EXPECT_TRUE (log.oneGesture (parameter)) << control;
+            EXPECT_EQ (log.bare (parameter), 1) << control;
+            EXPECT_EQ (log.gestured (parameter), 0) << control;
         }
     }
 
     WriteLog log (*radir);
     find<juce::ComboBox> ("pads-count-in").setSelectedId (3, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (p.get ("countIn"), 2.0f);
-    EXPECT_TRUE (log.oneGesture ("countIn"));
+    EXPECT_EQ (log.bare ("countIn"), 1);
+    EXPECT_EQ (log.gestured ("countIn"), 0);
 }
 
 TEST_F (DrumPadsPanel, closeDisarmsLeavesStepEntryAndEndsLearnButPlaybackGoesOn)

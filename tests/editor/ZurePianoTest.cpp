@@ -39,7 +39,24 @@ protected:
         input.click (find ("toggle-musical-piano"));
         auto& window = *editor->content.pianoWindow;
         shownPiano = std::make_unique<OnDesktop> (window, juce::Point<int> { 60, 500 });
+        settle (window);
         return window;
+    }
+
+    /** Waits (bounded) until the window manager has stopped moving and sizing the new window: on a
+        busy machine its frame can arrive after the window shows, and a key position taken before
+        that lands off the keyboard. */
+    void settle (juce::Component& window)
+    {
+        auto& keys = panel().keyboard;
+        auto last = std::make_pair (window.getScreenBounds(), keys.getBounds());
+        for (int steady = 0, attempt = 0; steady < 5 && attempt < 300; ++attempt)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            const auto now = std::make_pair (window.getScreenBounds(), keys.getBounds());
+            steady = now == last && ! keys.getBounds().isEmpty() ? steady + 1 : 0;
+            last = now;
+        }
     }
 
     /** Makes the window the focused one, as a click on it would; the window manager answers
@@ -66,6 +83,11 @@ protected:
         const auto at = juce::Point<float> (keys.getKeyStartPosition (keys.getLowestVisibleKey() + 12) + 12.0f,
                                             (float) keys.getHeight() - 8.0f);
         const int note = keys.getNoteAtPosition (at);
+        if (note < 0)
+        {
+            ADD_FAILURE() << "no key under " << at.toString() << " on a keyboard of " << keys.getBounds().toString();
+            return note;
+        }
         input.press (keys, at);
         EXPECT_TRUE (panel().held[note]);
         EXPECT_EQ (heldAfterDrain (ring()), std::vector<int> { note });

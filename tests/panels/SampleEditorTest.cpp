@@ -195,20 +195,20 @@ TEST_F (SampleEditorScreen, hostAndWaveformChangesMoveTheKnobsWithoutTheirRule)
         EXPECT_EQ (log.bare (Radir::id (0, "sampleStart")) + log.bare (Radir::id (0, "sampleEnd")), 2);
     }
 
-    // A drag in the waveform keeps the knobs' three frames, which the END knob shows as it is.
+    // A drag in the waveform keeps one frame, which the END knob shows as it is.
     set (0, { { "sampleStart", 0.5f }, { "sampleEnd", 0.9f } });
     WriteLog log (*radir);
     auto& view = waveform();
     input.press (view, juce::Point<float> (0.85f * 992.0f, 100.0f));
     input.dragTo (view, { 0.1f * 992.0f, 100.0f });
     input.release (view, juce::Point<float> (0.1f * 992.0f, 100.0f));
-    EXPECT_NEAR ((float) end.slider.getValue(), 0.503f, 1.0e-6f);
-    EXPECT_NEAR (trim ("sampleEnd"), 0.503f, 1.0e-6f);
+    EXPECT_NEAR ((float) end.slider.getValue(), 0.501f, 1.0e-6f);
+    EXPECT_NEAR (trim ("sampleEnd"), 0.501f, 1.0e-6f);
     EXPECT_TRUE (log.oneGesture (Radir::id (0, "sampleEnd")));
     EXPECT_EQ (log.written(), juce::StringArray (Radir::id (0, "sampleEnd")));
 }
 
-TEST_F (SampleEditorScreen, snapTrimsMovesBothTrimsToCrossingsEachInOneGesture)
+TEST_F (SampleEditorScreen, snapTrimsMovesBothTrimsToCrossingsWithBareWrites)
 {
     // A square wave flipping every 100 frames.
     load (0, testSamples::make (1, 2000, [] (int f) { return (f / 100) % 2 == 0 ? 0.5f : -0.5f; }));
@@ -219,7 +219,10 @@ TEST_F (SampleEditorScreen, snapTrimsMovesBothTrimsToCrossingsEachInOneGesture)
     EXPECT_FLOAT_EQ (trim ("sampleStart"), 200.0f / 1999.0f);
     EXPECT_FLOAT_EQ (trim ("sampleEnd"), 1300.0f / 2000.0f);
     for (const char* field : { "sampleStart", "sampleEnd" })
-        EXPECT_TRUE (log.oneGesture (Radir::id (0, field))) << field;
+    {
+        EXPECT_EQ (log.bare (Radir::id (0, field)), 1) << field;
+        EXPECT_EQ (log.gestured (Radir::id (0, field)), 0) << field;
+    }
 }
 
 TEST_F (SampleEditorScreen, resetClearAndHitActOnThePageVoice)
@@ -247,7 +250,7 @@ TEST_F (SampleEditorScreen, resetClearAndHitActOnThePageVoice)
     input.click (p.clearButton);
     EXPECT_EQ (radir->sampleSnapshot (2), nullptr);
     EXPECT_EQ (trim ("sampleEnabled"), 0.0f);
-    EXPECT_TRUE (log.oneGesture (Radir::id (2, "sampleEnabled")));
+    EXPECT_EQ (log.bare (Radir::id (2, "sampleEnabled")), 1);
     EXPECT_EQ (p.infoLabel.getText(), "No sample loaded / Choose Import sample");
     EXPECT_FALSE (p.clearButton.isEnabled());
 }

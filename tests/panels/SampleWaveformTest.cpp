@@ -78,7 +78,7 @@ TEST_F (SampleWaveformView, aPressMovesTheNearerTrimToThePointerAndADragCarriesI
 {
     load (0, testSamples::make (1, 1000, [] (int f) { return std::sin (f * 0.1f); }));
     ASSERT_EQ (waveform().getWidth(), 992);
-    const float gap = 3.0f / 1000.0f; // the engine's shortest span, which the knobs keep too
+    const float frame = 1.0f / 1000.0f;
 
     struct Case
     {
@@ -91,11 +91,11 @@ TEST_F (SampleWaveformView, aPressMovesTheNearerTrimToThePointerAndADragCarriesI
     };
     const Case cases[] = {
         { "far from both: the nearer jumps at once", 0.45f, 0.55f, 1, 0, 0.05f, 0.05f, 0, 0.05f, 0.55f },
-        { "START dragged past END stops three frames before it", 0.2f, 0.6f, 1, 0, 0.25f, 0.9f, 0, 0.6f - gap, 0.6f },
-        { "END dragged below START stops three frames after it", 0.2f, 0.6f, 1, 0, 0.55f, 0.1f, 1, 0.2f, 0.2f + gap },
+        { "START dragged past END stops a frame before it", 0.2f, 0.6f, 1, 0, 0.25f, 0.9f, 0, 0.6f - frame, 0.6f },
+        { "END dragged below START stops a frame after it", 0.2f, 0.6f, 1, 0, 0.55f, 0.1f, 1, 0.2f, 0.2f + frame },
         { "beyond the left edge of a zoomed view: the sample's 0, not the view's", 0.5f, 0.9f, 2, 0.25f, 0.45f, -0.6f, 0, 0.0f, 0.9f },
         { "beyond the right edge: the sample's end", 0.1f, 0.5f, 4, 0.25f, 0.45f, 1.2f, 1, 0.1f, 1.0f },
-        { "crossed trims: END is nearer and stays after START", 0.8f, 0.2f, 1, 0, 0.3f, 0.3f, 1, 0.8f, 0.8f + gap },
+        { "crossed trims: END is nearer and stays after START", 0.8f, 0.2f, 1, 0, 0.3f, 0.3f, 1, 0.8f, 0.8f + frame },
     };
 
     for (const auto& c : cases)
