@@ -14,6 +14,7 @@
 #include "engine/sequencer/PendingHit.h"
 #include "engine/samples/SamplePreview.h"
 #include "engine/samples/SampleQualityWorker.h"
+#include "engine/samples/SampleVoicePlan.h"
 #include "engine/stores/SampleStore.h"
 #include "engine/stores/TableStore.h"
 #include "engine/effects/VoiceEffectChain.h"
@@ -558,6 +559,7 @@ public:
     // Sample playback
     float sampleControls[numVoices][numSampleFields] {};
     DrumSample::Trim sampleTrims[numVoices] {};
+    SampleVoicePlan samplePlans[numVoices] {};
 
     /** The right channel's filter and declick state of a voice in sample mode. */
     struct SampleRightState

@@ -6,7 +6,22 @@ void Radir::readSampleControls (int voice, const DrumSample* sample) noexcept
     for (int c = 0; c < numSampleFields; ++c)
         controls[c] = load (sampleValues[voice][c]);
 
-    // A voice without a sample keeps its previous trim.
-    if (sample != nullptr)
-        sampleTrims[voice] = DrumSample::trimFor (sample->frames(), controls[sampleStart], controls[sampleEnd]);
+    // A voice without a sample keeps its previous trim, and plays nothing.
+    if (sample == nullptr)
+        return;
+
+    const auto trim = DrumSample::trimFor (sample->frames(), controls[sampleStart], controls[sampleEnd]);
+    sampleTrims[voice] = trim;
+
+    auto& plan = samplePlans[voice];
+    plan.start = (double) trim.start;
+    plan.end = (double) trim.end;
+    plan.length = (double) trim.end - (double) trim.start;
+    plan.rateRatio = sample->rate / sampleRate;
+    plan.fadeInFrames = juce::jmax (sample->rate * controls[sampleFadeIn], 1.0);
+    plan.fadeOutFrames = juce::jmax (sample->rate * controls[sampleFadeOut], 1.0);
+    plan.normaliser = isOn (controls[sampleNormalize]) && sample->peak > 1e-9f ? (double) sample->peak : 1.0;
+    plan.reverse = isOn (controls[sampleReverse]);
+    plan.envelope = isOn (controls[sampleEnvelope]);
+    plan.filter = isOn (controls[sampleFilter]);
 }

@@ -108,8 +108,7 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
 {
     auto& voice = voices[(size_t) v];
     auto& rightState = sampleRightState[v];
-    const float* controls = sampleControls[v];
-    const int n = declickSamples;
+    auto& plan = samplePlans[v];
 
     float l = 0.0f, r = 0.0f;
 
@@ -118,37 +117,33 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
 
     if (voice.velocity != 0.0f)
     {
-        const auto trim = sampleTrims[v];
-        const double length = (double) trim.end - (double) trim.start;
-        const double speed = sample->rate / sampleRate * std::exp2 (((double) voice.pitch + c[vcTune]) / 12.0);
+        const double speed = plan.speed ((double) voice.pitch + c[vcTune]);
 
-        if (voice.samplePosition >= length
-            || (isOn (controls[sampleEnvelope]) && voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote))
+        if (voice.samplePosition >= plan.length
+            || (plan.envelope && voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote))
         {
             voice.fadeOut();
         }
         else
         {
-            const double position = isOn (controls[sampleReverse]) ? (double) trim.end - 1.0 - voice.samplePosition
-                                                              : (double) trim.start + voice.samplePosition;
+            const double position = plan.reverse ? plan.end - 1.0 - voice.samplePosition
+                                                 : plan.start + voice.samplePosition;
 
+            const float step = 1.0f / (float) declickSamples;
             const float target = hqInUse[v] != nullptr && hqEnabled[v] ? 1.0f : 0.0f;
-            hqMix[v] = target > hqMix[v] ? std::fmin (target, hqMix[v] + 1.0f / (float) n)
-                                         : std::fmax (target, hqMix[v] - 1.0f / (float) n);
+            hqMix[v] = target > hqMix[v] ? juce::jmin (target, hqMix[v] + step)
+                                         : juce::jmax (target, hqMix[v] - step);
 
             const auto frame = readSampleFrame (v, *sample, position, speed);
 
-            const double rate = sample->rate;
-            const double fadeInFactor = std::fmin (voice.samplePosition / std::fmax (rate * controls[sampleFadeIn], 1.0), 1.0);
-            const double fadeOutFactor = std::fmin ((length - voice.samplePosition - 1.0) / std::fmax (rate * controls[sampleFadeOut], 1.0), 1.0);
-            double gain = std::fmax (fadeInFactor * fadeOutFactor, 0.0);
-            if (isOn (controls[sampleNormalize]) && sample->peak > 1e-9f)
-                gain /= sample->peak;
-            if (isOn (controls[sampleEnvelope]))
+            const double fadeInFactor = juce::jmin (voice.samplePosition / plan.fadeInFrames, 1.0);
+            const double fadeOutFactor = juce::jmin ((plan.length - voice.samplePosition - 1.0) / plan.fadeOutFrames, 1.0);
+            double gain = juce::jmax (fadeInFactor * fadeOutFactor, 0.0) / plan.normaliser;
+            if (plan.envelope)
                 gain *= voice.attackGain (c[vcAttack]) * voice.envelopes[DrumVoice::amplitudeEnvelope];
 
             float x = frame.left, y = frame.right;
-            if (isOn (controls[sampleFilter]))
+            if (plan.filter)
             {
                 const int mode = choiceIndex (soundSnapshot[v][sfFilterMode], 3);
                 const double filterEnvelope = voice.envelopes[DrumVoice::filterEnvelope];

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cmath>
+
+/** What a sampled voice's every output sample needs of its sample and its sample controls, worked
+    out once per block (both change only between blocks), and its last transposition. */
+struct SampleVoicePlan
+{
+    // The played region, in source frames.
+    double start = 0.0;
+    double end = 0.0;
+    double length = 0.0;
+
+    // Source frames per output sample before transposition.
+    double rateRatio = 1.0;
+
+    // The fades' lengths in source frames, never below one frame.
+    double fadeInFrames = 1.0;
+    double fadeOutFrames = 1.0;
+
+    // The sample's peak when the voice normalises it, else 1.
+    double normaliser = 1.0;
+
+    bool reverse = false;
+    bool envelope = false;
+    bool filter = false;
+
+    /** Source frames per output sample at a transposition in semitones. The transposition moves
+        only with the step pitch, tune and pitch modulation, so most samples reuse the last power. */
+    double speed (double semitones) noexcept
+    {
+        if (semitones != lastSemitones)
+        {
+            lastSemitones = semitones;
+            lastPower = std::exp2 (semitones / 12.0);
+        }
+        return rateRatio * lastPower;
+    }
+
+private:
+    double lastSemitones = 0.0;
+    double lastPower = 1.0;
+};
