@@ -48,29 +48,38 @@ float foldedSum (float* values) noexcept
         return values[0];
 }
 
-/** The 32 weights at `along` between a row and the next one (blended into a second table's rows
-    when `blended`), their sum, and the two channels' sums weighted by them. */
+/** The straight line from one value to another: between neighbouring rows, and between tables. */
+inline float towards (float from, float to, float amount) noexcept
+{
+    return from + amount * (to - from);
+}
+
+/** The two channels weighted by the 32 weights at `along` between a row and the next one
+    (blended into a second table's rows when `blended`), and the weights' sum. */
 template <bool blended>
-TapSums sumTaps (const float* lower, const float* upper, float along, float blend,
+TapSums sumTaps (const SincPhaseRows& rows, int table, int step, float along, float blend,
                  const float* left, const float* right) noexcept
 {
     constexpr int taps = SincPhaseRows::taps;
-    alignas (16) float weights[taps], lefts[taps], rights[taps];
+    const float* lower = rows.row (table, step);
+    const float* upper = blended ? rows.row (table + 1, step) : lower;
+    alignas (16) float lefts[taps], rights[taps];
 
     for (int i = 0; i < taps; ++i)
     {
-        float w = lower[i] + along * (lower[i + taps] - lower[i]);
+        float w = towards (lower[i], lower[i + taps], along);
         if constexpr (blended)
-        {
-            const float high = upper[i] + along * (upper[i + taps] - upper[i]);
-            w += blend * (high - w);
-        }
-        weights[i] = w;
+            w = towards (w, towards (upper[i], upper[i + taps], along), blend);
         lefts[i] = w * left[i];
         rights[i] = w * right[i];
     }
 
-    return { foldedSum (weights), foldedSum (lefts), foldedSum (rights) };
+    const auto sumAt = [&] (int t) { return towards (rows.rowSum (t, step), rows.rowSum (t, step + 1), along); };
+    float weight = sumAt (table);
+    if constexpr (blended)
+        weight = towards (weight, sumAt (table + 1), blend);
+
+    return { weight, foldedSum (lefts), foldedSum (rights) };
 }
 } // namespace
 
@@ -135,11 +144,11 @@ DrumSample::StereoFrame DrumSample::read (double position, double speed, int sta
     const auto& rows = SincPhaseRows::get();
     TapSums sums;
     if (blend <= 0.0f)
-        sums = sumTaps<false> (rows.row (lower, step), nullptr, along, 0.0f, left, right);
+        sums = sumTaps<false> (rows, lower, step, along, 0.0f, left, right);
     else if (blend >= 1.0f)
-        sums = sumTaps<false> (rows.row (lower + 1, step), nullptr, along, 0.0f, left, right);
+        sums = sumTaps<false> (rows, lower + 1, step, along, 0.0f, left, right);
     else
-        sums = sumTaps<true> (rows.row (lower, step), rows.row (lower + 1, step), along, blend, left, right);
+        sums = sumTaps<true> (rows, lower, step, along, blend, left, right);
 
     if (std::abs (sums.weight) > 1e-6f)
         return { sums.left / sums.weight, sums.right / sums.weight };

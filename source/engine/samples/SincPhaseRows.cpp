@@ -12,8 +12,16 @@ const SincPhaseRows& SincPhaseRows::get()
 
         for (int table = 0; table < DrumSample::kernelTables; ++table)
             for (int step = 0; step <= steps; ++step)
+            {
+                double sum = 0.0;
                 for (int q = 0; q < taps; ++q)
-                    built->values[table][step][q] = kernel.tables[table][std::abs ((q + firstTap) * steps - step)];
+                {
+                    const float value = kernel.tables[table][std::abs ((q + firstTap) * steps - step)];
+                    built->values[table][step][q] = value;
+                    sum += value;
+                }
+                built->sums[table][step] = (float) sum;
+            }
 
         return std::unique_ptr<const SincPhaseRows> (std::move (built));
     }();

@@ -20,6 +20,10 @@ public:
         follows row p in memory. */
     const float* row (int table, int step) const noexcept { return values[table][step]; }
 
+    /** The sum of a row's taps: the weight sum of a read is the same blend of row sums as its
+        weights are of rows, so it needs no sum over the taps. */
+    float rowSum (int table, int step) const noexcept { return sums[table][step]; }
+
     /** Builds the rows on first use (thread-safe); DrumSample::create asks for them, so they
         exist before a sample reaches the audio thread. */
     static const SincPhaseRows& get();
@@ -27,4 +31,5 @@ public:
 private:
     SincPhaseRows() = default;
     alignas (16) float values[DrumSample::kernelTables][DrumSample::kernelSteps + 1][taps];
+    float sums[DrumSample::kernelTables][DrumSample::kernelSteps + 1];
 };
