@@ -3,6 +3,30 @@
 #include "editor/Editor.h"
 #include "processor/ParameterWriter.h"
 
+#include <charconv>
+#include <unordered_map>
+
+namespace
+{
+/** head followed by tail in one allocation: construction makes some forty thousand IDs, and
+    joining them from pieces made a string for every piece. */
+juce::String joined (const char* head, const char* headEnd, const juce::String& tail)
+{
+    juce::String result;
+    result.preallocateBytes ((size_t) (headEnd - head) + tail.getNumBytesAsUTF8());
+    result.appendCharPointer (juce::CharPointer_UTF8 (head), juce::CharPointer_UTF8 (headEnd));
+    result += tail;
+    return result;
+}
+
+/** Writes the number after a prefix letter and returns the end. */
+char* numbered (char* at, char* end, char letter, int number) noexcept
+{
+    *at++ = letter;
+    return std::to_chars (at, end, number).ptr;
+}
+} // namespace
+
 const int Radir::notes[numVoices] = { 36, 38, 39, 42, 46, 45, 50, 37, 40, 47, 35, 24 };
 const int Radir::displayOrder[numVoices] = { 0, 10, 11, 1, 8, 2, 3, 4, 6, 9, 5, 7 };
 
@@ -15,12 +39,19 @@ const juce::StringArray Radir::sampleFields { "sampleEnabled", "sampleStart", "s
 
 juce::String Radir::id (int voice, const juce::String& suffix)
 {
-    return "v" + juce::String (voice) + "_" + suffix;
+    char head[16];
+    auto* end = numbered (head, head + sizeof head, 'v', voice);
+    *end++ = '_';
+    return joined (head, end, suffix);
 }
 
 juce::String Radir::stepID (int voice, int step, const juce::String& field)
 {
-    return id (voice, "s" + juce::String (step) + field);
+    char head[32];
+    auto* end = numbered (head, head + sizeof head, 'v', voice);
+    *end++ = '_';
+    end = numbered (end, head + sizeof head, 's', step);
+    return joined (head, end, field);
 }
 
 Radir::Radir()
@@ -44,7 +75,20 @@ Radir::~Radir()
 
 void Radir::cacheParameterPointers()
 {
-    auto raw = [this] (const juce::String& parameterID) { return rawValue (parameterID); };
+    // One search of the framework's ID map per parameter instead of two: the parameter itself,
+    // for its default, comes from a table made once here.
+    std::unordered_map<juce::String, const juce::RangedAudioParameter*> byID;
+    byID.reserve ((size_t) getParameters().size());
+    for (auto* parameter : getParameters())
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
+            byID.emplace (ranged->paramID, ranged);
+
+    auto raw = [&] (const juce::String& parameterID) -> RawValue {
+        const auto found = byID.find (parameterID);
+        if (found == byID.end())
+            return {};
+        return { parameters.getRawParameterValue (parameterID), ParameterWriter::plainDefault (*found->second) };
+    };
 
     runValue = raw ("run");
     syncValue = raw ("sync");

@@ -1,6 +1,7 @@
 #include "content/SafeStateXml.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -18,6 +19,51 @@ bool isSpace (char c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+
+/** Plain ASCII is valid UTF-8; embedded samples are megabytes of it, checked eight bytes at a time. */
+bool isAscii (const char* text, size_t length) noexcept
+{
+    juce::uint64 seen = 0;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8)
+    {
+        juce::uint64 word;
+        std::memcpy (&word, text + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < length; ++i)
+        seen |= (unsigned char) text[i];
+    return (seen & 0x8080808080808080ull) == 0;
+}
+
+/** The few names a state uses, each made an identifier once. Making one from text takes the
+    framework's global string pool, its lock and a hash, for every element and attribute of some
+    twenty thousand; a hostile state with endless new names only fills the first few places. */
+class Names
+{
+public:
+    juce::Identifier get (const char* text, size_t length)
+    {
+        for (const auto& known : names)
+            if (known.length == length && std::memcmp (known.identifier.getCharPointer().getAddress(), text, length) == 0)
+                return known.identifier;
+
+        juce::Identifier identifier (juce::String (text, length));
+        if (names.size() < maxKept)
+            names.push_back ({ identifier, length });
+        return identifier;
+    }
+
+private:
+    static constexpr size_t maxKept = 32;
+
+    struct Known
+    {
+        juce::Identifier identifier;
+        size_t length;
+    };
+    std::vector<Known> names;
+};
 
 class Parser
 {
@@ -49,7 +95,7 @@ private:
         the kept depth are read for their syntax and then left out, with everything inside them. */
     juce::ValueTree elements()
     {
-        std::vector<juce::String> openNames; // every open element, for its close tag
+        std::vector<juce::Identifier> openNames; // every open element, for its close tag
         std::vector<juce::ValueTree> kept;   // the open elements that are kept
         juce::ValueTree root;
 
@@ -85,7 +131,7 @@ private:
 
             if (hasContent)
             {
-                openNames.push_back (element.getType().toString());
+                openNames.push_back (element.getType());
                 if (keep)
                     kept.push_back (element);
             }
@@ -99,7 +145,8 @@ private:
     juce::ValueTree openTag (bool& hasContent)
     {
         expect ('<');
-        juce::ValueTree element (name());
+        const auto [text, length] = name();
+        juce::ValueTree element (names.get (text, length));
 
         for (;;)
         {
@@ -126,10 +173,12 @@ private:
         }
     }
 
-    void closeTag (const juce::String& openName)
+    void closeTag (const juce::Identifier& openName)
     {
         position += 2;
-        if (name() != openName)
+        const auto [text, length] = name();
+        const char* const open = openName.getCharPointer().getAddress();
+        if (std::strlen (open) != length || std::memcmp (open, text, length) != 0)
             throw Unreadable();
         skipSpace();
         expect ('>');
@@ -137,7 +186,7 @@ private:
 
     void attribute (juce::ValueTree& element)
     {
-        const auto attributeName = name();
+        const auto [nameText, nameLength] = name();
         skipSpace();
         expect ('=');
         skipSpace();
@@ -149,10 +198,12 @@ private:
         auto value = quotedText (quote);
 
         // A binary property would be decoded by size fields that nobody has checked yet.
-        if (attributeName.startsWith ("base64:"))
+        static constexpr char binaryPrefix[] = "base64:";
+        constexpr size_t binaryPrefixLength = sizeof (binaryPrefix) - 1;
+        if (nameLength >= binaryPrefixLength && std::memcmp (nameText, binaryPrefix, binaryPrefixLength) == 0)
             return;
 
-        const juce::Identifier property (attributeName);
+        const auto property = names.get (nameText, nameLength);
         if (element.hasProperty (property))
             throw Unreadable();
 
@@ -169,7 +220,8 @@ private:
         const auto length = (size_t) (close - start);
         position = close + 1;
 
-        if (std::memchr (start, '<', length) != nullptr || ! juce::CharPointer_UTF8::isValidString (start, (int) length))
+        if (std::memchr (start, '<', length) != nullptr
+            || ! (isAscii (start, length) || juce::CharPointer_UTF8::isValidString (start, (int) length)))
             throw Unreadable();
 
         if (std::memchr (start, '&', length) == nullptr)
@@ -234,7 +286,8 @@ private:
         return juce::String::charToString ((juce::juce_wchar) code);
     }
 
-    juce::String name()
+    /** The name's text where it lies in the document, and its length. */
+    std::pair<const char*, size_t> name()
     {
         const auto* start = position;
         while (position != end && isNameChar (*position))
@@ -243,7 +296,7 @@ private:
         if (position == start)
             throw Unreadable();
 
-        return juce::String (start, (size_t) (position - start));
+        return { start, (size_t) (position - start) };
     }
 
     void expect (char c)
@@ -320,6 +373,7 @@ private:
 
     const char* position;
     const char* const end;
+    Names names;
 };
 } // namespace
 

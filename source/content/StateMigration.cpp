@@ -42,11 +42,32 @@ int firstUnknownParameter (int formatVersion) noexcept
 
 namespace
 {
+/** A kit written by this version names every parameter once and in their order, so nothing is
+    missing; checking that is one comparison per child instead of a set of twenty thousand IDs. */
+bool namesEveryParameterInOrder (const juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
+{
+    if (kit.getNumChildren() != (int) parameters.size())
+        return false;
+
+    size_t index = 0;
+    for (const auto& child : kit)
+    {
+        const auto* id = child.getPropertyPointer (idProperty);
+        if (! child.hasType (paramType) || id == nullptr || ! id->isString()
+            || id->toString() != parameters[index++]->paramID)
+            return false;
+    }
+    return true;
+}
+
 /** Appends a "PARAM" child for every parameter the kit does not name, with valueFor (index) as its value. */
 template <typename ValueFor>
 void appendMissingParameters (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters,
                               ValueFor&& valueFor)
 {
+    if (namesEveryParameterInOrder (kit, parameters))
+        return;
+
     std::unordered_set<juce::String> named;
     named.reserve ((size_t) kit.getNumChildren());
     for (const auto& child : kit)

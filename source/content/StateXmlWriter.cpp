@@ -4,6 +4,8 @@
 #include "content/StoredDoubleText.h"
 #include "engine/samples/EmbeddedAudio.h"
 
+#include <cstring>
+
 namespace
 {
 /** The characters the framework's writer leaves as they are; everything else is escaped. */
@@ -28,10 +30,17 @@ void writeEscaped (juce::OutputStream& out, const juce::String& text)
     static const LegalTable table;
     const char* run = text.toRawUTF8();
     const char* p = run;
+    const char* const end = run + std::strlen (run);
+
+    const auto legal = [] (const char* at) { return table.legal[(unsigned char) *at]; };
 
     for (;;)
     {
-        while (table.legal[(unsigned char) *p])
+        // Eight at a time through the long runs (embedded samples are megabytes without an escape).
+        while (end - p >= 8 && legal (p) & legal (p + 1) & legal (p + 2) & legal (p + 3) & legal (p + 4)
+                                   & legal (p + 5) & legal (p + 6) & legal (p + 7))
+            p += 8;
+        while (legal (p))
             ++p;
 
         out.write (run, (size_t) (p - run));

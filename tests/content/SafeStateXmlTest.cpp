@@ -96,6 +96,8 @@ TEST (SafeStateXml, refusesEverythingElseAsAWhole)
         { "text only", "ZURE_DRUMS" },
         { "unclosed", "<a><b/>" },
         { "mismatched close", "<a></b>" },
+        { "close tag longer than its open tag", "<a></ab>" },
+        { "close tag shorter than its open tag", "<ab></a>" },
         { "second root", "<a/><b/>" },
         { "unquoted attribute", "<a x=1/>" },
         { "attribute without value", "<a x/>" },
@@ -150,4 +152,34 @@ TEST (SafeStateXml, refusesBrokenFraming)
     EXPECT_FALSE (SafeStateXml::fromBinary (good.getData(), 8).isValid());
     EXPECT_FALSE (SafeStateXml::fromBinary (nullptr, 100).isValid());
     EXPECT_FALSE (SafeStateXml::fromBinary (good.getData(), -1).isValid());
+}
+
+// Long values are checked as plain ASCII a word at a time, and only otherwise character by
+// character: a bad byte anywhere in them still refuses the whole state.
+TEST (SafeStateXml, checksEveryByteOfLongValues)
+{
+    const std::string ascii (100, 'A');
+    struct Case
+    {
+        const char* what;
+        std::string value;
+        bool readable;
+    };
+    const Case cases[] = {
+        { "plain ASCII", ascii, true },
+        { "a two-byte character deep inside", ascii + "\xc3\xa9" + ascii, true },
+        { "a stray continuation byte deep inside", ascii + "\x80" + ascii, false },
+        { "a byte that is never UTF-8 at the end", ascii + "\xff", false },
+        { "a character cut short at the end", ascii + "\xe6\x97", false },
+        { "a stray byte among the last few", ascii.substr (0, 13) + "\xfe" + "AB", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = "<a x=\"" + c.value + "\"/>";
+        const auto tree = SafeStateXml::fromText (text.data(), text.size());
+        EXPECT_EQ (tree.isValid(), c.readable) << c.what;
+        if (c.readable)
+            EXPECT_EQ (tree["x"].toString(), juce::String (juce::CharPointer_UTF8 (c.value.c_str()))) << c.what;
+    }
 }

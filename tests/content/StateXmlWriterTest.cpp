@@ -53,6 +53,8 @@ TEST (StateXmlWriter, writesTheFrameworksBytesForEveryKindOfValue)
         { "void", juce::var() },
         { "binary", juce::var (binary) },
         { "long base-64 text", juce::String::repeatedString (binary.toBase64Encoding(), 500) },
+        { "escapes at every place in a run of eight", juce::String::repeatedString ("abcdefghi&<", 40) + "xyz\"" },
+        { "long runs around non-ASCII", juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("0123456789abcdef\xc3\xa9")), 30) },
     };
 
     for (const auto& c : cases)
