@@ -6,6 +6,7 @@
 #include "engine/wavetables/CustomTable.h"
 #include "engine/samples/DrumSample.h"
 #include "engine/voice/DrumVoice.h"
+#include "engine/voice/VoiceControlRamps.h"
 #include "engine/voice/VoiceControls.h"
 #include "engine/samples/HighQualitySample.h"
 #include "engine/effects/KitEffects.h"
@@ -549,7 +550,7 @@ public:
 
     // Voices
     std::array<Voice, numVoices> voices {};
-    LinearRamp<double> voiceControls[numVoices][numVoiceControls] {};
+    VoiceControlRamps voiceControls[numVoices] {};
     std::array<VoiceModulation, numVoices> modulation {};
     float soundSnapshot[numVoices][numSoundFields] {};
     bool soloActive = false;
@@ -663,7 +664,7 @@ private:
     void takeLiveRequests (const BlockTransport&) noexcept;
     void setMasterTargets (double tempo) noexcept;
     void renderSamples (juce::AudioBuffer<float>&, const juce::MidiBuffer&, const BlockTransport&,
-                        const BlockVoice* blockVoices) noexcept;
+                        BlockVoice* blockVoices) noexcept;
     void advanceTransport (const BlockTransport&, double position) noexcept;
     void handleMidi (const juce::MidiMessage& message, double position, const BlockTransport&) noexcept;
     void resetVoicesToConstruction() noexcept;

@@ -184,9 +184,7 @@ void Radir::prepareBlockVoices (BlockVoice* blockVoices) noexcept
         block.filterMode = choiceIndex (snapshot[sfFilterMode], 3);
         block.model = isOn (snapshot[sfModel]) ? juce::jmax (1, choiceIndex (snapshot[sfModel], 4)) : 0;
         block.sampleMode = inSampleMode (v);
-        block.ramping = false;
-        for (const auto& control : voiceControls[v])
-            block.ramping = block.ramping || control.isSmoothing();
+        block.ramping = voiceControls[v].isRamping();
     }
 }
 
@@ -206,7 +204,7 @@ void Radir::setMasterTargets (double tempo) noexcept
 }
 
 void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, const BlockTransport& t,
-                           const BlockVoice* blockVoices) noexcept
+                           BlockVoice* blockVoices) noexcept
 {
     const bool practice = ! t.running && t.metronome;
     const float clickLevel = load (clickLevelValue);
@@ -218,6 +216,11 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
         skipSilentBlock (t.numSamples); // the buffer was cleared at the block's start
         return;
     }
+
+    // A voice asleep at the block's start, with no LFO to move, has nothing to do until it is hit.
+    for (int v = 0; v < numVoices; ++v)
+        blockVoices[v].asleep = ! modulation[(size_t) v].active && voiceIsSilent (v, blockVoices[v])
+                             && voiceEffects[(size_t) v].isAsleep();
 
     auto event = midi.cbegin();
     const auto events = midi.cend();
@@ -254,7 +257,18 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
 
         float left = 0.0f, right = 0.0f;
         for (int v = 0; v < numVoices; ++v)
-            renderVoice (v, blockVoices[v], left, right);
+        {
+            auto& block = blockVoices[v];
+            if (block.asleep)
+            {
+                // A hit, or a choke, restarts the voice; until then nothing about it changes.
+                const auto& voice = voices[(size_t) v];
+                if (voice.velocity == 0.0f && ! voice.restart)
+                    continue;
+                block.asleep = false;
+            }
+            renderVoice (v, block, left, right);
+        }
 
         processMasterDelay (left, right);
         processKitEffects (left, right);

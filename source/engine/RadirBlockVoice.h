@@ -18,6 +18,7 @@ struct Radir::BlockVoice
     int model = 0; // 0 = the built-in recipe
     bool sampleMode = false;
     bool ramping = false;
+    bool asleep = false; // silent, effects asleep: nothing to render until it is hit
     bool crushAhead = false;
     const zevividoz::CustomTable* table = nullptr;
     const DrumSample* sample = nullptr;

@@ -77,6 +77,7 @@ public:
     }
 
     bool isSmoothing() const noexcept { return countdown > 0; }
+    int remainingSteps() const noexcept { return countdown > 0 ? countdown : 0; }
     T getCurrentValue() const noexcept { return current; }
     T getTargetValue() const noexcept { return target; }
 

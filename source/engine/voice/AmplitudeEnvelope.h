@@ -9,7 +9,12 @@
 /** The linear rise at a hit's age in seconds; an attack of 0 starts at full level. */
 inline double attackLevel (double age, double attack) noexcept
 {
-    return attack > 0.0 ? std::fmin (age / attack, 1.0) : 1.0;
+    if (! (attack > 0.0))
+        return 1.0;
+
+    // A comparison rather than std::fmin, which costs a library call per sample.
+    const double rise = age / attack;
+    return rise < 1.0 ? rise : 1.0;
 }
 
 /** The envelope at time t after the hit: the rise times a fall to 1/e per decay time. */

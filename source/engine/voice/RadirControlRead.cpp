@@ -66,17 +66,8 @@ void Radir::targetControls (int v, bool reset) noexcept
     targets[vcCharacter] = s[sfCharacter];
     targets[vcSnap] = s[sfSnap];
 
-    auto* controls = voiceControls[v];
-    for (int k = 0; k < numVoiceControls; ++k)
-    {
-        if (reset)
-        {
-            controls[k].reset ((int) std::floor (0.005 * fs));
-            controls[k].setCurrentAndTargetValue (targets[k]);
-        }
-        else
-        {
-            controls[k].setTargetValue (targets[k]);
-        }
-    }
+    if (reset)
+        voiceControls[v].reset ((int) std::floor (0.005 * fs), targets);
+    else
+        voiceControls[v].setTargets (targets);
 }

@@ -40,10 +40,17 @@ float originalTone (int voice, double phase, float noise, float& previousNoise, 
         case drumModels::DrumClass::hat:
         {
             static constexpr double ratios[] = { 12.0, 17.0, 23.0, 29.0, 37.0, 43.0 };
+            constexpr int numPartials = (int) std::size (ratios);
+
+            // The sines first, with no branch between them, so that they are computed side by side.
+            double partials[numPartials];
+            for (int k = 0; k < numPartials; ++k)
+                partials[k] = sineOfCycles (phase * ratios[k]);
+
             double metal = 0.0;
-            for (double k : ratios)
-                if (k * frequency < 0.45 * fs)
-                    metal += 0.12 * sineOfCycles (phase * k);
+            for (int k = 0; k < numPartials; ++k)
+                if (ratios[k] * frequency < 0.45 * fs)
+                    metal += 0.12 * partials[k];
 
             const float tone = (float) (0.32 * (noise - previousNoise) + 0.5 * metal);
             previousNoise = noise;
@@ -56,9 +63,86 @@ float originalTone (int voice, double phase, float noise, float& previousNoise, 
     }
 }
 
+/** x, or the ceiling where x is above it; a comparison, where std::fmin is a library call. */
+double atMost (double x, double ceiling) noexcept
+{
+    return x < ceiling ? x : ceiling;
+}
+
 double clampedCutoff (double cutoff, double ceiling) noexcept
 {
-    return cutoff < 20.0 ? 20.0 : std::fmin (cutoff, ceiling);
+    return cutoff < 20.0 ? 20.0 : atMost (cutoff, ceiling);
+}
+
+/** The LFOs' sums applied to a copy of the voice's controls. */
+void modulate (double* c, const VoiceModulation::Sums& m, double fs) noexcept
+{
+    c[vcTune] += 12.0 * m[VoiceModulation::pitch];
+    c[vcLevel] *= juce::jlimit (0.0, 2.0, 1.0 + m[VoiceModulation::level]);
+    c[vcDrive] = juce::jlimit (1.0, 8.0, c[vcDrive] + 3.0 * m[VoiceModulation::drive]);
+    c[vcScan] = juce::jlimit (0.0, 1.0, c[vcScan] + m[VoiceModulation::wavetableFrame]);
+
+    if (m[VoiceModulation::pan] != 0.0)
+    {
+        const double p = juce::jlimit (-1.0, 1.0, c[vcRightGain] * c[vcRightGain] - c[vcLeftGain] * c[vcLeftGain] + m[VoiceModulation::pan]);
+        c[vcLeftGain] = leftPanGain (p);
+        c[vcRightGain] = rightPanGain (p);
+    }
+
+    if (m[VoiceModulation::filterCutoff] != 0.0)
+    {
+        const double f = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * m[VoiceModulation::filterCutoff]), voiceFilter::cutoffCeiling * fs);
+        c[vcCutoff] = f;
+        c[vcLowpassCoefficient] = onePoleCoefficient (f, fs);
+    }
+}
+/** The filter envelope's factor on the cutoff; exactly 1 without depth, with no exponential. */
+double cutoffSweep (double depth, double envelope) noexcept
+{
+    return depth == 0.0 ? 1.0 : std::exp2 (4.0 * depth * envelope);
+}
+
+/** One step of the soft one-pole low-pass, whose cutoff follows the filter envelope when that
+    has depth. Small enough to be inlined into the voice's loop, its common filter. */
+float softLowpass (float x, const double* c, double envelope, float& state, double fs) noexcept
+{
+    double g = c[vcLowpassCoefficient];
+    if (std::abs (c[vcFilterEnvelopeDepth]) >= 1e-9)
+    {
+        const double fc = clampedCutoff (c[vcCutoff] * cutoffSweep (c[vcFilterEnvelopeDepth], envelope), voiceFilter::onePoleCeiling * fs);
+        g = onePoleCoefficient (fc, fs);
+    }
+    state += (float) g * (x - state);
+    return state;
+}
+
+/** One step of the state-variable filter in mode 1 (low-pass), 2 (high-pass) or 3 (band-pass). */
+float stateVariable (int mode, float x, const double* c, double envelope, double* state,
+                     DrumVoice::FilterCoefficients& cache, double fs) noexcept
+{
+    const double fc = clampedCutoff (c[vcCutoff] * cutoffSweep (c[vcFilterEnvelopeDepth], envelope), voiceFilter::cutoffCeiling * fs);
+    const double k = voiceFilter::damping (c[vcResonance]);
+    if (fc != cache.cutoff || k != cache.damping)
+    {
+        cache.cutoff = fc;
+        cache.damping = k;
+        cache.g = std::tan (juce::MathConstants<double>::pi * fc / fs);
+        cache.a1 = 1.0 / (cache.g * (cache.g + k) + 1.0);
+    }
+
+    const double G = cache.g;
+    const double s1 = state[0], s2 = state[1];
+    const double v1 = cache.a1 * (s1 + G * ((double) x - s2));
+    const double v2 = s2 + G * v1;
+    state[0] = 2.0 * v1 - s1;
+    state[1] = 2.0 * v2 - s2;
+
+    switch (mode)
+    {
+        case 1:  return (float) v2;
+        case 2:  return (float) ((double) x - k * v1 - v2);
+        default: return (float) v1;
+    }
 }
 } // namespace
 
@@ -66,43 +150,25 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
 {
     auto& voice = voices[(size_t) v];
     auto& mod = modulation[(size_t) v];
-    const double fs = sampleRate;
 
     VoiceModulation::Sums m {};
     if (mod.active)
         mod.advance (m);
 
-    if (voiceIsSilent (v, block))
+    if (voice.velocity == 0.0f && voiceIsSilent (v, block))
     {
         if (! voiceEffects[(size_t) v].isAsleep())
             feedIdleVoiceEffects (v);
         return;
     }
 
-    double c[numVoiceControls];
-    for (int k = 0; k < numVoiceControls; ++k)
-        c[k] = voiceControls[v][k].getNextValue();
-
+    const double* c = voiceControls[v].next();
+    double modulated[numVoiceControls];
     if (mod.active)
     {
-        c[vcTune] += 12.0 * m[VoiceModulation::pitch];
-        c[vcLevel] *= juce::jlimit (0.0, 2.0, 1.0 + m[VoiceModulation::level]);
-        c[vcDrive] = juce::jlimit (1.0, 8.0, c[vcDrive] + 3.0 * m[VoiceModulation::drive]);
-        c[vcScan] = juce::jlimit (0.0, 1.0, c[vcScan] + m[VoiceModulation::wavetableFrame]);
-
-        if (m[VoiceModulation::pan] != 0.0)
-        {
-            const double p = juce::jlimit (-1.0, 1.0, c[vcRightGain] * c[vcRightGain] - c[vcLeftGain] * c[vcLeftGain] + m[VoiceModulation::pan]);
-            c[vcLeftGain] = leftPanGain (p);
-            c[vcRightGain] = rightPanGain (p);
-        }
-
-        if (m[VoiceModulation::filterCutoff] != 0.0)
-        {
-            const double f = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * m[VoiceModulation::filterCutoff]), voiceFilter::cutoffCeiling * fs);
-            c[vcCutoff] = f;
-            c[vcLowpassCoefficient] = onePoleCoefficient (f, fs);
-        }
+        std::copy (c, c + numVoiceControls, modulated);
+        modulate (modulated, m, sampleRate);
+        c = modulated;
     }
 
     if (block.sampleMode)
@@ -120,7 +186,10 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
             out = synthesise (v, block, c);
     }
 
-    declick (v, out, nullptr);
+    if (voice.restart || voice.fadeRemaining > 0)
+        declick (v, out, nullptr);
+    else
+        voice.lastOutput = out; // all that a declick does between crossfades
 
     float l = out, r = out;
     processVoiceEffects (v, l, r);
@@ -175,11 +244,18 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
     const double attack = voice.attackGain (c[vcAttack]);
 
     const double semitones = voice.pitch + c[vcTune] + c[vcPitchEnvelopeDepth] * voice.envelopes[DrumVoice::pitchEnvelope];
-    const double frequency = std::fmin (baseFrequencies[v] * std::exp2 (semitones / 12.0), 0.4 * fs);
+    auto& pitch = voice.pitchCache;
+    if (semitones != pitch.semitones)
+    {
+        pitch.semitones = semitones;
+        pitch.ratio = std::exp2 (semitones / 12.0);
+    }
+    const double frequency = atMost (baseFrequencies[v] * pitch.ratio, 0.4 * fs);
     const double increment = frequency / fs;
 
+    // The increment stays below one cycle, so the phase wraps at most once.
     const double q = voice.phase + increment;
-    voice.phase = q - std::floor (q);
+    voice.phase = q < 1.0 ? q : q - std::floor (q);
     voice.cycles += increment;
 
     const float noise = (float) ((double) xorshift32 (voice.noiseSeed) * 4.656612873077392578125e-10 - 1.0);
@@ -219,43 +295,6 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
 
 float Radir::filter (int mode, float x, const double* c, double envelope, FilterChannel channel) noexcept
 {
-    const double fs = sampleRate;
-
-    if (mode == 0)
-    {
-        double g = c[vcLowpassCoefficient];
-        if (std::abs (c[vcFilterEnvelopeDepth]) >= 1e-9)
-        {
-            const double fc = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * c[vcFilterEnvelopeDepth] * envelope), voiceFilter::onePoleCeiling * fs);
-            g = onePoleCoefficient (fc, fs);
-        }
-        channel.lowpass += (float) g * (x - channel.lowpass);
-        return channel.lowpass;
-    }
-
-    const double fc = clampedCutoff (c[vcCutoff] * std::exp2 (4.0 * c[vcFilterEnvelopeDepth] * envelope), voiceFilter::cutoffCeiling * fs);
-    const double k = voiceFilter::damping (c[vcResonance]);
-    auto& cache = channel.coefficients;
-    if (fc != cache.cutoff || k != cache.damping)
-    {
-        cache.cutoff = fc;
-        cache.damping = k;
-        cache.g = std::tan (juce::MathConstants<double>::pi * fc / fs);
-        cache.a1 = 1.0 / (cache.g * (cache.g + k) + 1.0);
-    }
-
-    const double G = cache.g;
-    double* state = channel.state;
-    const double s1 = state[0], s2 = state[1];
-    const double v1 = cache.a1 * (s1 + G * ((double) x - s2));
-    const double v2 = s2 + G * v1;
-    state[0] = 2.0 * v1 - s1;
-    state[1] = 2.0 * v2 - s2;
-
-    switch (mode)
-    {
-        case 1:  return (float) v2;
-        case 2:  return (float) ((double) x - k * v1 - v2);
-        default: return (float) v1;
-    }
+    return mode == 0 ? softLowpass (x, c, envelope, channel.lowpass, sampleRate)
+                     : stateVariable (mode, x, c, envelope, channel.state, channel.coefficients, sampleRate);
 }

@@ -38,5 +38,5 @@ void Radir::trigger (int v, float velocity, float pitch, float gate)
     voice.filterState[0] = voice.filterState[1] = 0.0;
 
     const double decay = soundSnapshot[v][sfDecay];
-    voiceControls[v][vcAmplitudeDecay].setCurrentAndTargetValue (decayFactor ((double) gate * decay, sampleRate));
+    voiceControls[v].jump (vcAmplitudeDecay, decayFactor ((double) gate * decay, sampleRate));
 }
