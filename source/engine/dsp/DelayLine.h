@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/dsp/DelaySplit.h"
+
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -59,6 +62,32 @@ public:
 
         const float a = buffer[newer];
         return a + fraction * (buffer[older] - a);
+    }
+
+    /** tap() at several delays at once, each result as tap() gives it; on a filled line no read
+        needs the fill check. The delays must be finite and longest below 2^31. */
+    template <std::size_t count>
+    void taps (const std::array<double, count>& delays, std::array<float, count>& out, double longest) const noexcept
+    {
+        const auto length = buffer.size();
+        if (filled < length)
+        {
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = tap (delays[i], longest);
+            return;
+        }
+
+        const DelaySplit<count> split (delays, longest);
+        const float* data = buffer.data();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const auto whole = static_cast<std::size_t> (split.wholes[i]);
+            const auto newer = writePosition >= whole ? writePosition - whole : writePosition + length - whole;
+            const auto older = newer == 0 ? length - 1 : newer - 1;
+            __builtin_prefetch (data + (newer + prefetchDistance < length ? newer + prefetchDistance : newer));
+            const float a = data[newer];
+            out[i] = a + split.fractions[i] * (data[older] - a);
+        }
     }
 
     /** The sample one whole line length back, once the line has been filled; else silence. */

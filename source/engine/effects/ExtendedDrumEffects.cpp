@@ -51,10 +51,14 @@ int ExtendedDrumEffects::styleOffset (int row) noexcept
 namespace
 {
 constexpr float diffuserGain = 0.58f;
+
+/** Chorus voice u sits 0.83 u ms further back than the centre. */
+constexpr std::array<double, 8> chorusVoiceSpacingMs { 0.83 * 0, 0.83 * 1, 0.83 * 2, 0.83 * 3,
+                                                       0.83 * 4, 0.83 * 5, 0.83 * 6, 0.83 * 7 };
 constexpr double echoDiffuserMs[3] = { 4.7, 8.3, 13.7 };
 constexpr double reverbDiffuserMs[3] = { 3.1, 7.3, 11.9 };
-constexpr float tankMs[ExtendedDrumEffects::numTankLines] = { 31.1f, 37.3f, 41.7f, 47.9f, 53.3f, 59.9f, 67.1f, 73.9f };
-constexpr float tankSign[ExtendedDrumEffects::numTankLines] = { 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, -1.0f, -1.0f };
+constexpr std::array<float, ExtendedDrumEffects::numTankLines> tankMs { 31.1f, 37.3f, 41.7f, 47.9f, 53.3f, 59.9f, 67.1f, 73.9f };
+constexpr std::array<float, ExtendedDrumEffects::numTankLines> tankSign { 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, -1.0f, -1.0f };
 
 /** The longest modulated read a line allows. */
 double longest (const DelayLine& line) noexcept
@@ -126,8 +130,8 @@ void ExtendedDrumEffects::prepare (double newSampleRate)
             reverbDiffusers[ch][i].allocate (samplesFor ((reverbDiffuserMs[i] + 0.53 * ch) / 1000.0, sampleRate) + 1);
         }
     }
-    for (auto& line : tank)
-        line.allocate (samplesFor (0.28, sampleRate) + 4);
+    tank.allocate (samplesFor (0.28, sampleRate) + 4);
+    longestTankRead = (double) tank.size() - 3.0;
 
     const int steps = (int) std::floor (0.04 * sampleRate);
     for (auto* ramp : { &preDelay, &decay, &room, &freeze })
@@ -170,8 +174,8 @@ void ExtendedDrumEffects::configure (const Values& extended, const VoiceEffects:
     if (! reset && fadePending)
     {
         fadeRemaining = fadeLength;
-        fadeFrom[0] = lastOutput[0];
-        fadeFrom[1] = lastOutput[1];
+        fadeStart[0] = lastOutput[0];
+        fadeStart[1] = lastOutput[1];
         fadePending = false;
     }
 
@@ -191,11 +195,8 @@ void ExtendedDrumEffects::configure (const Values& extended, const VoiceEffects:
     freeze.snapOrRamp (values[reverbFreeze], reset);
 }
 
-void ExtendedDrumEffects::takePendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept
+void ExtendedDrumEffects::applyPendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept
 {
-    if (pendingResets == 0)
-        return;
-
     if ((pendingResets & resetChorus) != 0)
     {
         leftChain.clearChorus();
@@ -214,37 +215,11 @@ void ExtendedDrumEffects::takePendingResets (VoiceEffects& leftChain, VoiceEffec
     pendingResets = 0;
 }
 
-bool ExtendedDrumEffects::replaces (int stage) const noexcept
+void ExtendedDrumEffects::fadeFromStart (float& left, float& right) noexcept
 {
-    switch (stage)
-    {
-        case VoiceEffects::chorusStage: return currentChorusStyle != 0;
-        case VoiceEffects::delayStage:  return currentDelayStyle != 0;
-        case VoiceEffects::reverbStage: return currentReverbStyle != 0;
-        default:                        return false;
-    }
-}
-
-void ExtendedDrumEffects::processStage (int stage, float& left, float& right, const VoiceEffects::Values& base) noexcept
-{
-    switch (stage)
-    {
-        case VoiceEffects::chorusStage: chorus (left, right, base); break;
-        case VoiceEffects::delayStage:  delay (left, right, base); break;
-        case VoiceEffects::reverbStage: reverb (left, right, base); break;
-        default:                        break;
-    }
-}
-
-void ExtendedDrumEffects::fadeStyleChange (float& left, float& right) noexcept
-{
-    if (fadeRemaining > 0)
-    {
-        left = crossfade (left, fadeFrom[0], fadeRemaining, fadeLength);
-        right = crossfade (right, fadeFrom[1], fadeRemaining, fadeLength);
-        --fadeRemaining;
-    }
-    holdOutput (left, right);
+    left = crossfade (left, fadeStart[0], fadeRemaining, fadeLength);
+    right = crossfade (right, fadeStart[1], fadeRemaining, fadeLength);
+    --fadeRemaining;
 }
 
 void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept
@@ -270,13 +245,16 @@ void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects:
     for (int ch = 0; ch < 2; ++ch)
     {
         auto& line = chorusLines[ch];
+        const auto* voiceWobble = wobble.data() + 16 * ch;
+        std::array<double, 8> at;
+        for (size_t u = 0; u < 8; ++u)
+            at[u] = ((voiceWobble[u] + 0.23 * voiceWobble[u + 8]) * depthMs + chorusVoiceSpacingMs[u] + centreMs) * samplesPerMs;
+
+        std::array<float, 8> voiceTaps;
+        line.taps (at, voiceTaps, longest (line));
         float sum = 0.0f;
         for (int u = 0; u < voices; ++u)
-        {
-            const auto first = (size_t) (16 * ch + u);
-            const double ms = (wobble[first] + 0.23 * wobble[first + 8]) * depthMs + 0.83 * u + centreMs;
-            sum += line.tap (ms * samplesPerMs, longest (line)) * share;
-        }
+            sum += voiceTaps[(size_t) u] * share;
 
         wet[ch] = lowPass (chorusToneState[ch], sum, chorusToneCoefficient);
         line.push (input[ch] + std::tanh (chorusFeedbackState[ch]) * feedback);
@@ -380,24 +358,35 @@ void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects:
 
     const auto& movement = tankSines.at (reverbPhase, 0.11 / sampleRate);
 
-    float y[numTankLines];
-    float sum = 0.0f;
-    for (int k = 0; k < numTankLines; ++k)
-    {
-        auto& line = tank[(size_t) k];
-        const float tap = line.tap ((tankMs[k] * size + movement[(size_t) k] * movementMs) * samplesPerMs, longest (line));
-        lowPass (tankDamping[k], tap, dampingCoefficient);
-        lowPass (tankLowCut[k], tankDamping[k], reverbLowCutCoefficient);
-        y[k] = (tankDamping[k] - tankLowCut[k]) * open + frozen * tap;
-        sum += y[k];
-    }
+    std::array<double, numTankLines> at;
+    for (size_t k = 0; k < numTankLines; ++k)
+        at[k] = (tankMs[k] * size + movement[k] * movementMs) * samplesPerMs;
+    std::array<float, numTankLines> taps;
+    tank.taps (at, taps, longestTankRead);
 
-    float tapLeft = 0.0f, tapRight = 0.0f;
-    for (int k = 0; k < numTankLines; ++k)
+    float y[numTankLines];
+    for (size_t k = 0; k < numTankLines; ++k)
+    {
+        lowPass (tankDamping[k], taps[k], dampingCoefficient);
+        lowPass (tankLowCut[k], tankDamping[k], reverbLowCutCoefficient);
+        y[k] = (tankDamping[k] - tankLowCut[k]) * open + frozen * taps[k];
+    }
+    float sum = 0.0f;
+    for (float line : y)
+        sum += line;
+
+    std::array<float, numTankLines> feedIn;
+    for (size_t k = 0; k < numTankLines; ++k)
     {
         const float loopGain = tankGain[k] * open + 0.99998f * frozen;
         const float feed = 0.18f * open * (diffused[0] + tankSign[k] * diffused[1]);
-        tank[(size_t) k].push (limitTank (loopGain * (y[k] - 0.25f * sum) + feed));
+        feedIn[k] = limitTank (loopGain * (y[k] - 0.25f * sum) + feed);
+    }
+    tank.push (feedIn);
+
+    float tapLeft = 0.0f, tapRight = 0.0f;
+    for (size_t k = 0; k < numTankLines; ++k)
+    {
         tapLeft += tankSign[k] * y[k];
         tapRight += tankSign[(k + 3) % numTankLines] * y[k];
     }
@@ -415,6 +404,13 @@ void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects:
 
 void ExtendedDrumEffects::updateTankGains (float roomSize, float decaySeconds) noexcept
 {
+    // The gains depend on these three alone; at rest they need no powers.
+    if (roomSize == tankGainRoom && decaySeconds == tankGainDecay && currentReverbStyle == tankGainStyle)
+        return;
+    tankGainRoom = roomSize;
+    tankGainDecay = decaySeconds;
+    tankGainStyle = currentReverbStyle;
+
     const double size = roomSize * (currentReverbStyle == 1 ? 1.5 : 2.5) + 0.55;
     for (int k = 0; k < numTankLines; ++k)
         tankGain[k] = (float) std::pow (0.001, tankMs[k] * size / 1000.0 / decaySeconds);
@@ -454,8 +450,7 @@ void ExtendedDrumEffects::clearReverbState() noexcept
             diffuser.clear();
         reverbInputLowCut[ch] = 0.0f;
     }
-    for (auto& line : tank)
-        line.clear();
+    tank.clear();
     reverbPhase = 0.0;
     tankSines.restart();
     reverbEnvelope = 0.0f;
@@ -470,7 +465,7 @@ void ExtendedDrumEffects::clear() noexcept
     clearEchoState();
     clearReverbState();
     std::fill (std::begin (lastOutput), std::end (lastOutput), 0.0f);
-    std::fill (std::begin (fadeFrom), std::end (fadeFrom), 0.0f);
+    std::fill (std::begin (fadeStart), std::end (fadeStart), 0.0f);
     fadeRemaining = 0;
     pendingResets = 0;
     fadePending = false;

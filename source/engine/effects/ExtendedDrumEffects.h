@@ -2,6 +2,7 @@
 
 #include "engine/dsp/LinearRamp.h"
 #include "engine/effects/VoiceEffects.h"
+#include "engine/dsp/DelayBank.h"
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/TapCrossfade.h"
 #include "engine/dsp/SineBank.h"
@@ -52,17 +53,44 @@ public:
     void configure (const Values& extended, const VoiceEffects::Values& base, bool reset) noexcept;
 
     /** Clears the base stages that a style took over or handed back since the last sample. */
-    void takePendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept;
+    void takePendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept
+    {
+        if (pendingResets != 0)
+            applyPendingResets (leftChain, rightChain);
+    }
 
     /** The base stage (a VoiceEffects::Stage) runs here, styled, for both channels. */
-    bool replaces (int stage) const noexcept;
+    bool replaces (int stage) const noexcept
+    {
+        switch (stage)
+        {
+            case VoiceEffects::chorusStage: return currentChorusStyle != 0;
+            case VoiceEffects::delayStage:  return currentDelayStyle != 0;
+            case VoiceEffects::reverbStage: return currentReverbStyle != 0;
+            default:                        return false;
+        }
+    }
 
     /** One styled stage in place, with the left chain's current base values. */
-    void processStage (int stage, float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void processStage (int stage, float& left, float& right, const VoiceEffects::Values& base) noexcept
+    {
+        switch (stage)
+        {
+            case VoiceEffects::chorusStage: chorus (left, right, base); break;
+            case VoiceEffects::delayStage:  delay (left, right, base); break;
+            case VoiceEffects::reverbStage: reverb (left, right, base); break;
+            default:                        break;
+        }
+    }
 
     /** The crossfade after a style change, over the chain's limited output; the output is kept
         for the next change to fade from. */
-    void fadeStyleChange (float& left, float& right) noexcept;
+    void fadeStyleChange (float& left, float& right) noexcept
+    {
+        if (fadeRemaining > 0)
+            fadeFromStart (left, right);
+        holdOutput (left, right);
+    }
 
     /** Empties every line, filter, follower, phase and crossfade; values, styles and ramps stay. */
     void clear() noexcept;
@@ -84,6 +112,8 @@ public:
     }
 
 private:
+    void applyPendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept;
+    void fadeFromStart (float& left, float& right) noexcept;
     void chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept;
     void delay (float& left, float& right, const VoiceEffects::Values& base) noexcept;
     void reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept;
@@ -101,13 +131,16 @@ private:
     DelayLine chorusLines[2], echoLines[2], preDelayLines[2];
     TapCrossfade echoFade;
     DelayLine echoDiffusers[2][3], reverbDiffusers[2][3];
-    std::array<DelayLine, numTankLines> tank;
+    DelayBank<numTankLines> tank;
+    double longestTankRead = 0.0;
     float chorusToneState[2] {}, chorusFeedbackState[2] {};
     float echoTone[2] {}, echoLowCutState[2] {};
     float reverbInputLowCut[2] {};
-    float lastOutput[2] {}, fadeFrom[2] {};
+    float lastOutput[2] {}, fadeStart[2] {};
     float tankDamping[numTankLines] {}, tankLowCut[numTankLines] {};
     float tankGain[numTankLines] {};
+    float tankGainRoom = -1.0f, tankGainDecay = -1.0f; // what tankGain was computed from
+    int tankGainStyle = -1;
     double sampleRate = 48000.0;
     double chorusPhase = 0.0, echoPhase = 0.0, reverbPhase = 0.0;
     float echoEnvelope = 0.0f, reverbEnvelope = 0.0f;

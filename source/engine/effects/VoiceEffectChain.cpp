@@ -22,13 +22,6 @@ void VoiceEffectChain::clear() noexcept
     styles.clear();
 }
 
-float VoiceEffectChain::processMono (float x) noexcept
-{
-    const float y = left.process (x);
-    styles.holdOutput (y, y);
-    return y;
-}
-
 void VoiceEffectChain::processStereo (float& l, float& r) noexcept
 {
     styles.takePendingResets (left, right);
@@ -41,9 +34,8 @@ void VoiceEffectChain::processStereo (float& l, float& r) noexcept
         return;
     }
 
-    VoiceEffects::Values leftValues, rightValues;
-    left.nextValues (leftValues);
-    right.nextValues (rightValues);
+    const auto& leftValues = left.nextValues();
+    const auto& rightValues = right.nextValues();
 
     for (int stage = 0; stage < VoiceEffects::numStages; ++stage)
     {

@@ -27,7 +27,12 @@ struct VoiceEffectChain
 
     /** One mono sample through the left base stages. The styled unit keeps it as its last output,
         so that a style switched on later fades in from it. */
-    float processMono (float x) noexcept;
+    float processMono (float x) noexcept
+    {
+        const float y = left.process (x);
+        styles.holdOutput (y, y);
+        return y;
+    }
 
     /** One stereo sample in place, each stage in its base or its styled unit. */
     void processStereo (float& leftSample, float& rightSample) noexcept;

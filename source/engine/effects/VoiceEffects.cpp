@@ -26,7 +26,6 @@ const std::array<EffectSpec, VoiceEffects::numSpecs> VoiceEffects::specs { {
 #include "engine/dsp/AllPass.h"
 #include "engine/dsp/Decibels.h"
 #include "engine/dsp/ChoiceIndex.h"
-#include "engine/dsp/PeakFollower.h"
 
 #include <cmath>
 
@@ -78,6 +77,7 @@ void VoiceEffects::prepare (double newSampleRate)
         // The delay time jumps; the delay crossfades its taps over the ramp length instead.
         ramps[(size_t) r].reset (r == delayTime ? 0 : rampSteps);
         ramps[(size_t) r].setCurrentAndTargetValue (specs[(size_t) r].defaultValue);
+        currentValues[(size_t) r] = specs[(size_t) r].defaultValue;
     }
     delayFade.prepare (rampSteps);
 
@@ -101,6 +101,9 @@ void VoiceEffects::configure (const Values& values, double bpm, bool reset) noex
         moving = moving || ramp.isSmoothing();
     }
     rampSamplesLeft = moving ? rampSteps : 0;
+    if (! moving)
+        for (int r = 0; r < numSpecs; ++r)
+            currentValues[(size_t) r] = ramps[(size_t) r].getTargetValue();
 
     bool silent = ! moving;
     for (int row : mixRows)
@@ -124,48 +127,20 @@ void VoiceEffects::configure (const Values& values, double bpm, bool reset) noex
         reverbUnit.setSampleRate (sampleRate);
 }
 
-void VoiceEffects::nextValues (Values& v) noexcept
+void VoiceEffects::stepRamps() noexcept
 {
-    // Every ramp lands within one ramp length of the configure that started it.
-    if (rampSamplesLeft > 0)
-    {
-        --rampSamplesLeft;
-        for (int r = 0; r < numSpecs; ++r)
-            v[(size_t) r] = ramps[(size_t) r].getNextValue();
-        return;
-    }
-
+    // Every ramp lands within one ramp length of the configure that started it, on its target.
+    --rampSamplesLeft;
     for (int r = 0; r < numSpecs; ++r)
-        v[(size_t) r] = ramps[(size_t) r].getTargetValue();
+        currentValues[(size_t) r] = ramps[(size_t) r].getNextValue();
 }
 
-float VoiceEffects::process (float x) noexcept
+float VoiceEffects::processStages (float x) noexcept
 {
-    if (idle)
-    {
-        followLevel (x);
-        return limit (x);
-    }
-
-    Values v;
-    nextValues (v);
+    const auto& v = nextValues();
     for (int stage = 0; stage < numStages; ++stage)
         x = processStage (x, stage, v);
     return limit (x);
-}
-
-float VoiceEffects::processStage (float x, int stage, const Values& v) noexcept
-{
-    switch (stage)
-    {
-        case crushStage:      return crush (x, v);
-        case chorusStage:     return chorus (x, v);
-        case phaserStage:     return phaser (x, v);
-        case delayStage:      return delay (x, v);
-        case reverbStage:     return reverb (x, v);
-        case compressorStage: return compressor (x, v);
-        default:              return x;
-    }
 }
 
 float VoiceEffects::crush (float x, const Values& v) noexcept
@@ -272,11 +247,6 @@ void VoiceEffects::feedSilence() noexcept
         envelope = 0.0f;
     else
         followLevel (0.0f);
-}
-
-void VoiceEffects::followLevel (float x) noexcept
-{
-    followPeak (envelope, std::abs (x), attack, release);
 }
 
 void VoiceEffects::clear() noexcept

@@ -3,6 +3,7 @@
 #include "engine/dsp/LinearRamp.h"
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/TapCrossfade.h"
+#include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/PhaserSweep.h"
 #include "engine/dsp/SilenceFloor.h"
 #include "engine/dsp/SineBank.h"
@@ -52,14 +53,41 @@ public:
     /** Takes the block's twenty plain values; reset snaps the ramps instead of ramping. */
     void configure (const Values& values, double bpm, bool reset) noexcept;
 
-    /** One sample through the whole chain, held to -4..4. */
-    float process (float x) noexcept;
+    /** One sample through the whole chain, held to -4..4. An idle chain only moves its level
+        follower, here where the caller can inline it: most voices run with nothing on. */
+    float process (float x) noexcept
+    {
+        if (idle)
+        {
+            followLevel (x);
+            return limit (x);
+        }
+        return processStages (x);
+    }
 
     /** One stage with the given current values; other stage numbers pass x unchanged. */
-    float processStage (float x, int stage, const Values& v) noexcept;
+    float processStage (float x, int stage, const Values& v) noexcept
+    {
+        switch (stage)
+        {
+            case crushStage:      return crush (x, v);
+            case chorusStage:     return chorus (x, v);
+            case phaserStage:     return phaser (x, v);
+            case delayStage:      return delay (x, v);
+            case reverbStage:     return reverb (x, v);
+            case compressorStage: return compressor (x, v);
+            default:              return x;
+        }
+    }
 
-    /** Advances every ramp by one sample. */
-    void nextValues (Values& v) noexcept;
+    /** Advances every ramp by one sample and returns the values for this sample. Once the
+        ramps have landed the values stay put, so a resting chain copies nothing. */
+    const Values& nextValues() noexcept
+    {
+        if (rampSamplesLeft > 0)
+            stepRamps();
+        return currentValues;
+    }
 
     /** Empties lines, phases, follower and reverb; ramps and line contents stay. */
     void clear() noexcept;
@@ -94,13 +122,18 @@ public:
     static bool isMixing (float mix) noexcept { return mix > 0.000001f; }
 
 private:
+    float processStages (float x) noexcept;
+    void stepRamps() noexcept;
     float crush (float x, const Values& v) noexcept;
     float chorus (float x, const Values& v) noexcept;
     float phaser (float x, const Values& v) noexcept;
     float delay (float x, const Values& v) noexcept;
     float reverb (float x, const Values& v) noexcept;
     float compressor (float x, const Values& v) noexcept;
-    void followLevel (float x) noexcept;
+    void followLevel (float x) noexcept
+    {
+        followPeak (envelope, std::abs (x), attack, release);
+    }
 
     double sampleRate = 48000.0;
     double chorusPhase = 0.0, phaserPhase = 0.0;
@@ -116,6 +149,7 @@ private:
     float phaserState[4] {};
     juce::Reverb reverbUnit;
     std::array<LinearRamp<float>, numSpecs> ramps {};
+    Values currentValues {};
     int rampSteps = 0, rampSamplesLeft = 0;
     float attack = 0.0f, release = 0.0f;
 

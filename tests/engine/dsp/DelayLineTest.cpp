@@ -1,5 +1,8 @@
 #include "engine/dsp/AllPass.h"
+#include "engine/dsp/DelayBank.h"
 #include "engine/dsp/DelayLine.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,55 @@ TEST (DelayLine, interpolatesBetweenNeighboursAndHoldsTheDelayInRange)
     // Half filled: the neighbour beyond the fill reads as silence.
     auto young = lineWithRamp (16, 3);
     EXPECT_FLOAT_EQ (young.tap (3.5, 13.0), 0.5f);
+}
+
+TEST (DelayLine, readingSeveralTapsAtOnceGivesEachTapExactly)
+{
+    // Before the line fills, across the fill and over the wrap, with delays below, inside and
+    // beyond the held range.
+    const std::array<double, 8> delays { 0.2, 1.0, 1.75, 3.5, 6.125, 9.999, 12.5, 40.0 };
+    DelayLine line;
+    line.allocate (16);
+    for (int n = 0; n < 60; ++n)
+    {
+        std::array<float, 8> together;
+        line.taps (delays, together, 13.0);
+        for (std::size_t i = 0; i < delays.size(); ++i)
+            ASSERT_EQ (together[i], line.tap (delays[i], 13.0)) << "delay " << delays[i] << " after " << n;
+        line.push (std::sin ((float) n * 0.7f) + (float) n);
+    }
+}
+
+TEST (DelayBank, eachLineReadsAsItsOwnDelayLine)
+{
+    constexpr std::size_t lines = 4;
+    DelayBank<lines> bank;
+    bank.allocate (16);
+    std::array<DelayLine, lines> reference;
+    for (auto& line : reference)
+        line.allocate (16);
+
+    for (int n = 0; n < 70; ++n)
+    {
+        if (n == 45) // emptied lines never replay what they held
+        {
+            bank.clear();
+            for (auto& line : reference)
+                line.clear();
+        }
+
+        const std::array<double, lines> delays { 0.5 + 0.1 * (n % 7), 2.25 + (n % 5), 12.75, 7.0 + 0.37 * (n % 11) };
+        std::array<float, lines> read;
+        bank.taps (delays, read, 13.0);
+        std::array<float, lines> written;
+        for (std::size_t k = 0; k < lines; ++k)
+        {
+            ASSERT_EQ (read[k], reference[k].tap (delays[k], 13.0)) << "line " << k << " after " << n;
+            written[k] = (float) (n * 10 + (int) k) + 0.25f;
+            reference[k].push (written[k]);
+        }
+        bank.push (written);
+    }
 }
 
 TEST (AllPass, diffuserHasTheSchroederImpulseResponseAndKeepsEnergy)

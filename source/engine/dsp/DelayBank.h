@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/dsp/DelaySplit.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+/** `lines` circular lines of equal length that are always written together, one sample each per
+    step, as a reverb's tank is.
+
+    Each line reads exactly as a DelayLine of the same length would: whatever lies further back
+    than the samples written since the bank was last emptied reads as silence. Sharing one write
+    position and one fill count lets a step write all lines at once and read every line's tap
+    with one bounds check; the samples of one step lie side by side. */
+template <std::size_t lines>
+class DelayBank
+{
+public:
+    /** Sizes every line to `length` zeroed samples and empties the bank; the only call that allocates. */
+    void allocate (std::size_t newLength)
+    {
+        length = newLength;
+        buffer.assign (length * lines, 0.0f);
+        clear();
+    }
+
+    /** Forgets everything written so far, without allocating or zeroing. */
+    void clear() noexcept
+    {
+        writePosition = 0;
+        filled = 0;
+    }
+
+    std::size_t size() const noexcept { return length; }
+
+    /** Line k read at delays[k] samples with linear interpolation, before the step is written.
+        Each delay (finite) is held to 1 .. longest, which must lie below size() - 1 and 2^31. */
+    void taps (const std::array<double, lines>& delays, std::array<float, lines>& out, double longest) const noexcept
+    {
+        const DelaySplit<lines> split (delays, longest);
+        const float* data = buffer.data();
+        for (std::size_t k = 0; k < lines; ++k)
+        {
+            const auto whole = static_cast<std::size_t> (split.wholes[k]);
+            float a, b;
+            if (filled > whole)
+            {
+                const auto newer = writePosition >= whole ? writePosition - whole : writePosition + length - whole;
+                const auto older = newer == 0 ? length - 1 : newer - 1;
+
+                // The read points advance one step per step through data written long ago, usually
+                // out of cache by now; fetching a little ahead hides that latency.
+                const auto ahead = newer + prefetchDistance < length ? newer + prefetchDistance : newer;
+                __builtin_prefetch (data + ahead * lines + k);
+                a = data[newer * lines + k];
+                b = data[older * lines + k];
+            }
+            else
+            {
+                a = back (whole, k);
+                b = back (whole + 1, k);
+            }
+            out[k] = a + split.fractions[k] * (b - a);
+        }
+    }
+
+    /** Writes one step: sample k to line k. */
+    void push (const std::array<float, lines>& samples) noexcept
+    {
+        float* step = buffer.data() + writePosition * lines;
+        for (std::size_t k = 0; k < lines; ++k)
+            step[k] = samples[k];
+        if (++writePosition == length)
+            writePosition = 0;
+        if (filled < length)
+            ++filled;
+    }
+
+private:
+    static constexpr std::size_t prefetchDistance = 32;
+
+    /** Line k's sample written `distance` steps ago (1 = the latest), or silence beyond the fill. */
+    float back (std::size_t distance, std::size_t k) const noexcept
+    {
+        if (filled < distance)
+            return 0.0f;
+        const auto index = writePosition >= distance ? writePosition - distance : writePosition + length - distance;
+        return buffer[index * lines + k];
+    }
+
+    std::vector<float> buffer;
+    std::size_t length = 0, writePosition = 0, filled = 0;
+};
