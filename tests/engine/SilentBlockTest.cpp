@@ -143,6 +143,8 @@ TEST (SilentBlock, settingsChangedWhileAChainSleepsReachIt)
         { "voice reverb and its room", { { Radir::id (0, "fxReverb"), 0.6f }, { Radir::id (0, "fxRoom"), 0.9f } } },
         { "styled chorus", { { Radir::id (0, "fxChorus"), 0.7f }, { Radir::id (0, "fxChorusStyle"), 2.0f } } },
         { "styled echo and the tempo", { { Radir::id (0, "fxDelay"), 0.4f }, { Radir::id (0, "fxDelayStyle"), 1.0f }, { "bpm", 97.0f } } },
+        { "kit reverb", { { "kit_fxReverb", 0.6f } } },
+        { "kit trim and width", { { "kit_trim", -9.0f }, { "kit_width", 0.2f } } },
     };
 
     for (const auto& change : changes)

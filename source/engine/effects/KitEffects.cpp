@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void KitEffects::prepare (double newSampleRate)
 {
@@ -24,8 +25,23 @@ void KitEffects::prepare (double newSampleRate)
     clear();
 }
 
+std::array<float, 9> KitEffects::busRow (const Values& values) noexcept
+{
+    return { values.lowCutHz, values.highCutHz, values.saturation, values.drive, values.width,
+             values.tremoloDepth, values.tremoloHz, values.trimDb, values.bypass ? 1.0f : 0.0f };
+}
+
 void KitEffects::configure (const Values& values, double bpm, bool reset) noexcept
 {
+    // Settings given again to a sleeping bus would leave it exactly as it is (its ramps are at
+    // rest, or it would not sleep); any change still reaches it in this block.
+    const auto bus = busRow (values);
+    if (! reset && asleep && givenChain.matches (values.chain, values.styles, bpm)
+        && std::memcmp (bus.data(), givenBus.data(), sizeof bus) == 0)
+        return;
+    givenChain = { values.chain, values.styles, bpm, true };
+    givenBus = bus;
+
     lowCutCoefficient.snapOrRamp ((float) onePoleCoefficient (std::min (0.45 * sampleRate, (double) values.lowCutHz), sampleRate), reset);
     highCutCoefficient.snapOrRamp ((float) onePoleCoefficient (std::min (0.45 * sampleRate, (double) values.highCutHz), sampleRate), reset);
     lowCutOn.snapOrRamp (values.lowCutHz > 20.01f ? 1.0f : 0.0f, reset);

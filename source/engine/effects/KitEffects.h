@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/LinearRamp.h"
+#include "engine/effects/ChainSettings.h"
 #include "engine/effects/VoiceEffectChain.h"
 
 #include <array>
@@ -50,6 +51,9 @@ public:
 private:
     VoiceEffectChain chain() noexcept { return { left, right, extended }; }
 
+    /** The bus's own settings, apart from its chain, laid out to be compared bit for bit. */
+    static std::array<float, 9> busRow (const Values& values) noexcept;
+
     bool holdsNoSound() const noexcept;
     void advanceTremolo() noexcept;
 
@@ -64,4 +68,8 @@ private:
     bool asleep = false;
     float highCutState[2] {}, lowCutState[2] {};
     LinearRamp<float> lowCutCoefficient, highCutCoefficient, lowCutOn, highCutOn, width, tremoloDepth, tremoloRate;
+
+    // What the bus was last given: a sleeping bus handed the very same settings is left alone.
+    ChainSettings givenChain;
+    std::array<float, 9> givenBus {};
 };
