@@ -1,6 +1,7 @@
 #include "content/UserPresetLibrary.h"
 #include "support/HostileSlotCorpus.h"
 #include "support/OtherProcess.h"
+#include "support/Promptly.h"
 #include "support/UserLibraryFolder.h"
 
 #include <gtest/gtest.h>
@@ -423,9 +424,9 @@ TEST_F (UserLibrary, aHostileSlotFileIsRefusedQuicklyAndNothingElseChanges)
         ASSERT_TRUE (juce::FileOutputStream (file).write (entry.bytes.getData(), entry.bytes.getSize()));
 
         juce::ValueTree kit;
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        const auto result = library.read (1, kit, library.ids[1]);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << entry.what;
+        const auto refusal = runPromptly ([&] { return library.read (1, kit, library.ids[1]); });
+        ASSERT_TRUE (refusal.has_value()) << entry.what << " hung";
+        const auto& result = *refusal;
 
         EXPECT_EQ (result.getErrorMessage(), "This User preset file could not be read.") << entry.what;
         EXPECT_TRUE (UserPresetLibrary::isDamaged (result)) << entry.what;
