@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 /** The characters the framework's writer leaves as they are; everything else is escaped. */
@@ -25,6 +29,33 @@ struct LegalTable
     }
 };
 
+/** Whole blocks of sixteen bytes from p on that need no escape: embedded samples are megabytes
+    without one. The same set as isLegalAsIs: the printable ASCII characters but " & < > ^ `. */
+const char* afterLegalBlocks (const char* p, const char* end) noexcept
+{
+   #if defined(__SSE2__)
+    // Compared as signed bytes, every byte from 0x80 on (any part of a multi-byte character) is
+    // below the space, as the control characters are.
+    const auto space = _mm_set1_epi8 (' ');
+    const __m128i refused[] = { _mm_set1_epi8 (127), _mm_set1_epi8 ('"'), _mm_set1_epi8 ('&'),
+                                _mm_set1_epi8 ('<'), _mm_set1_epi8 ('>'), _mm_set1_epi8 ('^'),
+                                _mm_set1_epi8 ('`') };
+    while (end - p >= 16)
+    {
+        const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+        auto escaped = _mm_cmplt_epi8 (block, space);
+        for (const auto& character : refused)
+            escaped = _mm_or_si128 (escaped, _mm_cmpeq_epi8 (block, character));
+        if (_mm_movemask_epi8 (escaped) != 0)
+            break;
+        p += 16;
+    }
+   #else
+    juce::ignoreUnused (end);
+   #endif
+    return p;
+}
+
 void writeEscaped (juce::OutputStream& out, const juce::String& text)
 {
     static const LegalTable table;
@@ -36,7 +67,9 @@ void writeEscaped (juce::OutputStream& out, const juce::String& text)
 
     for (;;)
     {
-        // Eight at a time through the long runs (embedded samples are megabytes without an escape).
+        p = afterLegalBlocks (p, end);
+
+        // Eight at a time up to the escape, or through all of a run where blocks are not checked.
         while (end - p >= 8 && legal (p) & legal (p + 1) & legal (p + 2) & legal (p + 3) & legal (p + 4)
                                    & legal (p + 5) & legal (p + 6) & legal (p + 7))
             p += 8;

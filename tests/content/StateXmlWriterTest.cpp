@@ -66,6 +66,21 @@ TEST (StateXmlWriter, writesTheFrameworksBytesForEveryKindOfValue)
     }
 }
 
+// Long runs are checked a block at a time: every character must be escaped as the framework does
+// wherever in a block it falls, and also in the short tail after the last whole block.
+TEST (StateXmlWriter, escapesEveryCharacterAtEveryPlaceOfARun)
+{
+    for (juce::juce_wchar c = 1; c < 256; ++c)
+        for (int place : { 0, 1, 7, 8, 15, 16, 17, 31, 38 })
+        {
+            const auto text = juce::String::repeatedString ("a", place) + juce::String::charToString (c)
+                              + juce::String::repeatedString ("b", 39 - place);
+            juce::ValueTree tree ("Kit");
+            tree.setProperty ("value", text, nullptr);
+            EXPECT_EQ (ourBytes (tree), frameworkBytes (tree)) << (int) c << " at " << place;
+        }
+}
+
 TEST (StateXmlWriter, writesNestingEmptyElementsAndOrderAsTheFrameworkDoes)
 {
     juce::ValueTree kit ("Kit"), bank ("Bank"), inner ("Kit"), empty ("EditorView");

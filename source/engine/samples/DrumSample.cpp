@@ -60,20 +60,34 @@ std::shared_ptr<const DrumSample> DrumSample::create (juce::AudioBuffer<float> a
     sample->rate = rate;
     sample->name = name.substring (0, maxNameLength);
 
+    // Bin b holds the frames f with f * bins / frames == b, walked bin by bin so that no frame
+    // needs a division of its own.
+    const auto firstFrameOf = [frames] (int bin)
+    {
+        // 64-bit: frames x bins overflows 32 bits for long samples.
+        return (int) (((int64_t) bin * frames + overviewBins - 1) / overviewBins);
+    };
+
     for (int ch = 0; ch < sample->channels(); ++ch)
     {
         const float* data = sample->audio.getReadPointer (ch);
-        for (int f = 0; f < frames; ++f)
+        for (int b = 0; b < overviewBins; ++b)
         {
-            const float value = data[f];
-            if (! (std::abs (value) <= maxMagnitude))
-                return refuse (error, invalidValuesMessage);
+            // Held in locals: the audio is floats too, so stores to the bin would be reloads.
+            auto bin = sample->overview[(size_t) b];
+            float peak = sample->peak;
+            for (int f = firstFrameOf (b), end = firstFrameOf (b + 1); f < end; ++f)
+            {
+                const float value = data[f];
+                if (! (std::abs (value) <= maxMagnitude))
+                    return refuse (error, invalidValuesMessage);
 
-            // 64-bit: frames x bins overflows 32 bits for long samples.
-            auto& bin = sample->overview[(size_t) ((int64_t) f * overviewBins / frames)];
-            bin.min = juce::jmin (bin.min, value);
-            bin.max = juce::jmax (bin.max, value);
-            sample->peak = juce::jmax (sample->peak, std::abs (value));
+                bin.min = juce::jmin (bin.min, value);
+                bin.max = juce::jmax (bin.max, value);
+                peak = juce::jmax (peak, std::abs (value));
+            }
+            sample->overview[(size_t) b] = bin;
+            sample->peak = peak;
         }
     }
 
@@ -122,17 +136,20 @@ std::shared_ptr<const DrumSample> DrumSample::fromTree (const juce::ValueTree& c
     if (! withinLimits (channels, rate, frames))
         return refuse (error, invalidTreeMessage);
 
-    // The text's size and length are checked before the audio is allocated.
+    // The text's size and length are checked before the audio is allocated; that length is the
+    // text's own, so a hostile count cannot ask for more than it brought. Its characters are
+    // checked as they are decoded, which reads each of them once instead of twice.
     const juce::String data = child["data"].toString();
     const size_t channelBytes = (size_t) frames * sizeof (float);
-    if (embeddedAudio::checkedSize (data) != (int64_t) (channelBytes * (size_t) channels))
+    if (embeddedAudio::declaredSize (data) != (int64_t) (channelBytes * (size_t) channels))
         return refuse (error, invalidTreeMessage);
 
     juce::AudioBuffer<float> audio (channels, frames);
     for (int ch = 0; ch < channels; ++ch)
     {
         float* destination = audio.getWritePointer (ch);
-        embeddedAudio::decodeBytes (data, channelBytes * (size_t) ch, destination, channelBytes);
+        if (! embeddedAudio::decodeBytes (data, channelBytes * (size_t) ch, destination, channelBytes))
+            return refuse (error, invalidTreeMessage);
         swapIfBigEndian (destination, frames);
     }
 

@@ -9,34 +9,52 @@ namespace
 {
 constexpr char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
 
-/** Digit value of each byte, -1 for bytes outside the alphabet. */
-constexpr std::array<int8_t, 256> digitValues()
+/** Set in a digit read from a byte outside the alphabet, above every data bit a group holds. */
+constexpr uint32_t stranger = 0x80000000u;
+
+/** For each of the four places in a group, each byte's digit already shifted to that place (place
+    p carries data bits 6p .. 6p + 5), or the stranger bit: a group is then four lookups and three
+    ors, and its check one more or. */
+using PlacedDigits = std::array<std::array<uint32_t, 256>, 4>;
+
+constexpr PlacedDigits placedDigits()
 {
-    std::array<int8_t, 256> values {};
-    for (auto& v : values)
-        v = -1;
-    for (int i = 0; i < 64; ++i)
-        values[(unsigned char) alphabet[i]] = (int8_t) i;
-    return values;
+    PlacedDigits table {};
+    for (size_t place = 0; place < 4; ++place)
+    {
+        for (auto& digit : table[place])
+            digit = stranger;
+        for (uint32_t i = 0; i < 64; ++i)
+            table[place][(unsigned char) alphabet[i]] = i << (6 * place);
+    }
+    return table;
 }
 
-constexpr auto digits = digitValues();
+constexpr auto placed = placedDigits();
+
+/** The two characters of every twelve data bits, the low six bits' character first. */
+using CharacterPairs = std::array<std::array<char, 2>, 4096>;
+
+constexpr CharacterPairs characterPairs()
+{
+    CharacterPairs pairs {};
+    for (size_t bits = 0; bits < pairs.size(); ++bits)
+        pairs[bits] = { alphabet[bits & 63], alphabet[bits >> 6] };
+    return pairs;
+}
+
+constexpr auto pairs = characterPairs();
 
 // More digits than this can only be an attack: 10^15 bytes is far beyond anything a kit holds.
 constexpr int maxCountDigits = 15;
 
-int digitAt (const char* payload, size_t index) noexcept
+const unsigned char* payloadOf (juce::StringRef text) noexcept
 {
-    return digits[(unsigned char) payload[index]];
-}
-
-const char* payloadOf (juce::StringRef text) noexcept
-{
-    return std::strchr (text.text.getAddress(), '.') + 1;
+    return reinterpret_cast<const unsigned char*> (std::strchr (text.text.getAddress(), '.') + 1);
 }
 } // namespace
 
-int64_t checkedSize (juce::StringRef text) noexcept
+int64_t declaredSize (juce::StringRef text) noexcept
 {
     const char* s = text.text.getAddress();
     const size_t length = std::strlen (s);
@@ -54,14 +72,20 @@ int64_t checkedSize (juce::StringRef text) noexcept
         return -1;
 
     const size_t expectedCharacters = (size_t) ((count * 8 + 5) / 6);
-    if (length - i - 1 != expectedCharacters)
+    return length - i - 1 == expectedCharacters ? count : -1;
+}
+
+int64_t checkedSize (juce::StringRef text) noexcept
+{
+    const int64_t count = declaredSize (text);
+    if (count < 0)
         return -1;
 
-    for (size_t k = i + 1; k < length; ++k)
-        if (digits[(unsigned char) s[k]] < 0)
-            return -1;
+    uint32_t seen = 0;
+    for (const auto* c = payloadOf (text); *c != 0; ++c)
+        seen |= placed[0][*c];
 
-    return count;
+    return (seen & stranger) == 0 ? count : -1;
 }
 
 juce::String encode (const void* data, size_t size)
@@ -77,13 +101,11 @@ juce::String encode (const void* data, size_t size)
     // Character c carries data bits 6c .. 6c + 5, the bytes taken least significant first, so
     // three bytes make exactly four characters.
     size_t i = 0;
-    for (; i + 3 <= size; i += 3)
+    for (; i + 3 <= size; i += 3, out += 4)
     {
         const uint32_t bits = (uint32_t) in[i] | ((uint32_t) in[i + 1] << 8) | ((uint32_t) in[i + 2] << 16);
-        *out++ = alphabet[bits & 63];
-        *out++ = alphabet[(bits >> 6) & 63];
-        *out++ = alphabet[(bits >> 12) & 63];
-        *out++ = alphabet[bits >> 18];
+        std::memcpy (out, pairs[bits & 4095].data(), 2);
+        std::memcpy (out + 2, pairs[bits >> 12].data(), 2);
     }
 
     if (i < size)
@@ -99,18 +121,21 @@ juce::String encode (const void* data, size_t size)
     return text;
 }
 
-void decodeBytes (juce::StringRef text, size_t offset, void* destination, size_t count) noexcept
+bool decodeBytes (juce::StringRef text, size_t offset, void* destination, size_t count) noexcept
 {
-    const char* payload = payloadOf (text);
+    const auto* payload = payloadOf (text);
     auto* out = static_cast<uint8_t*> (destination);
+    uint32_t seen = 0;
 
     // Character c carries data bits 6c .. 6c + 5; a byte always spans two characters.
-    const auto decodeOne = [payload] (size_t byte)
+    const auto decodeOne = [payload, &seen] (size_t byte)
     {
         const size_t bit = byte * 8;
         const size_t c = bit / 6;
         const int shift = (int) (bit % 6);
-        return (uint8_t) (((digitAt (payload, c) >> shift) | (digitAt (payload, c + 1) << (6 - shift))) & 0xff);
+        const uint32_t low = placed[0][payload[c]], high = placed[0][payload[c + 1]];
+        seen |= low | high;
+        return (uint8_t) (((low >> shift) | (high << (6 - shift))) & 0xff);
     };
 
     size_t k = 0;
@@ -118,18 +143,20 @@ void decodeBytes (juce::StringRef text, size_t offset, void* destination, size_t
         out[k] = decodeOne (offset + k);
 
     // From a byte at a multiple of three, four whole characters make three whole bytes.
-    for (; k + 3 <= count; k += 3)
+    const auto* group = payload + (offset + k) / 3 * 4;
+    for (; k + 3 <= count; k += 3, group += 4)
     {
-        const char* group = payload + (offset + k) / 3 * 4;
-        const uint32_t bits = (uint32_t) digitAt (group, 0) | ((uint32_t) digitAt (group, 1) << 6)
-                              | ((uint32_t) digitAt (group, 2) << 12) | ((uint32_t) digitAt (group, 3) << 18);
+        const uint32_t bits = placed[0][group[0]] | placed[1][group[1]] | placed[2][group[2]] | placed[3][group[3]];
+        seen |= bits;
         out[k] = (uint8_t) (bits & 0xff);
         out[k + 1] = (uint8_t) ((bits >> 8) & 0xff);
-        out[k + 2] = (uint8_t) (bits >> 16);
+        out[k + 2] = (uint8_t) ((bits >> 16) & 0xff);
     }
 
     for (; k < count; ++k)
         out[k] = decodeOne (offset + k);
+
+    return (seen & stranger) == 0;
 }
 
 bool decode (juce::StringRef text, size_t expectedBytes, juce::MemoryBlock& block)

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -137,6 +139,37 @@ TEST (DrumSample, peakAndOverviewCoverEveryChannelAndFrame)
     EXPECT_EQ (longSample->overview[768].min, -0.5f);
 }
 
+// The bins are walked by their first frames; every frame must land where f * bins / frames puts
+// it, for lengths shorter than, equal to and just around the number of bins.
+TEST (DrumSample, overviewBinsHoldExactlyTheirFrames)
+{
+    constexpr int bins = DrumSample::overviewBins;
+    for (int frames : { 2, 3, bins - 1, bins, bins + 1, 2 * bins - 1, 3001, 48000 })
+    {
+        auto audio = silence (2, frames);
+        std::vector<float> expectedMax ((size_t) bins, 0.0f), expectedMin ((size_t) bins, 0.0f);
+        for (int f = 0; f < frames; ++f)
+        {
+            // Rising on channel 0 and falling on channel 1, so each bin's extremes are its edges.
+            const float value = (float) (f + 1) / (float) frames;
+            audio.setSample (0, f, value);
+            audio.setSample (1, f, -value);
+            const auto bin = (size_t) ((int64_t) f * bins / frames);
+            expectedMax[bin] = std::max (expectedMax[bin], value);
+            expectedMin[bin] = std::min (expectedMin[bin], -value);
+        }
+
+        const auto sample = make (std::move (audio));
+        ASSERT_NE (sample, nullptr) << frames;
+        EXPECT_EQ (sample->peak, 1.0f) << frames;
+        for (int b = 0; b < bins; ++b)
+        {
+            EXPECT_EQ (sample->overview[(size_t) b].max, expectedMax[(size_t) b]) << frames << " bin " << b;
+            EXPECT_EQ (sample->overview[(size_t) b].min, expectedMin[(size_t) b]) << frames << " bin " << b;
+        }
+    }
+}
+
 TEST (DrumSample, trimCoversAtLeastThreeFramesBetweenTheHandlesInAnyOrder)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -227,6 +260,15 @@ TEST (DrumSample, embeddedFormRefusesEveryMalformedChild)
     const auto good = make (std::move (audio))->tree (1);
     const juce::String data = good["data"].toString();
 
+    // The characters are checked while they are decoded, channel by channel: a stranger must be
+    // caught wherever it sits, also in the character that straddles the two channels.
+    const int payloadStart = data.indexOfChar ('.') + 1;
+    const auto withStranger = [&] (const juce::String& text, int character)
+    {
+        return text.substring (0, payloadStart + character) + "*" + text.substring (payloadStart + character + 1);
+    };
+    const int straddling = 100 * 4 * 8 / 6; // channel 1 starts at byte 400, in the middle of it
+
     juce::MemoryBlock oneShort (2 * 100 * 4 - 4);
     juce::MemoryBlock invalidValues (2 * 100 * 4);
     invalidValues.fillWith (0xff); // NaN everywhere
@@ -252,6 +294,10 @@ TEST (DrumSample, embeddedFormRefusesEveryMalformedChild)
         { "character outside the alphabet", "data", data.dropLastCharacters (1) + "*", invalidTreeMessage },
         { "no data", "data", juce::var(), invalidTreeMessage },
         { "NaN values", "data", invalidValues.toBase64Encoding(), invalidValuesMessage },
+        { "stranger first", "data", withStranger (data, 0), invalidTreeMessage },
+        { "stranger straddling the channels", "data", withStranger (data, straddling), invalidTreeMessage },
+        { "stranger after the straddling one", "data", withStranger (data, straddling + 1), invalidTreeMessage },
+        { "stranger among NaN values", "data", withStranger (invalidValues.toBase64Encoding(), 7), invalidTreeMessage },
     };
 
     for (const auto& c : cases)

@@ -91,3 +91,34 @@ TEST (EmbeddedAudio, refusesHostileTextWithoutAllocating)
     EXPECT_FALSE (embeddedAudio::decode (good, 4, block));
     EXPECT_EQ (guard.allocations(), 0u);
 }
+
+// The sample reader checks only the text's shape before decoding and relies on the decode to find
+// a stranger: every character is read by some byte, whichever way the bytes are split.
+TEST (EmbeddedAudio, decodingReportsAStrangerAtEveryPosition)
+{
+    const auto block = counting (40);
+    const std::string good = block.toBase64Encoding().toStdString();
+    const size_t payloadStart = good.find ('.') + 1;
+
+    uint8_t bytes[40] {};
+    EXPECT_TRUE (embeddedAudio::decodeBytes (good.c_str(), 0, bytes, 40));
+    EXPECT_TRUE (embeddedAudio::decodeBytes (good.c_str(), 0, bytes, 17));
+    EXPECT_TRUE (embeddedAudio::decodeBytes (good.c_str(), 17, bytes, 23));
+
+    for (const char stranger : { '*', '=', '-', '/', ' ', '\n', '\t', '\x7f', '\xe9' })
+        for (size_t position = payloadStart; position < good.size(); ++position)
+        {
+            std::string text = good;
+            text[position] = stranger;
+            const auto what = "'" + std::string (1, stranger) + "' at " + std::to_string (position);
+
+            EXPECT_EQ (embeddedAudio::declaredSize (text.c_str()), 40) << what;
+            EXPECT_EQ (embeddedAudio::checkedSize (text.c_str()), -1) << what;
+            EXPECT_FALSE (embeddedAudio::decodeBytes (text.c_str(), 0, bytes, 40)) << what;
+
+            // Split as channels are, in the middle of a group and of a character.
+            const bool front = embeddedAudio::decodeBytes (text.c_str(), 0, bytes, 17);
+            const bool back = embeddedAudio::decodeBytes (text.c_str(), 17, bytes, 23);
+            EXPECT_FALSE (front && back) << what;
+        }
+}
