@@ -56,7 +56,44 @@ const char* afterLegalBlocks (const char* p, const char* end) noexcept
     return p;
 }
 
-void writeEscaped (juce::OutputStream& out, const juce::String& text)
+/** Appends to the block in place: a kit is some twenty thousand small elements, and a stream
+    would take a virtual call and a size check through the framework for every piece of each. */
+class BlockAppender
+{
+public:
+    explicit BlockAppender (juce::MemoryBlock& destination) : block (destination) {}
+
+    /** Leaves the block exactly as long as what was written. */
+    ~BlockAppender() { block.setSize (size); }
+
+    void write (const void* data, size_t count)
+    {
+        if (count == 0)
+            return;
+        if (count > block.getSize() - size)
+            block.setSize (juce::jmax (size + count, 2 * block.getSize() + 4096), false);
+        std::memcpy (static_cast<char*> (block.getData()) + size, data, count);
+        size += count;
+    }
+
+    BlockAppender& operator<< (char c) { write (&c, 1); return *this; }
+    BlockAppender& operator<< (const char* text) { write (text, std::strlen (text)); return *this; }
+    BlockAppender& operator<< (const juce::String& text) { write (text.toRawUTF8(), text.getNumBytesAsUTF8()); return *this; }
+    BlockAppender& operator<< (int number) { return *this << juce::String (number); }
+
+    /** Four bytes, little-endian, as the framework's streams write an int. */
+    void writeInt (int number)
+    {
+        const auto bytes = juce::ByteOrder::swapIfBigEndian ((juce::uint32) number);
+        write (&bytes, sizeof (bytes));
+    }
+
+private:
+    juce::MemoryBlock& block;
+    size_t size = 0;
+};
+
+void writeEscaped (BlockAppender& out, const juce::String& text)
 {
     static const LegalTable table;
     const char* run = text.toRawUTF8();
@@ -97,7 +134,7 @@ void writeEscaped (juce::OutputStream& out, const juce::String& text)
 }
 
 /** A kit is mostly doubles, whose text needs no escape. */
-void writeValue (juce::OutputStream& out, const juce::var& value)
+void writeValue (BlockAppender& out, const juce::var& value)
 {
     if (value.isDouble())
     {
@@ -111,7 +148,7 @@ void writeValue (juce::OutputStream& out, const juce::var& value)
     writeEscaped (out, value.toString());
 }
 
-void writeElement (juce::OutputStream& out, const juce::ValueTree& tree)
+void writeElement (BlockAppender& out, const juce::ValueTree& tree)
 {
     const auto type = tree.getType().toString();
     out << '<' << type;
@@ -157,12 +194,12 @@ void write (const juce::ValueTree& tree, juce::MemoryBlock& destination)
         return;
 
     {
-        juce::MemoryOutputStream out (destination, false);
+        BlockAppender out (destination);
         out.writeInt ((int) SafeStateXml::binaryMagic);
         out.writeInt (0);
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
         writeElement (out, tree);
-        out.writeByte (0);
+        out << '\0';
     }
 
     // The text's length, without the framing and the final zero, goes in the gap left for it.

@@ -32,14 +32,15 @@ constexpr PlacedDigits placedDigits()
 
 constexpr auto placed = placedDigits();
 
-/** The two characters of every twelve data bits, the low six bits' character first. */
-using CharacterPairs = std::array<std::array<char, 2>, 4096>;
+/** The two characters of every twelve data bits, the low six bits' character in the low byte, so
+    that two pairs make a group's four characters in one little-endian word. */
+using CharacterPairs = std::array<uint16_t, 4096>;
 
 constexpr CharacterPairs characterPairs()
 {
     CharacterPairs pairs {};
     for (size_t bits = 0; bits < pairs.size(); ++bits)
-        pairs[bits] = { alphabet[bits & 63], alphabet[bits >> 6] };
+        pairs[bits] = (uint16_t) ((unsigned char) alphabet[bits & 63] | ((unsigned char) alphabet[bits >> 6] << 8));
     return pairs;
 }
 
@@ -100,12 +101,26 @@ juce::String encode (const void* data, size_t size)
 
     // Character c carries data bits 6c .. 6c + 5, the bytes taken least significant first, so
     // three bytes make exactly four characters.
-    size_t i = 0;
-    for (; i + 3 <= size; i += 3, out += 4)
+    const auto writeGroup = [&out] (uint32_t bits)
     {
-        const uint32_t bits = (uint32_t) in[i] | ((uint32_t) in[i + 1] << 8) | ((uint32_t) in[i + 2] << 16);
-        std::memcpy (out, pairs[bits & 4095].data(), 2);
-        std::memcpy (out + 2, pairs[bits >> 12].data(), 2);
+        const auto characters4 = juce::ByteOrder::swapIfBigEndian ((uint32_t) pairs[bits & 4095] | ((uint32_t) pairs[bits >> 12] << 16));
+        std::memcpy (out, &characters4, sizeof (characters4));
+        out += 4;
+    };
+
+    // A group's three bytes read as one word while a fourth byte follows them to read along.
+    size_t i = 0;
+    for (; i + 4 <= size; i += 3)
+    {
+        uint32_t word;
+        std::memcpy (&word, in + i, sizeof (word));
+        writeGroup (juce::ByteOrder::swapIfBigEndian (word) & 0xffffff);
+    }
+
+    if (i + 3 <= size)
+    {
+        writeGroup ((uint32_t) in[i] | ((uint32_t) in[i + 1] << 8) | ((uint32_t) in[i + 2] << 16));
+        i += 3;
     }
 
     if (i < size)
@@ -148,9 +163,8 @@ bool decodeBytes (juce::StringRef text, size_t offset, void* destination, size_t
     {
         const uint32_t bits = placed[0][group[0]] | placed[1][group[1]] | placed[2][group[2]] | placed[3][group[3]];
         seen |= bits;
-        out[k] = (uint8_t) (bits & 0xff);
-        out[k + 1] = (uint8_t) ((bits >> 8) & 0xff);
-        out[k + 2] = (uint8_t) ((bits >> 16) & 0xff);
+        const uint8_t group3[3] { (uint8_t) (bits & 0xff), (uint8_t) ((bits >> 8) & 0xff), (uint8_t) ((bits >> 16) & 0xff) };
+        std::memcpy (out + k, group3, sizeof (group3));
     }
 
     for (; k < count; ++k)
