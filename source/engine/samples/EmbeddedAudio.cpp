@@ -108,7 +108,7 @@ juce::String encode (const void* data, size_t size)
         out += 4;
     };
 
-    // A group's three bytes read as one word while a fourth byte follows them to read along.
+    // A group's three bytes are read as one word while a fourth byte lies beyond them.
     size_t i = 0;
     for (; i + 4 <= size; i += 3)
     {
