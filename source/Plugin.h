@@ -719,7 +719,8 @@ private:
     // Sample playback (private)
     /** The stereo frame at a source position: the band-limited reader, or the high-quality levels
         as far as the voice has crossed over to them. */
-    DrumSample::StereoFrame readSampleFrame (int voice, const DrumSample& sample, double position, double speed) noexcept;
+    DrumSample::StereoFrame readSampleFrame (int voice, const DrumSample& sample, double position, double speed,
+                                             const DrumSample::ReadSpeed& readSpeed) noexcept;
     void prepareBlockSamples (BlockVoice* blockVoices) noexcept;
     /** Tells the quality worker what each voice plays and wants, and picks the caches that match
         the voices' samples and regions for this block. */

@@ -82,9 +82,26 @@ public:
     /** The "Sample" child that stores this sample for the given voice. */
     juce::ValueTree tree (int voice) const;
 
+    /** What a read needs of its speed, worked out once for as long as the speed holds: the rows
+        of the kernel table whose cutoff suits it, and of the next table when it lies between two. */
+    struct ReadSpeed
+    {
+        const float* rows = nullptr;      // SincPhaseRows of the lower table
+        const float* nextRows = nullptr;  // and of the next one, read when blend > 0
+        const float* sums = nullptr;      // their row sums
+        const float* nextSums = nullptr;
+        float blend = 0.0f;
+        bool unity = false;               // speed 1: a read on a whole frame is that frame
+
+        static ReadSpeed of (double speed) noexcept;
+    };
+
     /** One stereo frame at a fractional source position, band-limited for the speed, with frames
         outside [start, end) counted as silence. Audio thread: no allocation, no lock. */
     StereoFrame read (double position, double speed, int start, int end) const noexcept;
+
+    /** The same for a speed worked out beforehand. */
+    StereoFrame read (double position, const ReadSpeed& speed, int start, int end) const noexcept;
 
     static const Kernel& kernel();
 

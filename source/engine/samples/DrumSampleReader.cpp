@@ -34,52 +34,69 @@ struct TapSums
     float weight = 0.0f, left = 0.0f, right = 0.0f;
 };
 
-/** Adds up the values of a tap array pairwise, halves folded onto halves: every step is one
-    contiguous loop of independent additions, which the compiler turns into vector arithmetic. */
-template <int half = SincPhaseRows::taps / 2>
-float foldedSum (float* values) noexcept
-{
-    for (int i = 0; i < half; ++i)
-        values[i] += values[i + half];
-
-    if constexpr (half > 1)
-        return foldedSum<half / 2> (values);
-    else
-        return values[0];
-}
-
 /** The straight line from one value to another: between neighbouring rows, and between tables. */
 inline float towards (float from, float to, float amount) noexcept
 {
     return from + amount * (to - from);
 }
 
-/** The two channels weighted by the 32 weights at `along` between a row and the next one
-    (blended into a second table's rows when `blended`), and the weights' sum. */
+/** Weight q at `along` between a row's step and the next one, blended into a second table's row
+    when `blended`. */
 template <bool blended>
-TapSums sumTaps (const SincPhaseRows& rows, int table, int step, float along, float blend,
-                 const float* left, const float* right) noexcept
+forcedinline float weightAt (const float* row, const float* nextTableRow, int q, float along, float blend) noexcept
 {
+    // A tap's slope is its next value minus this one, so this is `towards` between the two.
     constexpr int taps = SincPhaseRows::taps;
-    const float* lower = rows.row (table, step);
-    const float* upper = blended ? rows.row (table + 1, step) : lower;
-    alignas (16) float lefts[taps], rights[taps];
+    const float w = row[q] + along * row[q + taps];
+    if constexpr (blended)
+        return towards (w, nextTableRow[q] + along * nextTableRow[q + taps], blend);
+    else
+        return w;
+}
 
-    for (int i = 0; i < taps; ++i)
+/** Adds the upper `width` values of both arrays onto their lower ones, and so on down to one. */
+template <int width>
+forcedinline void fold (float* lefts, float* rights) noexcept
+{
+    for (int i = 0; i < width; ++i)
     {
-        float w = towards (lower[i], lower[i + taps], along);
-        if constexpr (blended)
-            w = towards (w, towards (upper[i], upper[i + taps], along), blend);
-        lefts[i] = w * left[i];
-        rights[i] = w * right[i];
+        lefts[i] += lefts[i + width];
+        rights[i] += rights[i + width];
     }
 
-    const auto sumAt = [&] (int t) { return towards (rows.rowSum (t, step), rows.rowSum (t, step + 1), along); };
-    float weight = sumAt (table);
-    if constexpr (blended)
-        weight = towards (weight, sumAt (table + 1), blend);
+    if constexpr (width > 1)
+        fold<width / 2> (lefts, rights);
+}
 
-    return { weight, foldedSum (lefts), foldedSum (rights) };
+/** The two channels weighted by the 32 weights, and the weights' sum.
+
+    The products are added up pairwise, halves folded onto halves: the first fold happens as the
+    products are made, and every later one is a contiguous loop of independent additions, so all
+    of it stays in vector registers. */
+template <bool blended>
+forcedinline TapSums sumTaps (const DrumSample::ReadSpeed& speed, int step, float along,
+                              const float* left, const float* right) noexcept
+{
+    constexpr int half = SincPhaseRows::taps / 2;
+    const float* row = speed.rows + step * SincPhaseRows::rowStride;
+    const float* nextTableRow = blended ? speed.nextRows + step * SincPhaseRows::rowStride : row;
+
+    float lefts[half], rights[half];
+    for (int i = 0; i < half; ++i)
+    {
+        const float front = weightAt<blended> (row, nextTableRow, i, along, speed.blend);
+        const float back = weightAt<blended> (row, nextTableRow, i + half, along, speed.blend);
+        lefts[i] = front * left[i] + back * left[i + half];
+        rights[i] = front * right[i] + back * right[i + half];
+    }
+
+    fold<half / 2> (lefts, rights);
+
+    float weight = towards (speed.sums[step], speed.sums[step + 1], along);
+    if constexpr (blended)
+        weight = towards (weight, towards (speed.nextSums[step], speed.nextSums[step + 1], along), speed.blend);
+
+    return { weight, lefts[0], rights[0] };
 }
 } // namespace
 
@@ -89,7 +106,36 @@ const DrumSample::Kernel& DrumSample::kernel()
     return *table;
 }
 
+DrumSample::ReadSpeed DrumSample::ReadSpeed::of (double speed) noexcept
+{
+    // Faster playback needs a lower cutoff; two neighbouring tables are blended.
+    const int last = kernelTables - 1;
+    const double cutoff = juce::jlimit (1.0, (double) last, last / (speed > 1.0 ? speed : 1.0));
+    int lower = juce::jmin ((int) cutoff, last - 1);
+    float blend = (float) (cutoff - lower);
+    if (blend >= 1.0f)
+    {
+        ++lower;
+        blend = 0.0f;
+    }
+
+    const auto& rows = SincPhaseRows::get();
+    ReadSpeed read;
+    read.rows = rows.rows (lower);
+    read.sums = rows.rowSums (lower);
+    read.nextRows = rows.rows (juce::jmin (lower + 1, last));
+    read.nextSums = rows.rowSums (juce::jmin (lower + 1, last));
+    read.blend = blend > 0.0f ? blend : 0.0f;
+    read.unity = std::abs (speed - 1.0) < 1e-9;
+    return read;
+}
+
 DrumSample::StereoFrame DrumSample::read (double position, double speed, int start, int end) const noexcept
+{
+    return read (position, ReadSpeed::of (speed), start, end);
+}
+
+DrumSample::StereoFrame DrumSample::read (double position, const ReadSpeed& speed, int start, int end) const noexcept
 {
     const int n = frames();
     start = juce::jmax (start, 0);
@@ -99,19 +145,15 @@ DrumSample::StereoFrame DrumSample::read (double position, double speed, int sta
     if (! (position > -kernelHalfWidth - 1.0 && position < n + kernelHalfWidth + 1.0))
         return {};
 
-    const int f = (int) std::floor (position);
+    // The floor, from the truncation: the position is known to lie above -kernelHalfWidth - 1.
+    int f = (int) position;
+    f -= position < f ? 1 : 0;
     const double frac = position - f;
     const float* left = audio.getReadPointer (0);
     const float* right = audio.getReadPointer (channels() - 1);
 
-    if (std::abs (speed - 1.0) < 1e-9 && frac < 1e-9)
+    if (speed.unity && frac < 1e-9)
         return f >= start && f < end ? StereoFrame { left[f], right[f] } : StereoFrame {};
-
-    // Faster playback needs a lower cutoff; two neighbouring tables are blended.
-    const int last = kernelTables - 1;
-    const double cutoff = juce::jlimit (1.0, (double) last, last / (speed > 1.0 ? speed : 1.0));
-    const int lower = juce::jmin ((int) cutoff, last - 1);
-    const float blend = (float) (cutoff - lower);
 
     // Between two steps of the fractional position the weights are the blend of two rows. A
     // fraction that rounded up to 1 reads the far end of the last step.
@@ -141,14 +183,8 @@ DrumSample::StereoFrame DrumSample::read (double position, double speed, int sta
         right += first;
     }
 
-    const auto& rows = SincPhaseRows::get();
-    TapSums sums;
-    if (blend <= 0.0f)
-        sums = sumTaps<false> (rows, lower, step, along, 0.0f, left, right);
-    else if (blend >= 1.0f)
-        sums = sumTaps<false> (rows, lower + 1, step, along, 0.0f, left, right);
-    else
-        sums = sumTaps<true> (rows, lower, step, along, blend, left, right);
+    const auto sums = speed.blend > 0.0f ? sumTaps<true> (speed, step, along, left, right)
+                                         : sumTaps<false> (speed, step, along, left, right);
 
     if (std::abs (sums.weight) > 1e-6f)
         return { sums.left / sums.weight, sums.right / sums.weight };

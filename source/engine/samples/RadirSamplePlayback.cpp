@@ -3,10 +3,6 @@
 
 #include <cmath>
 
-namespace
-{
-} // namespace
-
 void Radir::acquireSoundSets() noexcept
 {
     acquireVoiceSets();
@@ -129,12 +125,16 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
             const double position = plan.reverse ? plan.end - 1.0 - voice.samplePosition
                                                  : plan.start + voice.samplePosition;
 
-            const float step = 1.0f / (float) declickSamples;
+            // The crossfade between the readers moves only while it has not reached its target.
             const float target = hqInUse[v] != nullptr && hqEnabled[v] ? 1.0f : 0.0f;
-            hqMix[v] = target > hqMix[v] ? juce::jmin (target, hqMix[v] + step)
-                                         : juce::jmax (target, hqMix[v] - step);
+            if (hqMix[v] != target)
+            {
+                const float step = 1.0f / (float) declickSamples;
+                hqMix[v] = target > hqMix[v] ? juce::jmin (target, hqMix[v] + step)
+                                             : juce::jmax (target, hqMix[v] - step);
+            }
 
-            const auto frame = readSampleFrame (v, *sample, position, speed);
+            const auto frame = readSampleFrame (v, *sample, position, speed, plan.readSpeed (speed));
 
             const double fadeInFactor = juce::jmin (voice.samplePosition / plan.fadeInFrames, 1.0);
             const double fadeOutFactor = juce::jmin ((plan.length - voice.samplePosition - 1.0) / plan.fadeOutFrames, 1.0);
@@ -174,7 +174,8 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
     mixVoiceOutput (c, l, r, left, right);
 }
 
-DrumSample::StereoFrame Radir::readSampleFrame (int v, const DrumSample& sample, double position, double speed) noexcept
+DrumSample::StereoFrame Radir::readSampleFrame (int v, const DrumSample& sample, double position, double speed,
+                                                const DrumSample::ReadSpeed& readSpeed) noexcept
 {
     const HighQualitySample* cache = hqInUse[v];
     const float mix = hqMix[v];
@@ -182,7 +183,7 @@ DrumSample::StereoFrame Radir::readSampleFrame (int v, const DrumSample& sample,
         return cache->read (position, speed);
 
     const auto trim = sampleTrims[v];
-    auto frame = sample.read (position, speed, trim.start, trim.end);
+    auto frame = sample.read (position, readSpeed, trim.start, trim.end);
 
     if (cache != nullptr && mix > 0.0f)
     {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/samples/DrumSample.h"
+
 #include <cmath>
+#include <limits>
 
 /** What a sampled voice's every output sample needs of its sample and its sample controls, worked
-    out once per block (both change only between blocks), and its last transposition. */
+    out once per block (both change only between blocks), and its last transposition and speed. */
 struct SampleVoicePlan
 {
     // The played region, in source frames.
@@ -37,7 +40,20 @@ struct SampleVoicePlan
         return rateRatio * lastPower;
     }
 
+    /** What the reader needs of a speed, worked out again only when the speed moves. */
+    const DrumSample::ReadSpeed& readSpeed (double speed) noexcept
+    {
+        if (! (speed == lastSpeed))
+        {
+            lastSpeed = speed;
+            lastReadSpeed = DrumSample::ReadSpeed::of (speed);
+        }
+        return lastReadSpeed;
+    }
+
 private:
     double lastSemitones = 0.0;
     double lastPower = 1.0;
+    double lastSpeed = std::numeric_limits<double>::quiet_NaN();
+    DrumSample::ReadSpeed lastReadSpeed;
 };

@@ -9,6 +9,7 @@ const SincPhaseRows& SincPhaseRows::get()
         std::unique_ptr<SincPhaseRows> built (new SincPhaseRows());
         const auto& kernel = DrumSample::kernel();
         constexpr int steps = DrumSample::kernelSteps;
+        const auto tapAt = [&] (int table, int step, int q) { return kernel.tables[table][std::abs ((q + firstTap) * steps - step)]; };
 
         for (int table = 0; table < DrumSample::kernelTables; ++table)
             for (int step = 0; step <= steps; ++step)
@@ -16,9 +17,14 @@ const SincPhaseRows& SincPhaseRows::get()
                 double sum = 0.0;
                 for (int q = 0; q < taps; ++q)
                 {
-                    const float value = kernel.tables[table][std::abs ((q + firstTap) * steps - step)];
-                    built->values[table][step][q] = value;
+                    const float value = tapAt (table, step, q);
                     sum += value;
+
+                    if (step < steps)
+                    {
+                        built->values[table][step][q] = value;
+                        built->values[table][step][taps + q] = tapAt (table, step + 1, q) - value;
+                    }
                 }
                 built->sums[table][step] = (float) sum;
             }
