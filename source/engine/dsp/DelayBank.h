@@ -21,7 +21,7 @@ public:
     void allocate (std::size_t newLength)
     {
         length = newLength;
-        buffer.assign (length * lines, 0.0f);
+        buffer.assign ((length + 1 + prefetchDistance) * lines, 0.0f);
         clear();
     }
 
@@ -35,44 +35,51 @@ public:
     std::size_t size() const noexcept { return length; }
 
     /** Line k read at delays[k] samples with linear interpolation, before the step is written.
-        Each delay (finite) is held to 1 .. longest, which must lie below size() - 1 and 2^31. */
+        Each delay (finite) is held to 1 .. longest, which must lie below size() - 1; the length
+        must lie below 2^31. */
     void taps (const std::array<double, lines>& delays, std::array<float, lines>& out, double longest) const noexcept
     {
         const DelaySplit<lines> split (delays, longest);
+        if (filled < length)
+        {
+            for (std::size_t k = 0; k < lines; ++k)
+            {
+                const auto whole = static_cast<std::size_t> (split.wholes[k]);
+                const float a = back (whole, k);
+                out[k] = a + split.fractions[k] * (back (whole + 1, k) - a);
+            }
+            return;
+        }
+
+        // Step p is kept at step p + 1 of the buffer and step 0 repeats the last step, so the step
+        // before any read lies just below it, with no wrap to check.
+        int positions[lines];
+        split.positionsBack ((int) writePosition, (int) length, positions);
         const float* data = buffer.data();
         for (std::size_t k = 0; k < lines; ++k)
         {
-            const auto whole = static_cast<std::size_t> (split.wholes[k]);
-            float a, b;
-            if (filled > whole)
-            {
-                const auto newer = writePosition >= whole ? writePosition - whole : writePosition + length - whole;
-                const auto older = newer == 0 ? length - 1 : newer - 1;
+            const float* at = data + (std::size_t) positions[k] * lines + k;
 
-                // The read points advance one step per step through data written long ago, usually
-                // out of cache by now; fetching a little ahead hides that latency.
-                const auto ahead = newer + prefetchDistance < length ? newer + prefetchDistance : newer;
-                __builtin_prefetch (data + ahead * lines + k);
-                a = data[newer * lines + k];
-                b = data[older * lines + k];
-            }
-            else
-            {
-                a = back (whole, k);
-                b = back (whole + 1, k);
-            }
-            out[k] = a + split.fractions[k] * (b - a);
+            // The read points advance one step per step through data written long ago, usually
+            // out of cache by now; fetching a little ahead (into padding at the end) hides that latency.
+            __builtin_prefetch (at + prefetchDistance * lines);
+            const float a = at[lines];
+            out[k] = a + split.fractions[k] * (at[0] - a);
         }
     }
 
     /** Writes one step: sample k to line k. */
     void push (const std::array<float, lines>& samples) noexcept
     {
-        float* step = buffer.data() + writePosition * lines;
+        float* step = buffer.data() + (writePosition + 1) * lines;
         for (std::size_t k = 0; k < lines; ++k)
             step[k] = samples[k];
         if (++writePosition == length)
+        {
+            for (std::size_t k = 0; k < lines; ++k)
+                buffer[k] = samples[k];
             writePosition = 0;
+        }
         if (filled < length)
             ++filled;
     }
@@ -85,10 +92,9 @@ private:
     {
         if (filled < distance)
             return 0.0f;
-        const auto index = writePosition >= distance ? writePosition - distance : writePosition + length - distance;
-        return buffer[index * lines + k];
+        return buffer[(positionBack (writePosition, length, distance) + 1) * lines + k];
     }
 
-    std::vector<float> buffer;
+    std::vector<float> buffer; // the repeated last step, the steps, then prefetch padding
     std::size_t length = 0, writePosition = 0, filled = 0;
 };

@@ -1,7 +1,8 @@
 #include "engine/dsp/DelayLine.h"
 
-void DelayLine::allocate (std::size_t length)
+void DelayLine::allocate (std::size_t newLength)
 {
-    buffer.assign (length, 0.0f);
+    length = newLength;
+    buffer.assign (length + 1 + prefetchDistance, 0.0f);
     clear();
 }

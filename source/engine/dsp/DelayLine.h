@@ -24,7 +24,7 @@ public:
         filled = 0;
     }
 
-    std::size_t size() const noexcept { return buffer.size(); }
+    std::size_t size() const noexcept { return length; }
     std::size_t fill() const noexcept { return filled; }
 
     /** The sample written `distance` writes ago (1 = the latest), or silence when the line has not
@@ -33,9 +33,7 @@ public:
     {
         if (filled < distance)
             return 0.0f;
-        const auto index = writePosition >= distance ? writePosition - distance
-                                                     : writePosition + buffer.size() - distance;
-        return buffer[index];
+        return buffer[positionBack (writePosition, length, distance) + 1];
     }
 
     /** Linear interpolation at a fractional delay in samples, read before the current sample is
@@ -51,25 +49,14 @@ public:
             const float a = back (whole);
             return a + fraction * (back (whole + 1) - a);
         }
-
-        const auto length = buffer.size();
-        const auto newer = writePosition >= whole ? writePosition - whole : writePosition + length - whole;
-        const auto older = newer == 0 ? length - 1 : newer - 1;
-
-        // The read point advances one sample per sample through data written long ago, usually
-        // out of cache by now; fetching a little ahead hides that latency.
-        __builtin_prefetch (buffer.data() + (newer + prefetchDistance < length ? newer + prefetchDistance : newer));
-
-        const float a = buffer[newer];
-        return a + fraction * (buffer[older] - a);
+        return interpolated (positionBack (writePosition, length, whole), fraction);
     }
 
     /** tap() at several delays at once, each result as tap() gives it; on a filled line no read
-        needs the fill check. The delays must be finite and longest below 2^31. */
+        needs the fill check. The delays must be finite, and longest and the length below 2^31. */
     template <std::size_t count>
     void taps (const std::array<double, count>& delays, std::array<float, count>& out, double longest) const noexcept
     {
-        const auto length = buffer.size();
         if (filled < length)
         {
             for (std::size_t i = 0; i < count; ++i)
@@ -78,33 +65,45 @@ public:
         }
 
         const DelaySplit<count> split (delays, longest);
-        const float* data = buffer.data();
+        int positions[count];
+        split.positionsBack ((int) writePosition, (int) length, positions);
         for (std::size_t i = 0; i < count; ++i)
-        {
-            const auto whole = static_cast<std::size_t> (split.wholes[i]);
-            const auto newer = writePosition >= whole ? writePosition - whole : writePosition + length - whole;
-            const auto older = newer == 0 ? length - 1 : newer - 1;
-            __builtin_prefetch (data + (newer + prefetchDistance < length ? newer + prefetchDistance : newer));
-            const float a = data[newer];
-            out[i] = a + split.fractions[i] * (data[older] - a);
-        }
+            out[i] = interpolated ((std::size_t) positions[i], split.fractions[i]);
     }
 
     /** The sample one whole line length back, once the line has been filled; else silence. */
-    float oldest() const noexcept { return filled == buffer.size() ? buffer[writePosition] : 0.0f; }
+    float oldest() const noexcept { return filled == length ? buffer[writePosition + 1] : 0.0f; }
 
     void push (float sample) noexcept
     {
-        buffer[writePosition] = sample;
-        if (++writePosition == buffer.size())
+        buffer[writePosition + 1] = sample;
+        if (++writePosition == length)
+        {
+            buffer[0] = sample;
             writePosition = 0;
-        if (filled < buffer.size())
+        }
+        if (filled < length)
             ++filled;
     }
 
 private:
     static constexpr std::size_t prefetchDistance = 32;
 
-    std::vector<float> buffer;
-    std::size_t writePosition = 0, filled = 0;
+    /** Between the sample at `position` and the one written just before it. Position p is kept
+        at buffer[p + 1] and buffer[0] repeats the last position, so the earlier neighbour is
+        always buffer[p], with no wrap to check. */
+    float interpolated (std::size_t position, float fraction) const noexcept
+    {
+        const float* at = buffer.data() + position;
+
+        // The read point advances one sample per sample through data written long ago, usually
+        // out of cache by now; fetching a little ahead (into padding at the end) hides that latency.
+        __builtin_prefetch (at + prefetchDistance);
+
+        const float a = at[1];
+        return a + fraction * (at[0] - a);
+    }
+
+    std::vector<float> buffer; // the repeated last position, the line, then prefetch padding
+    std::size_t length = 0, writePosition = 0, filled = 0;
 };
