@@ -40,13 +40,13 @@ int ExtendedDrumEffects::styleOffset (int row) noexcept
 }
 
 #include "engine/effects/EffectSpec.h"
-#include "engine/dsp/AllPass.h"
 #include "engine/dsp/ChoiceIndex.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/PeakFollower.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace
 {
@@ -63,7 +63,8 @@ constexpr std::array<float, ExtendedDrumEffects::numTankLines> tankSign { 1.0f, 
 /** The longest modulated read a line allows. */
 double longest (const DelayLine& line) noexcept
 {
-    return (double) line.size() - 3.0;
+    // Through a signed length, which converts in one instruction where an unsigned one branches.
+    return (double) (std::ptrdiff_t) line.size() - 3.0;
 }
 
 std::size_t samplesFor (double seconds, double sampleRate) noexcept
@@ -73,7 +74,7 @@ std::size_t samplesFor (double seconds, double sampleRate) noexcept
 
 float limitTank (float x) noexcept
 {
-    return x < -8.0f ? -8.0f : (x > 8.0f ? 8.0f : x);
+    return std::min (std::max (x, -8.0f), 8.0f);
 }
 } // namespace
 
@@ -297,7 +298,7 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
         {
             float diffused = tap;
             for (auto& diffuser : echoDiffusers[ch])
-                diffused = diffuse (diffuser, diffused, diffuserGain);
+                diffused = diffuser.process (diffused, diffuserGain);
             tap += (diffused - tap) * values[delayDiffuse];
         }
 
@@ -341,7 +342,7 @@ void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects:
         float y = preDelaySamples < 1.0 ? x : line.tap (preDelaySamples, longest (line));
         line.push (x);
         for (auto& diffuser : reverbDiffusers[ch])
-            y = diffuse (diffuser, y, diffuserGain);
+            y = diffuser.process (y, diffuserGain);
         diffused[ch] = y;
     }
 

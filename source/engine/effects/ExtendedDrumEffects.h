@@ -4,6 +4,7 @@
 #include "engine/effects/VoiceEffects.h"
 #include "engine/dsp/DelayBank.h"
 #include "engine/dsp/DelayLine.h"
+#include "engine/dsp/Diffuser.h"
 #include "engine/dsp/TapCrossfade.h"
 #include "engine/dsp/SineBank.h"
 #include "engine/effects/EffectSpec.h"
@@ -130,7 +131,7 @@ private:
     int currentChorusStyle = 0, currentDelayStyle = 0, currentReverbStyle = 0;
     DelayLine chorusLines[2], echoLines[2], preDelayLines[2];
     TapCrossfade echoFade;
-    DelayLine echoDiffusers[2][3], reverbDiffusers[2][3];
+    Diffuser echoDiffusers[2][3], reverbDiffusers[2][3];
     DelayBank<numTankLines> tank;
     double longestTankRead = 0.0;
     float chorusToneState[2] {}, chorusFeedbackState[2] {};

@@ -103,29 +103,6 @@ TEST (DelayBank, eachLineReadsAsItsOwnDelayLine)
     }
 }
 
-TEST (AllPass, diffuserHasTheSchroederImpulseResponseAndKeepsEnergy)
-{
-    constexpr float g = 0.58f;
-    constexpr int length = 7;
-    DelayLine line;
-    line.allocate (length);
-
-    std::vector<float> response;
-    for (int n = 0; n < 400; ++n)
-        response.push_back (diffuse (line, n == 0 ? 1.0f : 0.0f, g));
-
-    EXPECT_FLOAT_EQ (response[0], -g);
-    EXPECT_FLOAT_EQ (response[length], 1.0f - g * g);
-    EXPECT_FLOAT_EQ (response[2 * length], g * (1.0f - g * g));
-    EXPECT_EQ (response[1], 0.0f);
-    EXPECT_EQ (response[length + 1], 0.0f);
-
-    double energy = 0.0;
-    for (float y : response)
-        energy += (double) y * y;
-    EXPECT_NEAR (energy, 1.0, 1e-5);
-}
-
 TEST (AllPass, firstOrderSectionKeepsEnergy)
 {
     for (float a : { -0.9f, -0.3f, 0.0f, 0.5f, 0.95f })

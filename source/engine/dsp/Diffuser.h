@@ -1,0 +1,46 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+/** A Schroeder all-pass diffuser whose delay is the whole length of its line.
+
+    Its line is short, so emptying it zeroes the samples (once, however often it is emptied while
+    nothing is written); reads then need no check of how far the line was filled, which matters
+    as a styled echo or reverb runs six of these per sample. */
+class Diffuser
+{
+public:
+    /** Sizes the line to `length` zeroed samples; the only call that allocates. */
+    void allocate (std::size_t length)
+    {
+        line.assign (length, 0.0f);
+        position = 0;
+        written = false;
+    }
+
+    /** Forgets everything passed through so far, without allocating. */
+    void clear() noexcept
+    {
+        if (written)
+            std::fill (line.begin(), line.end(), 0.0f);
+        written = false;
+        position = 0;
+    }
+
+    float process (float input, float gain) noexcept
+    {
+        float& slot = line[position];
+        const float output = slot - gain * input;
+        slot = input + gain * output;
+        position = position + 1 == line.size() ? 0 : position + 1;
+        written = true;
+        return output;
+    }
+
+private:
+    std::vector<float> line;
+    std::size_t position = 0;
+    bool written = false;
+};
