@@ -38,9 +38,9 @@ public:
         {
             for (std::size_t i = 0; i < size; ++i)
             {
-                const double s = sines[i], c = cosines[i];
-                sines[i] = s * stepCosines[i] + c * stepSines[i];
-                cosines[i] = c * stepCosines[i] - s * stepSines[i];
+                const double s = sines[i], c = cosines[i], stepS = stepSines[i], stepC = stepCosines[i];
+                sines[i] = s * stepC + c * stepS;
+                cosines[i] = c * stepC - s * stepS;
             }
             return sines;
         }

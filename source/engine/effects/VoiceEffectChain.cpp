@@ -37,6 +37,8 @@ void VoiceEffectChain::processStereo (float& l, float& r) noexcept
     const auto& leftValues = left.nextValues();
     const auto& rightValues = right.nextValues();
 
+    // Unrolled, every stage number is a constant and each switch on it folds away.
+#pragma GCC unroll 6
     for (int stage = 0; stage < VoiceEffects::numStages; ++stage)
     {
         if (styles.replaces (stage))

@@ -37,6 +37,12 @@ constexpr int mixRows[] = { VoiceEffects::crushMix, VoiceEffects::chorusMix, Voi
 
 double wrapped (double phase) noexcept
 {
+    // A phase stepped on from [0, 1) by less than a cycle is at most one cycle over; taking that
+    // cycle off is exact, just as taking off its floor is, and needs no floor.
+    if (phase > 0.0 && phase < 1.0)
+        return phase;
+    if (phase >= 1.0 && phase < 2.0)
+        return phase - 1.0;
     return phase - std::floor (phase);
 }
 
@@ -152,8 +158,12 @@ float VoiceEffects::crush (float x, const Values& v) noexcept
     if (crushPhase >= 1.0)
     {
         crushPhase -= std::floor (crushPhase);
-        const float steps = std::exp2 (v[crushBits] - 1.0f);
-        crushHeld = std::round (x * steps) / steps;
+        if (v[crushBits] != crushBitsNow)
+        {
+            crushBitsNow = v[crushBits];
+            crushSteps = std::exp2 (crushBitsNow - 1.0f);
+        }
+        crushHeld = std::round (x * crushSteps) / crushSteps;
     }
     return x + (crushHeld - x) * v[crushMix];
 }

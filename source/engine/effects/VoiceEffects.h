@@ -153,6 +153,9 @@ private:
     int rampSteps = 0, rampSamplesLeft = 0;
     float attack = 0.0f, release = 0.0f;
 
+    // The crusher's step count follows its bit depth; recomputed only when the depth has moved.
+    float crushBitsNow = std::numeric_limits<float>::quiet_NaN(), crushSteps = 1.0f;
+
     // The threshold gain follows its dB ramp; recomputed only when the ramp has moved.
     float thresholdDb = std::numeric_limits<float>::quiet_NaN(), thresholdGain = 1.0f;
 };
