@@ -218,9 +218,13 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     }
 
     // A voice asleep at the block's start, with no LFO to move, has nothing to do until it is hit.
+    // A chain at rest now stays so until the next block's settings reach it.
     for (int v = 0; v < numVoices; ++v)
-        blockVoices[v].asleep = ! modulation[(size_t) v].active && voiceIsSilent (v, blockVoices[v])
-                             && voiceEffects[(size_t) v].isAsleep();
+    {
+        auto& block = blockVoices[v];
+        block.asleep = ! modulation[(size_t) v].active && voiceIsSilent (v, block) && voiceEffects[(size_t) v].isAsleep();
+        block.effectsAtRest = ! block.sampleMode && voiceChain (v).restsMono();
+    }
 
     auto event = midi.cbegin();
     const auto events = midi.cend();

@@ -20,6 +20,7 @@ struct Radir::BlockVoice
     bool ramping = false;
     bool asleep = false; // silent, effects asleep: nothing to render until it is hit
     bool crushAhead = false;
+    bool effectsAtRest = false; // a synthesised voice whose chain rests: passed through inline
     const zevividoz::CustomTable* table = nullptr;
     const DrumSample* sample = nullptr;
 

@@ -39,4 +39,8 @@ struct VoiceEffectChain
 
     /** A style is chosen or a style crossfade runs: the voice must then run in stereo. */
     bool isStyled() const noexcept { return styles.isActive(); }
+
+    /** Nothing is switched on, nothing ramps and no style runs: a mono sample only moves the level
+        follower on its way through. Only configure changes this, so it holds for a whole block. */
+    bool restsMono() const noexcept { return left.isIdle() && ! styles.isActive(); }
 };

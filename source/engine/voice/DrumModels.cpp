@@ -39,6 +39,13 @@ struct Terms
     }
 };
 
+/** (float) e^x, without the library's call where that rounds to zero in single precision (below
+    about e^-103.97): a hit's click has died there after some 0.4 s, most of the hit's life. */
+float fadingExp (double x) noexcept
+{
+    return x < -104.0 ? 0.0f : (float) std::exp (x);
+}
+
 /** Three short bursts spaced `spacing` seconds apart, whose decay grows with snap, then a tail. */
 float clapEnvelope (const Terms& s, double spacing, double tail) noexcept
 {
@@ -154,7 +161,7 @@ float drumModels::render (int model, int voice, double phase, double time, float
     s.increment = increment;
     s.noise = noise;
     s.highNoise = noise - previousNoise;
-    s.click = (float) std::exp (-time / 0.004) * noise * snap;
+    s.click = fadingExp (-time / 0.004) * noise * snap;
     s.fundamental = (float) std::sin (s.theta);
     s.character = character;
     s.snap = snap;

@@ -192,7 +192,10 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
         voice.lastOutput = out; // all that a declick does between crossfades
 
     float l = out, r = out;
-    processVoiceEffects (v, l, r);
+    if (block.effectsAtRest)
+        l = r = voiceChain (v).processMono (out);
+    else
+        processVoiceEffects (v, l, r);
     mixVoiceOutput (c, l, r, left, right);
 }
 
@@ -279,8 +282,11 @@ float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexce
     }
 
     const float x = blendNoise (noise, tone, (float) c[vcNoiseMix]);
-    const float y = filter (block.filterMode, x, c, voice.envelopes[DrumVoice::filterEnvelope],
-                            { voice.lowpassState, voice.filterState, voice.filterCache });
+    // The common soft low-pass inline, where the choice of filter is a call.
+    const double filterEnvelope = voice.envelopes[DrumVoice::filterEnvelope];
+    const float y = block.filterMode == 0
+                      ? softLowpass (x, c, filterEnvelope, voice.lowpassState, fs)
+                      : filter (block.filterMode, x, c, filterEnvelope, { voice.lowpassState, voice.filterState, voice.filterCache });
 
     const float out = (float) (c[vcLevel] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack))
                     * block.drive ((float) c[vcDrive] * y) * voice.velocity * 0.23f;
