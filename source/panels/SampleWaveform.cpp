@@ -244,8 +244,15 @@ void SampleWaveform::paintTrims (juce::Graphics& g, float w, float h) const
     g.drawLine (endX, 0.0f, endX, h, 2.0f);
     paintTag (g, endX - tagWidth < 0.0f ? 0.0f : juce::jmin (w - tagWidth, endX - tagWidth), amber, "END");
 
+    // On a plate of its own, so that a trim line near the edge never strikes through the figures.
+    const juce::Font font (12.0f);
+    const auto text = readout();
+    const auto plate = juce::Rectangle<float> (8.0f, h - 25.0f, font.getStringWidthFloat (text) + 8.0f, 22.0f)
+                           .getIntersection ({ 0.0f, 0.0f, w, h });
+    g.setColour (background.withAlpha (0.85f));
+    g.fillRoundedRectangle (plate, 3.0f);
     g.setColour (ink);
-    g.setFont (juce::Font (12.0f));
-    g.drawText (readout(), juce::Rectangle<float> (12.0f, h - 25.0f, w - 24.0f, 22.0f), juce::Justification::centredLeft, true);
+    g.setFont (font);
+    g.drawText (text, plate.reduced (4.0f, 0.0f), juce::Justification::centredLeft, true);
 }
 } // namespace drumsUI
