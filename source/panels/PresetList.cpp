@@ -40,7 +40,7 @@ bool PresetPanel::filledSelection() const
 juce::String PresetPanel::savedName (int slot) const
 {
     if (! juce::isPositiveAndBelow (slot, (int) drums.banks.size()))
-        return "Untitled kit";
+        return UserPresetLibrary::untitledKitName;
     return drums.banks[(size_t) slot].getProperty (UserPresetLibrary::kitNameProperty, UserPresetLibrary::untitledKitName).toString();
 }
 

@@ -16,12 +16,11 @@ namespace patternMidi
 {
 namespace
 {
-const juce::Identifier kitName { "kitName" };
 const juce::String defaultName { "ZURE Beat" };
 
 juce::String clipName (const Radir& drums)
 {
-    auto name = juce::File::createLegalFileName (drums.parameters.state.getProperty (kitName, defaultName).toString())
+    auto name = juce::File::createLegalFileName (drums.parameters.state.getProperty (UserPresetLibrary::kitNameProperty, defaultName).toString())
                     .substring (0, 64);
     return name.isEmpty() ? defaultName : name;
 }

@@ -12,7 +12,6 @@
 namespace
 {
 const juce::Identifier voiceActivity { "voiceActivity" };
-const juce::Identifier kitName { "kitName" };
 constexpr int midiFlashTicks = 8;
 
 void setTooltip (juce::SettableTooltipClient& client, const juce::String& text)
@@ -297,7 +296,7 @@ void EditorContent::refreshKitLine()
     kit.setVisible (learnMode == 0);
     header.learnLabel.setVisible (learnMode != 0);
 
-    const auto text = "Kit / " + drums.parameters.state.getProperty (kitName, "Untitled kit").toString();
+    const auto text = "Kit / " + drums.parameters.state.getProperty (UserPresetLibrary::kitNameProperty, UserPresetLibrary::untitledKitName).toString();
     kit.setText (text, juce::dontSendNotification);
     setTooltip (kit, text);
 }
