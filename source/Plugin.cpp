@@ -87,7 +87,7 @@ void Radir::cacheParameterPointers()
         const auto found = byID.find (parameterID);
         if (found == byID.end())
             return {};
-        return { parameters.getRawParameterValue (parameterID), ParameterWriter::plainDefault (*found->second) };
+        return rawValue (*found->second);
     };
 
     runValue = raw ("run");
@@ -174,9 +174,12 @@ void Radir::cacheLateParameterPointers()
 RawValue Radir::rawValue (const juce::String& parameterID) const
 {
     const auto* parameter = parameters.getParameter (parameterID);
-    if (parameter == nullptr)
-        return {};
-    return { parameters.getRawParameterValue (parameterID), ParameterWriter::plainDefault (*parameter) };
+    return parameter == nullptr ? RawValue {} : rawValue (*parameter);
+}
+
+RawValue Radir::rawValue (const juce::RangedAudioParameter& parameter) const
+{
+    return { parameters.getRawParameterValue (parameter.paramID), ParameterWriter::plainDefault (parameter) };
 }
 
 //==============================================================================

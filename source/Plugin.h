@@ -105,6 +105,7 @@ public:
 
     /** Where a parameter is read: its value and its default; none for an unknown ID. */
     RawValue rawValue (const juce::String& parameterID) const;
+    RawValue rawValue (const juce::RangedAudioParameter& parameter) const;
 
     //==============================================================================
     const juce::String getName() const override;

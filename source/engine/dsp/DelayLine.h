@@ -71,9 +71,6 @@ public:
             out[i] = interpolated ((std::size_t) positions[i], split.fractions[i]);
     }
 
-    /** The sample one whole line length back, once the line has been filled; else silence. */
-    float oldest() const noexcept { return filled == length ? buffer[writePosition + 1] : 0.0f; }
-
     void push (float sample) noexcept
     {
         buffer[writePosition + 1] = sample;

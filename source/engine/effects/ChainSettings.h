@@ -14,6 +14,14 @@ struct ChainSettings
     double bpm = 0.0;
     bool known = false; // nothing given yet
 
+    /** Records the settings given now; true when they are, bit for bit, the ones given before. */
+    bool repeats (const VoiceEffects::Values& newBase, const ExtendedDrumEffects::Values& newStyles, double newBpm) noexcept
+    {
+        const bool same = matches (newBase, newStyles, newBpm);
+        *this = { newBase, newStyles, newBpm, true };
+        return same;
+    }
+
     /** The same bits, so that a change however small (or a NaN) is always passed on. */
     bool matches (const VoiceEffects::Values& newBase, const ExtendedDrumEffects::Values& newStyles, double newBpm) const noexcept
     {

@@ -36,11 +36,10 @@ void KitEffects::configure (const Values& values, double bpm, bool reset) noexce
     // Settings given again to a sleeping bus would leave it exactly as it is (its ramps are at
     // rest, or it would not sleep); any change still reaches it in this block.
     const auto bus = busRow (values);
-    if (! reset && asleep && givenChain.matches (values.chain, values.styles, bpm)
-        && std::memcmp (bus.data(), givenBus.data(), sizeof bus) == 0)
-        return;
-    givenChain = { values.chain, values.styles, bpm, true };
+    const bool busRepeats = std::memcmp (bus.data(), givenBus.data(), sizeof bus) == 0;
     givenBus = bus;
+    if (givenChain.repeats (values.chain, values.styles, bpm) && busRepeats && ! reset && asleep)
+        return;
 
     lowCutCoefficient.snapOrRamp ((float) onePoleCoefficient (std::min (0.45 * sampleRate, (double) values.lowCutHz), sampleRate), reset);
     highCutCoefficient.snapOrRamp ((float) onePoleCoefficient (std::min (0.45 * sampleRate, (double) values.highCutHz), sampleRate), reset);

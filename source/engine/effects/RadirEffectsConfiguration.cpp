@@ -1,15 +1,5 @@
 #include "Plugin.h"
 
-namespace
-{
-/** Both channels idle with their followers at rest and no style running: nothing is held that
-    settings could act on until sound comes in again. */
-bool isAsleep (const VoiceEffectChain& chain) noexcept
-{
-    return chain.left.isAsleep() && chain.right.isAsleep() && ! chain.styles.isActive();
-}
-} // namespace
-
 void Radir::configureEffects (double bpm, bool reset) noexcept
 {
     for (int v = 0; v < numVoices; ++v)
@@ -17,15 +7,12 @@ void Radir::configureEffects (double bpm, bool reset) noexcept
         auto chain = voiceChain (v);
         const auto base = loadAll (effectValues[v]);
         const auto styles = loadAll (extendedEffectValues[v]);
-        auto& given = chainSettings[(size_t) v];
-
         // Settings given again to a sleeping chain would leave it exactly as it is; any change
         // still reaches it in this block, asleep or not.
-        if (! reset && isAsleep (chain) && given.matches (base, styles, bpm))
+        if (chainSettings[(size_t) v].repeats (base, styles, bpm) && ! reset && chain.isAsleep())
             continue;
 
         chain.configure (base, styles, bpm, reset);
-        given = { base, styles, bpm, true };
     }
 
     KitEffects::Values kit;

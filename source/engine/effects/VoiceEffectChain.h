@@ -37,6 +37,10 @@ struct VoiceEffectChain
     /** One stereo sample in place, each stage in its base or its styled unit. */
     void processStereo (float& leftSample, float& rightSample) noexcept;
 
+    /** Both channels idle with their followers at rest and no style running: nothing is held that
+        settings could act on until sound comes in again. */
+    bool isAsleep() const noexcept { return left.isAsleep() && right.isAsleep() && ! styles.isActive(); }
+
     /** A style is chosen or a style crossfade runs: the voice must then run in stereo. */
     bool isStyled() const noexcept { return styles.isActive(); }
 
