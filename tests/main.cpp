@@ -1,3 +1,5 @@
+#include "support/VanishedWindows.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -25,6 +27,7 @@ int main (int argc, char** argv)
 
     // A plain main, not a JUCEApplication: the code must not believe it runs as the standalone app.
     juce::ScopedJuceInitialiser_GUI juce;
+    tolerateVanishedWindows();
 
     const auto root = juce::File::createTempFile ("zure-tests");
     root.createDirectory();
