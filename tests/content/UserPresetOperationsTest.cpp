@@ -2,6 +2,7 @@
 #include "support/HostileSlotCorpus.h"
 #include "support/OtherProcess.h"
 #include "support/PerformanceProbe.h"
+#include "support/Promptly.h"
 #include "support/StateBytes.h"
 #include "support/UserLibraryFolder.h"
 #include "support/VoiceContent.h"
@@ -340,9 +341,10 @@ TEST_F (UserPresets, hostileEmbeddedAudioLeavesOnlyThatVoiceEmpty)
         ASSERT_TRUE (first->library->write (target, kit, first->library->ids[(size_t) slot], {}).wasOk());
         firstProbe.set ("swing", 0.0f);
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        ASSERT_TRUE (first->loadBank (slot)) << c.what;
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << c.what;
+        // A refusal that reads what the numbers claim would hang or exhaust memory, not just be slow.
+        const auto loaded = runPromptly ([&] { return first->loadBank (slot); });
+        ASSERT_TRUE (loaded.has_value()) << c.what << " did not finish";
+        ASSERT_TRUE (*loaded) << c.what;
 
         const bool sampleCase = juce::String (c.type) == "Sample";
         EXPECT_EQ (first->sampleSnapshot (3) == nullptr, sampleCase) << c.what;
