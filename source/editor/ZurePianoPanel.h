@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_utils/juce_audio_utils.h>
+#include "editor/ZurePianoKeys.h"
 
 class ZurePianoEvents;
 
@@ -25,7 +25,7 @@ public:
     static constexpr int startKey = 24; // C1, the lowest drum note's octave
 
     juce::MidiKeyboardState state;
-    juce::MidiKeyboardComponent keyboard { state, juce::MidiKeyboardComponent::horizontalKeyboard };
+    ZurePianoKeys keyboard { state, juce::MidiKeyboardComponent::horizontalKeyboard };
     ZurePianoEvents& events;
     juce::Slider velocity;
     juce::TextButton octaveDown { "Octave -" }, octaveUp { "Octave +" };

@@ -82,7 +82,7 @@ protected:
         auto& keys = panel().keyboard;
         const auto at = juce::Point<float> (keys.getKeyStartPosition (keys.getLowestVisibleKey() + 12) + 12.0f,
                                             (float) keys.getHeight() - 8.0f);
-        const int note = keys.getNoteAtPosition (at);
+        const int note = keys.getNoteAndVelocityAtPosition (at).note;
         if (note < 0)
         {
             ADD_FAILURE() << "no key under " << at.toString() << " on a keyboard of " << keys.getBounds().toString();
