@@ -560,7 +560,6 @@ public:
 
     // Sample playback
     float sampleControls[numVoices][numSampleFields] {};
-    DrumSample::Trim sampleTrims[numVoices] {};
     SampleVoicePlan samplePlans[numVoices] {};
 
     /** The right channel's filter and declick state of a voice in sample mode. */

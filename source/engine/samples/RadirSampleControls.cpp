@@ -11,12 +11,8 @@ void Radir::readSampleControls (int voice, const DrumSample* sample) noexcept
         return;
 
     const auto trim = DrumSample::trimFor (sample->frames(), controls[sampleStart], controls[sampleEnd]);
-    sampleTrims[voice] = trim;
-
     auto& plan = samplePlans[voice];
-    plan.start = (double) trim.start;
-    plan.end = (double) trim.end;
-    plan.length = (double) trim.end - (double) trim.start;
+    plan.trim = trim;
     plan.rateRatio = sample->rate / sampleRate;
     plan.fadeInFrames = juce::jmax (sample->rate * controls[sampleFadeIn], 1.0);
     plan.fadeOutFrames = juce::jmax (sample->rate * controls[sampleFadeOut], 1.0);

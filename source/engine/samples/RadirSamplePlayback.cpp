@@ -68,7 +68,7 @@ void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
         // The worker prepares a cache whether or not the voice plays its sample right now, and
         // keeps it while the voice still fades out of it.
         qualityWorker.playing[voice].exchange (sample);
-        qualityWorker.trims[voice].exchange (sampleTrims[v].word());
+        qualityWorker.trims[voice].exchange (samplePlans[v].trim.word());
         qualityWorker.wanted[voice].exchange (sample != nullptr && (hqEnabled[v] || hqMix[v] > 0.0f) ? 1 : 0);
 
         anyMissing = anyMissing || (sample != nullptr && hqEnabled[v] && hqInUse[v] == nullptr);
@@ -92,7 +92,7 @@ void Radir::pickHighQualityCache (int v, const DrumSample* sample) noexcept
 {
     // A cache counts only for the very sample object and region the voice plays.
     const HighQualitySample* cache = (*qualityWorker.held())[(size_t) v].get();
-    const bool matches = cache != nullptr && sample != nullptr && cache->source.get() == sample && cache->trim == sampleTrims[v];
+    const bool matches = cache != nullptr && sample != nullptr && cache->source.get() == sample && cache->trim == samplePlans[v].trim;
     hqInUse[v] = matches ? cache : nullptr;
 
     // Switched off while the voice is silent, its next hit starts on the plain reader.
@@ -115,15 +115,15 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
     {
         const double speed = plan.speed ((double) voice.pitch + c[vcTune]);
 
-        if (voice.samplePosition >= plan.length
+        if (voice.samplePosition >= plan.length()
             || (plan.envelope && voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote))
         {
             voice.fadeOut();
         }
         else
         {
-            const double position = plan.reverse ? plan.end - 1.0 - voice.samplePosition
-                                                 : plan.start + voice.samplePosition;
+            const double position = plan.reverse ? plan.end() - 1.0 - voice.samplePosition
+                                                 : plan.start() + voice.samplePosition;
 
             // The crossfade between the readers moves only while it has not reached its target.
             const float target = hqInUse[v] != nullptr && hqEnabled[v] ? 1.0f : 0.0f;
@@ -137,7 +137,7 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
             const auto frame = readSampleFrame (v, *sample, position, speed, plan.readSpeed (speed));
 
             const double fadeInFactor = juce::jmin (voice.samplePosition / plan.fadeInFrames, 1.0);
-            const double fadeOutFactor = juce::jmin ((plan.length - voice.samplePosition - 1.0) / plan.fadeOutFrames, 1.0);
+            const double fadeOutFactor = juce::jmin ((plan.length() - voice.samplePosition - 1.0) / plan.fadeOutFrames, 1.0);
             double gain = juce::jmax (fadeInFactor * fadeOutFactor, 0.0) / plan.normaliser;
             if (plan.envelope)
                 gain *= voice.attackGain (c[vcAttack]) * voice.envelopes[DrumVoice::amplitudeEnvelope];
@@ -182,7 +182,7 @@ DrumSample::StereoFrame Radir::readSampleFrame (int v, const DrumSample& sample,
     if (cache != nullptr && mix >= 1.0f)
         return cache->read (position, speed);
 
-    const auto trim = sampleTrims[v];
+    const auto trim = samplePlans[v].trim;
     auto frame = sample.read (position, readSpeed, trim.start, trim.end);
 
     if (cache != nullptr && mix > 0.0f)

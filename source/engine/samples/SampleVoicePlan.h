@@ -9,10 +9,13 @@
     out once per block (both change only between blocks), and its last transposition and speed. */
 struct SampleVoicePlan
 {
-    // The played region, in source frames.
-    double start = 0.0;
-    double end = 0.0;
-    double length = 0.0;
+    // The played region, in source frames: the one record of the voice's trim, which the reader
+    // and the high-quality worker take as it is.
+    DrumSample::Trim trim;
+
+    double start() const noexcept { return (double) trim.start; }
+    double end() const noexcept { return (double) trim.end; }
+    double length() const noexcept { return (double) trim.end - (double) trim.start; }
 
     // Source frames per output sample before transposition.
     double rateRatio = 1.0;

@@ -158,5 +158,5 @@ TEST_F (HighQualityPlayback, aCacheForAnotherRegionIsNotUsed)
         render (64, 64);
         return radir->hqInUse[0] != nullptr;
     }));
-    EXPECT_EQ (radir->hqInUse[0]->trim, radir->sampleTrims[0]);
+    EXPECT_EQ (radir->hqInUse[0]->trim, radir->samplePlans[0].trim);
 }
