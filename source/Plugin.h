@@ -666,6 +666,14 @@ private:
     void renderSamples (juce::AudioBuffer<float>&, const juce::MidiBuffer&, const BlockTransport&,
                         BlockVoice* blockVoices) noexcept;
     void advanceTransport (const BlockTransport&, double position) noexcept;
+    /** How many samples from one at `position` the transport surely meets no new beat or step,
+        at least 1 and at most atMost. */
+    int samplesBeforeTransportMoves (const BlockTransport&, double position, int atMost) const noexcept;
+    /** Renders the voices and the master stage over samples in which no control acts. */
+    void renderSpan (BlockVoice* blockVoices, float* outLeft, float* outRight, int numSamples, float clickLevel) noexcept;
+    /** The master stage over the summed voices, into the output (outRight null for mono). */
+    void renderMasterSpan (const float* mixLeft, const float* mixRight, int numSamples, float clickLevel,
+                           float* outLeft, float* outRight) noexcept;
     void handleMidi (const juce::MidiMessage& message, double position, const BlockTransport&) noexcept;
     void resetVoicesToConstruction() noexcept;
     void cutAllVoices() noexcept;
@@ -704,6 +712,10 @@ private:
     };
     float filter (int mode, float input, const double* controls, double envelope, FilterChannel channel) noexcept;
     void renderVoice (int voice, const BlockVoice& block, float& left, float& right) noexcept;
+    /** A synthesised voice's next sample after its declick, before its effects. */
+    float synthesisedOutput (int voice, const BlockVoice& block, const double* controls) noexcept;
+    /** One voice over samples in which no control acts, added into the mix. */
+    void renderVoiceSpan (int voice, BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept;
     /** The declick of a voice's output, before its effects: after a restart, an output that jumps
         crossfades from the last one over declickSamples. right is null for a synthesised voice;
         in sample mode the right channel keeps its state in sampleRightState. */

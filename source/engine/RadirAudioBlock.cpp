@@ -1,8 +1,9 @@
 #include "engine/RadirBlockTransport.h"
 #include "engine/RadirBlockVoice.h"
-#include "engine/dsp/FastTanh.h"
 
+#include "engine/sequencer/ClockLookahead.h"
 #include "engine/sequencer/PatternGeometry.h"
+#include "engine/sequencer/PendingHit.h"
 #include "engine/sequencer/SwingGrid.h"
 
 #include <cmath>
@@ -229,7 +230,9 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     auto event = midi.cbegin();
     const auto events = midi.cend();
 
-    for (int i = 0; i < t.numSamples; ++i)
+    // Control acts at sample i on voices rendered up to it; then every voice, and after them the
+    // master stage, runs on by itself to the next sample where control may act again.
+    for (int i = 0; i < t.numSamples;)
     {
         const double position = t.positionAt (i, clockPosition);
 
@@ -242,64 +245,64 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
             handleMidi (juce::MidiMessage (metadata.data, metadata.numBytes, metadata.samplePosition), position, t);
         }
 
+        int end = t.numSamples;
+        if (event != events)
+            end = juce::jmin (end, juce::jmax (i + 1, (*event).samplePosition));
+
         if (t.running)
+        {
             advanceTransport (t, position);
+            end = juce::jmin (end, i + samplesBeforeTransportMoves (t, position, end - i));
+        }
 
         if (humanizeOn)
+        {
             firePendingHits();
+            if (nextPendingDue != PendingHit::empty)
+                end = (int) juce::jlimit ((juce::int64) i + 1, (juce::int64) end, i + (nextPendingDue - sampleClock));
+        }
 
         if (practice)
         {
-            const auto beat = (juce::int64) std::floor (practicePosition + 1e-9);
+            const auto beat = swingGrid::beatAt (practicePosition);
             if (beat != practiceBeat)
             {
                 practiceBeat = beat;
                 startClick (beat);
             }
-            practicePosition += t.beatsPerSample;
+            end = juce::jmin (end, i + clockLookahead::samplesBefore ((double) beat + 1.0, practicePosition, t.beatsPerSample, end - i));
         }
 
-        float left = 0.0f, right = 0.0f;
-        for (int v = 0; v < numVoices; ++v)
-        {
-            auto& block = blockVoices[v];
-            if (block.asleep)
-            {
-                // A hit, or a choke, restarts the voice; until then nothing about it changes.
-                const auto& voice = voices[(size_t) v];
-                if (voice.velocity == 0.0f && ! voice.restart)
-                    continue;
-                block.asleep = false;
-            }
-            renderVoice (v, block, left, right);
-        }
+        renderSpan (blockVoices, outLeft + i, outRight != nullptr ? outRight + i : nullptr, end - i, clickLevel);
 
-        processMasterDelay (left, right);
-        processKitEffects (left, right);
-        addPreview (left, right);
+        // What keeps time moves on over the span, sample by sample as the control would have.
+        sampleClock += end - i;
+        if (practice)
+            for (int k = i; k < end; ++k)
+                practicePosition += t.beatsPerSample;
+        if (t.running && ! t.hostClock)
+            for (int k = i + 1; k < end; ++k)
+                advanceClock (clockPosition, clockCompensation, t.beatsPerSample);
 
-        const float gain = masterGain.getNextValue();
-        left = fastTanh (gain * left);
-        right = fastTanh (gain * right);
-
-        applyOutputFade (left, right);
-
-        // The click sits on top of the master stage, at its own level.
-        const float click = nextClickSample() * clickLevel;
-        outLeft[i] = left + click;
-        if (outRight != nullptr)
-            outRight[i] = right + click;
-
-        ++sampleClock;
+        i = end;
     }
+}
+
+int Radir::samplesBeforeTransportMoves (const BlockTransport& t, double position, int atMost) const noexcept
+{
+    // A count-in ends where a beat starts: until then the next beat is all there is to wait for.
+    double boundary = (double) swingGrid::beatAt (position) + 1.0;
+    if (! t.countsInAt (position))
+        boundary = std::fmin (boundary, swingGrid::nextChange (swingGrid::stepAt (position, t.stepsPerBar, t.swing), t.stepsPerBar, t.swing));
+    return clockLookahead::samplesBefore (boundary, position, t.beatsPerSample, atMost);
 }
 
 void Radir::advanceTransport (const BlockTransport& t, double position) noexcept
 {
-    const bool countIn = ! t.hostClock && position < -1e-9;
+    const bool countIn = t.countsInAt (position);
     countInBeats.store (countIn ? (int) std::ceil (-1e-9 - position) : 0, std::memory_order_relaxed);
 
-    const auto beat = (juce::int64) std::floor (position + 1e-9);
+    const auto beat = swingGrid::beatAt (position);
     if (beat != clickBeat)
     {
         clickBeat = beat;

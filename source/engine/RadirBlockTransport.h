@@ -29,9 +29,15 @@ struct Radir::BlockTransport
         return hostClock ? hostPosition + i * beatsPerSample : clockPosition;
     }
 
+    /** The internal clock counts in before step 0 at this position. */
+    bool countsInAt (double position) const noexcept
+    {
+        return ! hostClock && position < -1e-9;
+    }
+
     /** Hits at this position may be recorded: the transport runs and no count-in is under way. */
     bool recordableAt (double position) const noexcept
     {
-        return running && (hostClock || position >= -1e-9);
+        return running && ! countsInAt (position);
     }
 };

@@ -22,8 +22,21 @@ namespace swingGrid
     }
 
     /** The start of a step in quarter notes. */
-    inline double startOf (int step, int stepsPerBar, double swing) noexcept
+    inline double startOf (int64_t step, int stepsPerBar, double swing) noexcept
     {
         return ((double) step + ((step & 1) != 0 ? swing : 0.0)) * 4.0 / stepsPerBar;
+    }
+
+    /** The earliest position after the start of `step` where stepAt may give another step: the
+        next step's start, or the one after it where a swing of a whole step or more skips one. */
+    inline double nextChange (int64_t step, int stepsPerBar, double swing) noexcept
+    {
+        return std::fmin (startOf (step + 1, stepsPerBar, swing), startOf (step + 2, stepsPerBar, swing));
+    }
+
+    /** The beat that contains a position (quarter notes, the count-in's negative ones included). */
+    inline int64_t beatAt (double position) noexcept
+    {
+        return (int64_t) std::floor (position + 1e-9);
     }
 }

@@ -146,6 +146,70 @@ float stateVariable (int mode, float x, const double* c, double envelope, double
 }
 } // namespace
 
+float Radir::synthesisedOutput (int v, const BlockVoice& block, const double* c) noexcept
+{
+    auto& voice = voices[(size_t) v];
+
+    float out = 0.0f;
+    if (voice.velocity != 0.0f)
+    {
+        if (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote)
+            voice.fadeOut();
+        else
+            out = synthesise (v, block, c);
+    }
+
+    if (voice.restart || voice.fadeRemaining > 0)
+        declick (v, out, nullptr);
+    else
+        voice.lastOutput = out; // all that a declick does between crossfades
+    return out;
+}
+
+void Radir::renderVoiceSpan (int v, BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    const auto& voice = voices[(size_t) v];
+    if (block.asleep)
+    {
+        // A hit, or a choke, restarts the voice; until then nothing about it changes.
+        if (voice.velocity == 0.0f && ! voice.restart)
+            return;
+        block.asleep = false;
+    }
+
+    if (block.sampleMode || modulation[(size_t) v].active || ! block.effectsAtRest)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            renderVoice (v, block, mixLeft[i], mixRight[i]);
+        return;
+    }
+
+    // The common voice: synthesised, no LFO, its chain at rest. Its controls change only while
+    // they ramp, so that resting ones give the same gains to the whole span.
+    auto chain = voiceChain (v);
+    auto& controls = voiceControls[v];
+    const bool controlsRest = controls.rests();
+    const double* c = controlsRest ? controls.next() : nullptr;
+    const auto gains = controlsRest ? VoiceMixGains::of (c) : VoiceMixGains {};
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (voice.velocity == 0.0f && voiceIsSilent (v, block))
+        {
+            // Only control starts it again: until then its follower falls, and then it sleeps.
+            auto& effects = voiceEffects[(size_t) v];
+            for (; i < numSamples && ! effects.isAsleep(); ++i)
+                effects.feedSilence();
+            return;
+        }
+
+        if (! controlsRest)
+            c = controls.next();
+        const float out = chain.processMono (synthesisedOutput (v, block, c));
+        (controlsRest ? gains : VoiceMixGains::of (c)).add (out, out, mixLeft[i], mixRight[i]);
+    }
+}
+
 void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& right) noexcept
 {
     auto& voice = voices[(size_t) v];
@@ -177,20 +241,7 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
         return;
     }
 
-    float out = 0.0f;
-    if (voice.velocity != 0.0f)
-    {
-        if (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote)
-            voice.fadeOut();
-        else
-            out = synthesise (v, block, c);
-    }
-
-    if (voice.restart || voice.fadeRemaining > 0)
-        declick (v, out, nullptr);
-    else
-        voice.lastOutput = out; // all that a declick does between crossfades
-
+    const float out = synthesisedOutput (v, block, c);
     float l = out, r = out;
     if (block.effectsAtRest)
         l = r = voiceChain (v).processMono (out);

@@ -46,6 +46,9 @@ public:
         return std::any_of (std::begin (ramps), std::end (ramps), [] (const auto& r) { return r.isSmoothing(); });
     }
 
+    /** No ramp is left to step: next() gives the same controls until one is retargeted or jumps. */
+    bool rests() const noexcept { return stepsLeft == 0; }
+
     /** Advances one step and returns the controls. */
     const double* next() noexcept
     {

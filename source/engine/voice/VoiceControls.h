@@ -31,10 +31,26 @@ enum VoiceControl
 
 inline constexpr int numVoiceControls = 22;
 
+/** A voice's pan gains with its mute applied: how much of each output sample reaches the mix. */
+struct VoiceMixGains
+{
+    double left = 0.0, right = 0.0;
+
+    static VoiceMixGains of (const double* controls) noexcept
+    {
+        const double audible = 1.0 - controls[vcMute];
+        return { controls[vcLeftGain] * audible, controls[vcRightGain] * audible };
+    }
+
+    void add (float l, float r, float& mixLeft, float& mixRight) const noexcept
+    {
+        mixLeft += (float) (left * l);
+        mixRight += (float) (right * r);
+    }
+};
+
 /** Adds one output sample of a voice to the mix through its pan gains, unless it is muted. */
 inline void mixVoiceOutput (const double* controls, float left, float right, float& mixLeft, float& mixRight) noexcept
 {
-    const double audible = 1.0 - controls[vcMute];
-    mixLeft += (float) (controls[vcLeftGain] * audible * left);
-    mixRight += (float) (controls[vcRightGain] * audible * right);
+    VoiceMixGains::of (controls).add (left, right, mixLeft, mixRight);
 }

@@ -1,0 +1,66 @@
+#include "engine/RadirBlockVoice.h"
+#include "engine/dsp/FastTanh.h"
+
+#include <algorithm>
+
+// Between two samples where control acts, nothing outside a voice changes it: each voice renders
+// the whole span in its own loop, adding into the mix in voice order, so that every output sample
+// is the same sum in the same order as one voice after another per sample would make it. The
+// master stage then runs over the mix.
+
+void Radir::renderSpan (BlockVoice* blockVoices, float* outLeft, float* outRight, int numSamples, float clickLevel) noexcept
+{
+    constexpr int chunk = 256;
+
+    for (int from = 0; from < numSamples; from += chunk)
+    {
+        const int n = std::min (chunk, numSamples - from);
+        float left[chunk], right[chunk];
+        std::fill_n (left, n, 0.0f);
+        std::fill_n (right, n, 0.0f);
+
+        for (int v = 0; v < numVoices; ++v)
+            renderVoiceSpan (v, blockVoices[v], left, right, n);
+
+        renderMasterSpan (left, right, n, clickLevel, outLeft + from, outRight != nullptr ? outRight + from : nullptr);
+    }
+}
+
+void Radir::renderMasterSpan (const float* mixLeft, const float* mixRight, int numSamples, float clickLevel,
+                              float* outLeft, float* outRight) noexcept
+{
+    // Only control starts a click or an output fade: without one at the span's start, the
+    // click stays silent and the output passes unfaded, remembered only for a later fade.
+    const bool clicks = clickEnvelope > 1e-5;
+    const bool fades = outputFadePending || outputFadeRemaining > 0;
+    const float silentClick = 0.0f * clickLevel;
+
+    float left = 0.0f, right = 0.0f;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left = mixLeft[i];
+        right = mixRight[i];
+        processMasterDelay (left, right);
+        processKitEffects (left, right);
+        addPreview (left, right);
+
+        const float gain = masterGain.getNextValue();
+        left = fastTanh (gain * left);
+        right = fastTanh (gain * right);
+
+        if (fades)
+            applyOutputFade (left, right);
+
+        // The click sits on top of the master stage, at its own level.
+        const float click = clicks ? nextClickSample() * clickLevel : silentClick;
+        outLeft[i] = left + click;
+        if (outRight != nullptr)
+            outRight[i] = right + click;
+    }
+
+    if (! fades)
+    {
+        lastOutput[0] = left;
+        lastOutput[1] = right;
+    }
+}
