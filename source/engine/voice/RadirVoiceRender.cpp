@@ -146,7 +146,8 @@ float stateVariable (int mode, float x, const double* c, double envelope, double
 }
 } // namespace
 
-float Radir::synthesisedOutput (int v, const BlockVoice& block, const double* c) noexcept
+// Inlined into both loops that call it: a call per voice and sample costs as much as its body.
+[[gnu::always_inline]] inline float Radir::synthesisedOutput (int v, const BlockVoice& block, const double* c) noexcept
 {
     auto& voice = voices[(size_t) v];
 
@@ -290,7 +291,7 @@ void Radir::declick (int v, float& left, float* right) noexcept
         rightState.lastOutput = *right;
 }
 
-float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexcept
+[[gnu::always_inline]] inline float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexcept
 {
     auto& voice = voices[(size_t) v];
     const double fs = sampleRate;
