@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/voice/AmplitudeEnvelope.h"
+#include "engine/voice/PitchRatio.h"
 
 #include <cstdint>
 
@@ -37,13 +38,7 @@ struct DrumVoice
     };
     FilterCoefficients filterCache;
 
-    /** The pitch's frequency ratio 2^(semitones / 12) for the last semitones, so that a voice
-        whose pitch rests costs no exponential per sample. */
-    struct PitchRatio
-    {
-        double semitones = 0.0, ratio = 1.0;
-    };
-    PitchRatio pitchCache;
+    PitchRatio pitchRatio;
 
     /** Ends the note: the next rendered sample starts a declick crossfade from the last output. */
     void fadeOut() noexcept

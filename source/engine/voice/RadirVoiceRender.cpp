@@ -299,13 +299,8 @@ void Radir::declick (int v, float& left, float* right) noexcept
     const double attack = voice.attackGain (c[vcAttack]);
 
     const double semitones = voice.pitch + c[vcTune] + c[vcPitchEnvelopeDepth] * voice.envelopes[DrumVoice::pitchEnvelope];
-    auto& pitch = voice.pitchCache;
-    if (semitones != pitch.semitones)
-    {
-        pitch.semitones = semitones;
-        pitch.ratio = std::exp2 (semitones / 12.0);
-    }
-    const double frequency = atMost (baseFrequencies[v] * pitch.ratio, 0.4 * fs);
+    const double ratio = voice.pitchRatio.follow (semitones, block.crushAhead);
+    const double frequency = atMost (baseFrequencies[v] * ratio, 0.4 * fs);
     const double increment = frequency / fs;
 
     // The increment stays below one cycle, so the phase wraps at most once.
