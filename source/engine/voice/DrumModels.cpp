@@ -1,4 +1,6 @@
 #include "engine/voice/DrumModels.h"
+#include "engine/dsp/FastExp.h"
+#include "engine/dsp/FastSine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,8 @@ constexpr double twoPi = 2.0 * 3.141592653589793;
 /** What every recipe reads of one sample. */
 struct Terms
 {
+    bool polynomial;   // the cheaper maths, see drumModels::Maths
+    double cycles;     // the unwrapped phase
     double theta;      // 2 pi times the unwrapped phase
     double time;       // seconds since the trigger
     double increment;  // cycles per sample
@@ -35,15 +39,32 @@ struct Terms
         if (gain <= 0.0)
             return 0.0f;
 
-        return (float) (std::sin (ratio * theta) * gain);
+        return (float) (sine (ratio) * gain);
+    }
+
+    /** The sine at a ratio of the fundamental's phase. */
+    double sine (double ratio) const noexcept
+    {
+        return polynomial ? sineOfCycles (ratio * cycles) : std::sin (ratio * theta);
+    }
+
+    /** The sine of the fundamental's phase advanced by `radians`. */
+    double shiftedSine (double radians) const noexcept
+    {
+        return polynomial ? sineOfCycles (cycles + radians * (1.0 / twoPi)) : std::sin (theta + radians);
+    }
+
+    double exponential (double x) const noexcept
+    {
+        return polynomial ? fastExp (x) : std::exp (x);
     }
 };
 
 /** (float) e^x, without the library's call where that rounds to zero in single precision (below
     about e^-103.97): a hit's click has died there after some 0.4 s, most of the hit's life. */
-float fadingExp (double x) noexcept
+float fadingExp (const Terms& s, double x) noexcept
 {
-    return x < -104.0 ? 0.0f : (float) std::exp (x);
+    return x < -104.0 ? 0.0f : (float) s.exponential (x);
 }
 
 /** Three short bursts spaced `spacing` seconds apart, whose decay grows with snap, then a tail. */
@@ -52,7 +73,7 @@ float clapEnvelope (const Terms& s, double spacing, double tail) noexcept
     const double bursts = 3.0 * spacing;
     const double x = s.time < bursts ? -std::fmod (s.time, spacing) / (0.0015 + 0.002 * (double) s.snap)
                                      : -(s.time - bursts) / tail;
-    return (float) std::exp (x);
+    return (float) s.exponential (x);
 }
 
 float model808 (DrumClass drum, const Terms& s) noexcept
@@ -142,10 +163,10 @@ float noiseShare (int voice) noexcept
 float modelDfam (int voice, const Terms& s) noexcept
 {
     const double cap = std::max ((0.4 / std::max (s.increment, 1.0e-5) - 1.0) / 2.13, 0.0);
-    const double envelope = (5.0 * (double) s.character + 0.2) * std::exp (-s.time / (0.18 * (double) s.snap + 0.035));
+    const double envelope = (5.0 * (double) s.character + 0.2) * s.exponential (-s.time / (0.18 * (double) s.snap + 0.035));
     const double index = std::min (cap, envelope);
     const double ratio = drumModels::classOf (voice) == DrumClass::kick ? 1.5 : 2.13;
-    const float fm = (float) std::sin (s.theta + index * std::sin (ratio * s.theta));
+    const float fm = (float) s.shiftedSine (index * s.sine (ratio));
     const float share = noiseShare (voice);
 
     return 0.25f * s.click + share * s.noise + (1.0f - share) * fm;
@@ -153,16 +174,18 @@ float modelDfam (int voice, const Terms& s) noexcept
 } // namespace
 
 float drumModels::render (int model, int voice, double phase, double time, float noise, float previousNoise,
-                          float character, float snap, double increment) noexcept
+                          float character, float snap, double increment, Maths maths) noexcept
 {
     Terms s;
+    s.polynomial = maths == Maths::polynomial && model != 3;
+    s.cycles = phase;
     s.theta = twoPi * phase;
     s.time = time;
     s.increment = increment;
     s.noise = noise;
     s.highNoise = noise - previousNoise;
-    s.click = fadingExp (-time / 0.004) * noise * snap;
-    s.fundamental = (float) std::sin (s.theta);
+    s.click = fadingExp (s, -time / 0.004) * noise * snap;
+    s.fundamental = (float) s.sine (1.0);
     s.character = character;
     s.snap = snap;
 

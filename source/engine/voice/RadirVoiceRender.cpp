@@ -1,6 +1,7 @@
 #include "engine/RadirBlockVoice.h"
 #include "engine/dsp/ConstantPowerPan.h"
 #include "engine/dsp/Crossfade.h"
+#include "engine/dsp/FastExp.h"
 #include "engine/dsp/FastSine.h"
 #include "engine/dsp/OnePole.h"
 
@@ -16,8 +17,10 @@ namespace
 constexpr double baseFrequencies[numVoices] = { 48.0, 180.0, 180.0, 180.0, 180.0, 110.0,
                                                 165.0, 180.0, 220.0, 135.0, 52.0, 32.70319566257483 };
 
-/** The built-in "Original" sound of each drum class, from the fundamental's sine and the noise. */
-float originalTone (int voice, double phase, float noise, float& previousNoise, double age, double frequency, double fs) noexcept
+/** The built-in "Original" sound of each drum class, from the fundamental's sine and the noise;
+    `exact` takes the clap's exponential from the library. */
+float originalTone (int voice, double phase, float noise, float& previousNoise, double age, double frequency, double fs,
+                    bool exact) noexcept
 {
     const double sine = sineOfCycles (phase);
 
@@ -34,7 +37,7 @@ float originalTone (int voice, double phase, float noise, float& previousNoise, 
         {
             // Three 12 ms bursts, then the tail.
             const double x = age < 0.036 ? -std::fmod (age, 0.012) / 0.003 : -(age - 0.036) / 0.06;
-            return (float) ((0.9 * noise + 0.1 * sine) * std::exp (x));
+            return (float) ((0.9 * noise + 0.1 * sine) * (exact ? std::exp (x) : fastExp (x)));
         }
 
         case drumModels::DrumClass::hat:
@@ -320,12 +323,13 @@ void Radir::declick (int v, float& left, float* right) noexcept
     else if (block.model > 0)
     {
         tone = drumModels::render (block.model, v, voice.cycles, voice.age, noise, voice.previousNoise,
-                                   (float) c[vcCharacter], (float) c[vcSnap], increment);
+                                   (float) c[vcCharacter], (float) c[vcSnap], increment,
+                                   block.crushAhead ? drumModels::Maths::library : drumModels::Maths::polynomial);
         voice.previousNoise = noise;
     }
     else
     {
-        tone = originalTone (v, voice.phase, noise, voice.previousNoise, voice.age, frequency, fs);
+        tone = originalTone (v, voice.phase, noise, voice.previousNoise, voice.age, frequency, fs, block.crushAhead);
     }
 
     const float x = blendNoise (noise, tone, (float) c[vcNoiseMix]);

@@ -1,4 +1,5 @@
 #include "engine/dsp/ChoiceIndex.h"
+#include "engine/dsp/FastExp.h"
 #include "engine/dsp/FastSine.h"
 #include "engine/dsp/FastTanh.h"
 
@@ -53,4 +54,29 @@ TEST (FastMath, tanhMatchesTheLibraryOverEveryDriveAndLevel)
         EXPECT_GT (fastTanh (x), 1.0f - 3e-7f) << x;
     }
     EXPECT_EQ (fastTanh (0.0f), 0.0f);
+}
+
+TEST (FastMath, exponentialMatchesTheLibraryFromTheLoudestToTheFaintestDecay)
+{
+    // Every reduction interval, both ends of the range, and the points where the rounding to the
+    // nearest power of two changes its mind.
+    double worst = 0.0;
+    for (int i = -700000; i <= 700000; ++i)
+    {
+        const double x = i * 1.0e-3 + 1.0e-7 * (i % 7);
+        worst = std::max (worst, std::abs (fastExp (x) / std::exp (x) - 1.0));
+    }
+    for (int k = -1000; k <= 1000; ++k)
+        for (const double offset : { -1.0e-12, 0.0, 1.0e-12 })
+        {
+            const double x = (k + 0.5) * 0.6931471805599453 + offset;
+            worst = std::max (worst, std::abs (fastExp (x) / std::exp (x) - 1.0));
+        }
+    EXPECT_LT (worst, 1e-11);
+
+    struct Case { double x, expected; };
+    const Case exactly[] = { { 0.0, 1.0 }, { -700.5, 0.0 }, { -1.0e300, 0.0 },
+                             { -std::numeric_limits<double>::infinity(), 0.0 } };
+    for (const auto& c : exactly)
+        EXPECT_EQ (fastExp (c.x), c.expected) << c.x;
 }

@@ -20,10 +20,10 @@ struct Inputs
     double increment;
 };
 
-float render (int model, int voice, const Inputs& in)
+float render (int model, int voice, const Inputs& in, drumModels::Maths maths = drumModels::Maths::library)
 {
     return drumModels::render (model, voice, in.phase, in.time, in.noise, in.previousNoise, in.character,
-                               in.snap, in.increment);
+                               in.snap, in.increment, maths);
 }
 
 DrumClass drumOf (int voice)
@@ -181,6 +181,27 @@ TEST (DrumModels, everyModelAndDrumMatchesItsRecipe)
                                                  << " time " << in.time << " inc " << in.increment);
                 expectRendered (render (model, voice, in), expectedOutput (model, voice, in));
             }
+}
+
+TEST (DrumModels, polynomialMathsStaysOnTheLibrarysSoundAndLeavesTheGridModelExact)
+{
+    // Far below anything audible, and model 3, which rounds to its own grid, is not moved at all.
+    // Late phases too: a hit's unwrapped phase runs to thousands of cycles.
+    float worst = 0.0f;
+    for (int model = 0; model <= 5; ++model)
+        for (const int voice : voices)
+            for (const auto& early : inputSets)
+                for (const double cyclesLater : { 0.0, 2987.0, 31250.0 })
+                {
+                    auto in = early;
+                    in.phase += cyclesLater;
+                    const float library = render (model, voice, in);
+                    const float polynomial = render (model, voice, in, drumModels::Maths::polynomial);
+                    if (model == 3)
+                        EXPECT_EQ (polynomial, library) << "voice " << voice << " phase " << in.phase;
+                    worst = std::max (worst, std::abs (polynomial - library));
+                }
+    EXPECT_LT (worst, 3.0e-7f) << "a float step or two at most";
 }
 
 TEST (DrumModels, unknownModelNumbersPlayTheLastModel)
