@@ -1,31 +1,10 @@
 #include "Plugin.h"
 
 #include "editor/Editor.h"
+#include "processor/ParameterIndex.h"
 #include "processor/ParameterWriter.h"
 
-#include <charconv>
-#include <unordered_map>
-
-namespace
-{
-/** head followed by tail in one allocation: construction makes some forty thousand IDs, and
-    joining them from pieces made a string for every piece. */
-juce::String joined (const char* head, const char* headEnd, const juce::String& tail)
-{
-    juce::String result;
-    result.preallocateBytes ((size_t) (headEnd - head) + tail.getNumBytesAsUTF8());
-    result.appendCharPointer (juce::CharPointer_UTF8 (head), juce::CharPointer_UTF8 (headEnd));
-    result += tail;
-    return result;
-}
-
-/** Writes the number after a prefix letter and returns the end. */
-char* numbered (char* at, char* end, char letter, int number) noexcept
-{
-    *at++ = letter;
-    return std::to_chars (at, end, number).ptr;
-}
-} // namespace
+#include <utility>
 
 const int Radir::notes[numVoices] = { 36, 38, 39, 42, 46, 45, 50, 37, 40, 47, 35, 24 };
 const int Radir::displayOrder[numVoices] = { 0, 10, 11, 1, 8, 2, 3, 4, 6, 9, 5, 7 };
@@ -37,21 +16,28 @@ const juce::StringArray Radir::sampleFields { "sampleEnabled", "sampleStart", "s
                                               "sampleFadeOut", "sampleReverse", "sampleNormalize",
                                               "sampleEnvelope", "sampleFilter" };
 
-juce::String Radir::id (int voice, const juce::String& suffix)
+juce::String Radir::id (int voice, juce::StringRef suffix)
 {
-    char head[16];
-    auto* end = numbered (head, head + sizeof head, 'v', voice);
-    *end++ = '_';
-    return joined (head, end, suffix);
+    return idText (voice, suffix).toString();
 }
 
-juce::String Radir::stepID (int voice, int step, const juce::String& field)
+ShortText Radir::idText (int voice, juce::StringRef suffix)
 {
-    char head[32];
-    auto* end = numbered (head, head + sizeof head, 'v', voice);
-    *end++ = '_';
-    end = numbered (end, head + sizeof head, 's', step);
-    return joined (head, end, field);
+    ShortText text;
+    text << 'v' << voice << '_' << suffix;
+    return text;
+}
+
+juce::String Radir::stepID (int voice, int step, juce::StringRef field)
+{
+    return stepIDText (voice, step, field).toString();
+}
+
+ShortText Radir::stepIDText (int voice, int step, juce::StringRef field)
+{
+    ShortText text;
+    text << 'v' << voice << "_s" << step << field;
+    return text;
 }
 
 Radir::Radir()
@@ -59,10 +45,12 @@ Radir::Radir()
       parameters (*this, nullptr, "ZURE_DRUMS", layout()),
       freshStandaloneStart (wrapperType == wrapperType_Standalone)
 {
-    cacheParameterPointers();
     initialisePerformance();
+
+    const ParameterIndex index (learnParameters);
+    cacheParameterPointers (index);
     emptyDefaultPattern();
-    cacheLateParameterPointers();
+    cacheLateParameterPointers (index);
     parameters.state.setProperty ("kitName", "INIT", nullptr);
     startTimerHz (60);
 }
@@ -73,78 +61,53 @@ Radir::~Radir()
     stopTimer();
 }
 
-void Radir::cacheParameterPointers()
+void Radir::cacheParameterPointers (const ParameterIndex& index)
 {
-    // One search of the framework's ID map per parameter instead of two: the parameter itself,
-    // for its default, comes from a table made once here.
-    std::unordered_map<juce::String, const juce::RangedAudioParameter*> byID;
-    byID.reserve ((size_t) getParameters().size());
-    for (auto* parameter : getParameters())
-        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
-            byID.emplace (ranged->paramID, ranged);
-
-    auto raw = [&] (const juce::String& parameterID) -> RawValue {
-        const auto found = byID.find (parameterID);
-        if (found == byID.end())
-            return {};
-        return rawValue (*found->second);
+    static constexpr std::pair<RawValue Radir::*, const char*> singles[] = {
+        { &Radir::runValue, "run" }, { &Radir::syncValue, "sync" }, { &Radir::bpmValue, "bpm" },
+        { &Radir::swingValue, "swing" }, { &Radir::masterValue, "master" }, { &Radir::delayValue, "delay" },
+        { &Radir::feedbackValue, "feedback" }, { &Radir::barsValue, "bars" }, { &Radir::resolutionValue, "resolution" },
+        { &Radir::kitSaturationValue, "kit_saturation" }, { &Radir::kitDriveValue, "kit_drive" },
+        { &Radir::kitTrimValue, "kit_trim" }, { &Radir::kitBypassValue, "kit_bypass" },
+        { &Radir::kitHighpassValue, "kit_highpass" }, { &Radir::kitLowpassValue, "kit_lowpass" },
+        { &Radir::kitWidthValue, "kit_width" }, { &Radir::kitTremoloValue, "kit_tremolo" },
+        { &Radir::kitTremoloRateValue, "kit_tremoloRate" }, { &Radir::countInValue, "countIn" },
+        { &Radir::metronomeValue, "metronome" }, { &Radir::clickLevelValue, "clickLevel" }
     };
-
-    runValue = raw ("run");
-    syncValue = raw ("sync");
-    bpmValue = raw ("bpm");
-    swingValue = raw ("swing");
-    masterValue = raw ("master");
-    delayValue = raw ("delay");
-    feedbackValue = raw ("feedback");
-    barsValue = raw ("bars");
-    resolutionValue = raw ("resolution");
+    for (const auto& [slot, parameterID] : singles)
+        this->*slot = rawValue (index, parameterID);
 
     for (int v = 0; v < numVoices; ++v)
         for (int f = 0; f < numSoundFields; ++f)
-            soundValues[v][f] = raw (id (v, soundFieldNames[f]));
+            soundValues[v][f] = rawValue (index, idText (v, soundFieldNames[f]).view());
 
     // The engine reads a step's fields in the order on, prob, vel, pitch, gate, accent.
     static constexpr const char* stepReadOrder[numStepFields] = { "on", "prob", "vel", "pitch", "gate", "accent" };
     for (int v = 0; v < numVoices; ++v)
         for (int s = 0; s < maxSteps; ++s)
             for (int k = 0; k < numStepFields; ++k)
-                stepValues[v][s][k] = raw (stepID (v, s, stepReadOrder[k]));
+                stepValues[v][s][k] = rawValue (index, stepIDText (v, s, stepReadOrder[k]).view());
 
     for (int v = 0; v < numVoices; ++v)
         for (int r = 0; r < VoiceEffects::numSpecs; ++r)
-            effectValues[v][r] = raw (id (v, VoiceEffects::specs[(size_t) r].id));
+            effectValues[v][r] = rawValue (index, idText (v, VoiceEffects::specs[(size_t) r].id).view());
 
     for (int r = 0; r < VoiceEffects::numSpecs; ++r)
-        kitEffectValues[r] = raw ("kit_" + juce::String (VoiceEffects::specs[(size_t) r].id));
-
-    kitSaturationValue = raw ("kit_saturation");
-    kitDriveValue = raw ("kit_drive");
-    kitTrimValue = raw ("kit_trim");
-    kitBypassValue = raw ("kit_bypass");
-    kitHighpassValue = raw ("kit_highpass");
-    kitLowpassValue = raw ("kit_lowpass");
-    kitWidthValue = raw ("kit_width");
-    kitTremoloValue = raw ("kit_tremolo");
-    kitTremoloRateValue = raw ("kit_tremoloRate");
+        kitEffectValues[r] = rawValue (index, (ShortText() << "kit_" << VoiceEffects::specs[(size_t) r].id).view());
 
     for (int v = 0; v < numVoices; ++v)
-        soloValues[v] = raw (id (v, "solo"));
-
-    countInValue = raw ("countIn");
-    metronomeValue = raw ("metronome");
-    clickLevelValue = raw ("clickLevel");
+        soloValues[v] = rawValue (index, idText (v, "solo").view());
 
     for (int v = 0; v < numVoices; ++v)
         for (int lfo = 0; lfo < VoiceModulation::numLfos; ++lfo)
             for (int field = 0; field < VoiceModulation::numFields; ++field)
-                modulationValues[v][lfo * VoiceModulation::numFields + field] = raw (id (v, VoiceModulation::key (lfo, field)));
+                modulationValues[v][lfo * VoiceModulation::numFields + field] = rawValue (index, idText (v, VoiceModulation::key (lfo, field)).view());
 
     for (int v = 0; v <= numVoices; ++v)
         for (int r = 0; r < ExtendedDrumEffects::numSpecs; ++r)
         {
-            const juce::String suffix (ExtendedDrumEffects::specs[(size_t) r].id);
-            extendedEffectValues[v][r] = raw (v < numVoices ? id (v, suffix) : "kit_" + suffix);
+            const char* suffix = ExtendedDrumEffects::specs[(size_t) r].id;
+            extendedEffectValues[v][r] = rawValue (index, (v < numVoices ? idText (v, suffix) : ShortText() << "kit_" << suffix).view());
         }
 }
 
@@ -157,18 +120,24 @@ void Radir::emptyDefaultPattern()
                 ParameterWriter (parameters).bare (stepID (v, s, "on"), 0.0f);
 }
 
-void Radir::cacheLateParameterPointers()
+void Radir::cacheLateParameterPointers (const ParameterIndex& index)
 {
-    humanizeValue = rawValue ("humanize");
-    humanizeTimeValue = rawValue ("humanizeTime");
-    humanizeVelocityValue = rawValue ("humanizeVelocity");
+    humanizeValue = rawValue (index, "humanize");
+    humanizeTimeValue = rawValue (index, "humanizeTime");
+    humanizeVelocityValue = rawValue (index, "humanizeVelocity");
 
     for (int v = 0; v < numVoices; ++v)
-        hqValues[v] = rawValue (id (v, "sampleHQ"));
+        hqValues[v] = rawValue (index, idText (v, "sampleHQ").view());
 
     for (int v = 0; v < numVoices; ++v)
         for (int c = 0; c < numSampleFields; ++c)
-            sampleValues[v][c] = rawValue (id (v, sampleFields[c]));
+            sampleValues[v][c] = rawValue (index, idText (v, sampleFields[c]).view());
+}
+
+RawValue Radir::rawValue (const ParameterIndex& index, std::string_view parameterID) const
+{
+    const auto* parameter = index.find (parameterID);
+    return parameter == nullptr ? RawValue {} : rawValue (*parameter);
 }
 
 RawValue Radir::rawValue (const juce::String& parameterID) const

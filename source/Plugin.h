@@ -24,6 +24,7 @@
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
 #include "processor/ParameterVocabulary.h"
+#include "processor/ShortText.h"
 
 #include <array>
 #include <atomic>
@@ -31,6 +32,8 @@
 #include <limits>
 #include <memory>
 #include <vector>
+
+class ParameterIndex;
 
 /** The drum machine's audio processor: parameters, sound engine, hand-offs between threads. */
 class Radir : public juce::AudioProcessor,
@@ -94,11 +97,14 @@ public:
     Radir();
     ~Radir() override;
 
-    /** "v" + voice + "_" + suffix. */
-    static juce::String id (int voice, const juce::String& suffix);
+    /** "v" + voice + "_" + suffix; the ...Text form is the same ID on the stack, for a lookup
+        that needs no juce::String. */
+    static juce::String id (int voice, juce::StringRef suffix);
+    static ShortText idText (int voice, juce::StringRef suffix);
 
     /** A step field's ID: "v" + voice + "_s" + step + field ("on", "vel", "pitch", ...). */
-    static juce::String stepID (int voice, int step, const juce::String& field);
+    static juce::String stepID (int voice, int step, juce::StringRef field);
+    static ShortText stepIDText (int voice, int step, juce::StringRef field);
 
     /** Every parameter of the machine, in host order. */
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
@@ -785,8 +791,9 @@ private:
     //==============================================================================
     // Frame
 
-    void cacheParameterPointers();
-    void cacheLateParameterPointers();
+    void cacheParameterPointers (const ParameterIndex&);
+    void cacheLateParameterPointers (const ParameterIndex&);
+    RawValue rawValue (const ParameterIndex&, std::string_view parameterID) const;
     void emptyDefaultPattern();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Radir)

@@ -1,6 +1,7 @@
 #include "Plugin.h"
 
 #include "engine/voice/DrumModels.h"
+#include "processor/ShortText.h"
 #include "processor/ValueText.h"
 
 // The creation order below is the host's parameter order and part of every stored state: blocks are
@@ -86,9 +87,19 @@ public:
     }
 
     //==============================================================================
-    void voiceFloat (int voice, int version, const juce::String& field, float min, float max, float defaultValue, float skew = 1.0f)
+    void voiceFloat (int voice, int version, juce::StringRef field, float min, float max, float defaultValue, float skew = 1.0f)
     {
-        addFloat (Radir::id (voice, field), Radir::names[voice] + " " + field, version, min, max, defaultValue, skew);
+        addFloat (Radir::id (voice, field), voiceName (voice, " ", field), version, min, max, defaultValue, skew);
+    }
+
+    /** The voice's name followed by the pieces. */
+    template <typename... Pieces>
+    static juce::String voiceName (int voice, const Pieces&... pieces)
+    {
+        ShortText name;
+        name << Radir::names[voice];
+        (name << ... << pieces);
+        return name.toString();
     }
 
     /** synth .. mute: the fields every voice has had from its first version. */
@@ -116,12 +127,11 @@ public:
     /** wave .. filterDecay, added in the second generation. */
     void lateSoundFields (int voice, int version)
     {
-        const auto& name = Radir::names[voice];
         const char* filterSuffix = voice < 8 ? " filter type" : " filter";
 
-        addChoice (Radir::id (voice, "wave"), name + " oscillator", version, toStringArray (waveNames, 5));
+        addChoice (Radir::id (voice, "wave"), voiceName (voice, " oscillator"), version, toStringArray (waveNames, 5));
         voiceFloat (voice, version, "noiseMix", 0.0f, 1.0f, 0.0f);
-        addChoice (Radir::id (voice, "filterMode"), name + filterSuffix, version, toStringArray (filterModeNames, 4));
+        addChoice (Radir::id (voice, "filterMode"), voiceName (voice, filterSuffix), version, toStringArray (filterModeNames, 4));
         voiceFloat (voice, version, "resonance", 0.0f, 0.95f, 0.0f);
         voiceFloat (voice, version, "filterEnv", -1.0f, 1.0f, 0.0f);
         voiceFloat (voice, version, "filterDecay", 0.005f, 2.0f, 0.15f, 0.4f);
@@ -131,24 +141,23 @@ public:
     {
         for (int s = firstStep; s < endStep; ++s)
         {
-            const juce::String prefix = "s" + juce::String (s);
-            voiceFloat (voice, version, prefix + "on", 0.0f, 1.0f, basicBeatStep (voice, s) ? 1.0f : 0.0f);
-            voiceFloat (voice, version, prefix + "vel", 0.0f, 1.0f, 0.8f);
-            voiceFloat (voice, version, prefix + "pitch", -24.0f, 24.0f, 0.0f);
-            voiceFloat (voice, version, prefix + "gate", 0.05f, 1.0f, 1.0f);
-            voiceFloat (voice, version, prefix + "prob", 0.0f, 1.0f, 1.0f);
-            voiceFloat (voice, version, prefix + "accent", 0.0f, 1.0f, 0.0f);
+            auto field = [s] (const char* name) { return ShortText() << 's' << s << name; };
+            voiceFloat (voice, version, field ("on").ref(), 0.0f, 1.0f, basicBeatStep (voice, s) ? 1.0f : 0.0f);
+            voiceFloat (voice, version, field ("vel").ref(), 0.0f, 1.0f, 0.8f);
+            voiceFloat (voice, version, field ("pitch").ref(), -24.0f, 24.0f, 0.0f);
+            voiceFloat (voice, version, field ("gate").ref(), 0.05f, 1.0f, 1.0f);
+            voiceFloat (voice, version, field ("prob").ref(), 0.0f, 1.0f, 1.0f);
+            voiceFloat (voice, version, field ("accent").ref(), 0.0f, 1.0f, 0.0f);
         }
     }
 
     void modelFields (int voice, int version)
     {
         const auto& d = voiceDefaults[voice];
-        const auto& name = Radir::names[voice];
 
-        addChoice (Radir::id (voice, "model"), name + " drum model", version, drumModels::families, d.model);
-        addFloat (Radir::id (voice, "character"), name + " character", version, 0.0f, 1.0f, d.character);
-        addFloat (Radir::id (voice, "snap"), name + (voice == 11 ? " snap" : " transient"), version, 0.0f, 1.0f, d.snap);
+        addChoice (Radir::id (voice, "model"), voiceName (voice, " drum model"), version, drumModels::families, d.model);
+        addFloat (Radir::id (voice, "character"), voiceName (voice, " character"), version, 0.0f, 1.0f, d.character);
+        addFloat (Radir::id (voice, "snap"), voiceName (voice, voice == 11 ? " snap" : " transient"), version, 0.0f, 1.0f, d.snap);
     }
 
     void voiceEffectRows (const juce::String& idPrefix, const juce::String& namePrefix, int version)
@@ -182,7 +191,7 @@ public:
 
     void solo (int voice, int version)
     {
-        addBool (Radir::id (voice, "solo"), Radir::names[voice] + " solo", version, false);
+        addBool (Radir::id (voice, "solo"), voiceName (voice, " solo"), version, false);
     }
 
     void lfoFields (int voice, int version)
@@ -192,7 +201,7 @@ public:
         for (int lfo = 0; lfo < VoiceModulation::numLfos; ++lfo)
         {
             auto parameterID = [&] (int field) { return Radir::id (voice, VoiceModulation::key (lfo, field)); };
-            auto name = [&] (int field) { return Radir::names[voice] + " LFO " + juce::String (lfo + 1) + " " + labels[field]; };
+            auto name = [&] (int field) { return voiceName (voice, " LFO ", lfo + 1, " ", labels[field]); };
 
             addChoice (parameterID (0), name (0), version, VoiceModulation::targetNames, 0);
             addChoice (parameterID (1), name (1), version, VoiceModulation::shapeNames, 0);
@@ -206,9 +215,8 @@ public:
 
     void sampleFields (int voice)
     {
-        const auto& name = Radir::names[voice];
         for (const char* field : { "sampleEnabled", "sampleReverse", "sampleNormalize", "sampleEnvelope", "sampleFilter" })
-            addBool (Radir::id (voice, field), name + " " + field, 10, false);
+            addBool (Radir::id (voice, field), voiceName (voice, " ", field), 10, false);
 
         voiceFloat (voice, 10, "sampleStart", 0.0f, 1.0f, 0.0f);
         voiceFloat (voice, 10, "sampleEnd", 0.0f, 1.0f, 1.0f);
