@@ -20,6 +20,7 @@
 #include "engine/stores/TableStore.h"
 #include "engine/effects/VoiceEffectChain.h"
 #include "engine/effects/ChainSettings.h"
+#include "engine/MasterDelayTaps.h"
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
@@ -581,6 +582,7 @@ public:
     bool hqEnabled[numVoices] {};
     const HighQualitySample* hqInUse[numVoices] {};
     float hqMix[numVoices] {};
+    bool previewMayPlay = true; // the audition was not silent at the block's start
 
     // Effects
     std::array<VoiceEffects, numVoices> voiceEffects {};
@@ -632,6 +634,7 @@ public:
     LinearRamp<float> masterGain, delaySend, delayFeedback;
     double delayTime = 0.0; // samples, the block's target
     TapCrossfade delayTimeFade;
+    MasterDelayTaps delayTaps; // the split of the time last read at
     int outputFadeRemaining = 0;
     bool outputFadePending = false;
     float lastOutput[2] {}, outputFadeFrom[2] {};
@@ -686,7 +689,9 @@ private:
     void fadeOutAllVoices() noexcept;
     void resetEngine() noexcept;
     void startClick (juce::int64 beat) noexcept;
-    float nextClickSample() noexcept;
+    float nextClickSample() noexcept { return clickEnvelope <= 1e-5 ? 0.0f : ringClick(); }
+    /** The next sample of a click still ringing. */
+    float ringClick() noexcept;
     void processMasterDelay (float& left, float& right) noexcept;
     /** Moves the master delay on through silence while its lines hold only zeros. */
     void skipMasterDelay (juce::uint64 numSamples) noexcept;
@@ -696,7 +701,16 @@ private:
     bool blockIsSilent (const juce::MidiBuffer&, const BlockTransport&, const BlockVoice* blockVoices) const noexcept;
     /** Moves what keeps time through silence (LFOs, the tremolo, the delay's place, the clock). */
     void skipSilentBlock (int numSamples) noexcept;
-    void applyOutputFade (float& left, float& right) noexcept;
+    void applyOutputFade (float& left, float& right) noexcept
+    {
+        if (outputFadePending || outputFadeRemaining > 0)
+            fadeOutput (left, right);
+
+        lastOutput[0] = left;
+        lastOutput[1] = right;
+    }
+    /** One sample of the crossfade from the output held before a reset, starting it if asked for. */
+    void fadeOutput (float& left, float& right) noexcept;
 
     // Step sequencer (private)
     void dropPendingHits() noexcept;
@@ -745,7 +759,12 @@ private:
     void exchangeHighQuality (const BlockVoice* blockVoices) noexcept;
     /** Takes the voice's cache from the held set when it matches its sample and region. */
     void pickHighQualityCache (int voice, const DrumSample* sample) noexcept;
-    void addPreview (float& left, float& right) noexcept;
+    void addPreview (float& left, float& right) noexcept
+    {
+        if (previewMayPlay)
+            mixPreview (left, right);
+    }
+    void mixPreview (float& left, float& right) noexcept;
     void stopPreview() noexcept;
 
     // Effects (private)

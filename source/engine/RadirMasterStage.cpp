@@ -1,5 +1,6 @@
 #include "Plugin.h"
 #include "engine/dsp/Crossfade.h"
+#include "engine/dsp/DelaySplit.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/SilenceFloor.h"
 
@@ -13,11 +14,8 @@ void Radir::startClick (juce::int64 beat) noexcept
     clickFrequency = (beat & 3) == 0 ? 1800.0 : 1200.0; // the first beat of each bar is higher
 }
 
-float Radir::nextClickSample() noexcept
+float Radir::ringClick() noexcept
 {
-    if (clickEnvelope <= 1e-5)
-        return 0.0f;
-
     const auto value = (float) (clickEnvelope * std::sin (clickPhase));
     clickPhase += clickFrequency * juce::MathConstants<double>::twoPi / sampleRate;
     clickEnvelope *= decayFactor (0.008, sampleRate);
@@ -38,26 +36,42 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
 
     const float send = delaySend.getNextValue();
     const float feedback = delayFeedback.getNextValue();
-    delayTimeFade.follow (std::fmax (delayTime, 0.0));
+    delayTimeFade.follow (delayTime > 0.0 ? delayTime : 0.0); // never behind the write, nor NaN
 
     const auto length = (juce::uint64) delayLeft.size();
     if (length == 0)
         return;
 
-    auto read = [&] (const std::vector<float>& line, juce::uint64 distance) {
-        if (distance == 0 || distance > delayFill)
-            return 0.0f;
-        return line[(size_t) (delayWrite >= distance ? delayWrite - distance : delayWrite + length - distance)];
-    };
+    float dl, dr;
+    if (! delayTimeFade.isFading() && delayTimeFade.time() == delayTaps.time && delayTaps.whole < delayFill)
+    {
+        // The common case, a steady time whose two taps both lie in what the lines hold: they
+        // are one position apart, and no distance needs checking.
+        const auto nearer = positionBack ((size_t) delayWrite, (size_t) length, (size_t) delayTaps.whole);
+        const auto farther = nearer == 0 ? (size_t) length - 1 : nearer - 1;
+        dl = delayLeft[nearer] * delayTaps.nearWeight + delayLeft[farther] * delayTaps.fraction;
+        dr = delayRight[nearer] * delayTaps.nearWeight + delayRight[farther] * delayTaps.fraction;
+    }
+    else
+    {
+        auto read = [&] (const std::vector<float>& line, juce::uint64 distance) {
+            if (distance == 0 || distance > delayFill)
+                return 0.0f;
+            return line[positionBack ((size_t) delayWrite, (size_t) length, (size_t) distance)];
+        };
 
-    auto tap = [&] (const std::vector<float>& line, double time) {
-        const auto whole = (juce::uint64) time;
-        const auto fraction = (float) (time - (double) whole);
-        return read (line, whole) * (1.0f - fraction) + read (line, whole + 1) * fraction;
-    };
+        auto tap = [&] (const std::vector<float>& line, double time) {
+            const auto taps = MasterDelayTaps::at (time);
+            return read (line, taps.whole) * taps.nearWeight + read (line, taps.whole + 1) * taps.fraction;
+        };
 
-    float dl = delayTimeFade.read ([&] (double at) { return tap (delayLeft, at); });
-    float dr = delayTimeFade.read ([&] (double at) { return tap (delayRight, at); });
+        dl = delayTimeFade.read ([&] (double at) { return tap (delayLeft, at); });
+        dr = delayTimeFade.read ([&] (double at) { return tap (delayRight, at); });
+
+        // A nearer tap at distance zero reads nothing, so only times past one sample are kept.
+        if (delayTimeFade.time() != delayTaps.time && delayTimeFade.time() >= 1.0)
+            delayTaps = MasterDelayTaps::at (delayTimeFade.time());
+    }
 
     // Ping-pong: each line feeds the other; the send only scales what comes back.
     const float writtenLeft = dr * feedback + left, writtenRight = dl * feedback + right;
@@ -93,7 +107,7 @@ void Radir::skipMasterDelay (juce::uint64 numSamples) noexcept
     delayWrite = (delayWrite + numSamples) % length;
 }
 
-void Radir::applyOutputFade (float& left, float& right) noexcept
+void Radir::fadeOutput (float& left, float& right) noexcept
 {
     if (outputFadePending)
     {
@@ -109,7 +123,4 @@ void Radir::applyOutputFade (float& left, float& right) noexcept
         right = crossfade (right, outputFadeFrom[1], outputFadeRemaining, declickSamples);
         --outputFadeRemaining;
     }
-
-    lastOutput[0] = left;
-    lastOutput[1] = right;
 }

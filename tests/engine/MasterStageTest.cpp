@@ -9,32 +9,73 @@ namespace
 {
 constexpr int beat = 24000; // samples per beat at 120 BPM and 48 kHz
 
+/** The master delay's time in samples: `before` until sample `change`, where it crossfades to
+    `after` over `fade` samples, reading both times meanwhile. */
+struct DelayTime
+{
+    double before, after;
+    size_t change;
+    int fade;
+};
+
 /** The master delay as a ping-pong of two lines: each line is fed by the dry input of its side and the
     other line's echo times the feedback; what comes back is scaled by the send. */
-void pingPong (const std::vector<float>& dryLeft, const std::vector<float>& dryRight, double delaySamples,
+void pingPong (const std::vector<float>& dryLeft, const std::vector<float>& dryRight, const DelayTime& time,
                float send, float feedback, std::vector<float>& left, std::vector<float>& right)
 {
     const size_t n = dryLeft.size();
-    const auto whole = (size_t) std::floor (delaySamples);
-    const auto fraction = (float) (delaySamples - (double) whole);
     std::vector<float> lineLeft (n), lineRight (n);
 
     // The lines hold nothing from before the first sample.
     auto read = [] (const std::vector<float>& line, size_t now, size_t distance) {
         return distance == 0 || distance > now ? 0.0f : line[now - distance];
     };
+    auto tap = [&] (const std::vector<float>& line, size_t now, double delaySamples) {
+        const auto whole = (size_t) std::floor (delaySamples);
+        const auto fraction = (float) (delaySamples - (double) whole);
+        return read (line, now, whole) * (1.0f - fraction) + read (line, now, whole + 1) * fraction;
+    };
+    auto echo = [&] (const std::vector<float>& line, size_t now) {
+        if (now < time.change)
+            return tap (line, now, time.before);
+        const auto remaining = (int) std::max<ptrdiff_t> (0, (ptrdiff_t) time.fade - (ptrdiff_t) (now - time.change));
+        const float weight = (float) remaining / (float) time.fade;
+        return tap (line, now, time.after) * (1.0f - weight) + tap (line, now, time.before) * weight;
+    };
 
     left.assign (n, 0.0f);
     right.assign (n, 0.0f);
     for (size_t i = 0; i < n; ++i)
     {
-        const float echoLeft = read (lineLeft, i, whole) * (1.0f - fraction) + read (lineLeft, i, whole + 1) * fraction;
-        const float echoRight = read (lineRight, i, whole) * (1.0f - fraction) + read (lineRight, i, whole + 1) * fraction;
+        const float echoLeft = echo (lineLeft, i);
+        const float echoRight = echo (lineRight, i);
         lineLeft[i] = echoRight * feedback + dryLeft[i];
         lineRight[i] = echoLeft * feedback + dryRight[i];
         left[i] = dryLeft[i] + echoLeft * send;
         right[i] = dryRight[i] + echoRight * send;
     }
+}
+
+/** A hard-left hit's dry signal before the master stage: what comes out before its first echo,
+    which it must have ended well before. */
+void takeDryHit (const Render& out, double delaySamples, float gain, std::vector<float>& dryLeft,
+                 std::vector<float>& dryRight)
+{
+    dryLeft.assign (out.left.size(), 0.0f);
+    dryRight.assign (out.left.size(), 0.0f);
+    const auto dryLength = (size_t) delaySamples;
+    for (size_t i = 0; i < dryLength; ++i)
+    {
+        dryLeft[i] = beforeMaster (out.left[i], gain);
+        ASSERT_EQ (out.right[i], 0.0f) << i;
+    }
+    ASSERT_GT (std::abs (dryLeft[200]), 1e-3f);
+    ASSERT_EQ (dryLeft[dryLength - 1000], 0.0f);
+}
+
+double threeQuartersOfABeat (double sampleRate, float bpm)
+{
+    return sampleRate * 60.0 / bpm * 0.75;
 }
 } // namespace
 
@@ -101,7 +142,7 @@ TEST_F (MasterStage, delayPingPongsBetweenTheSidesAtThreeQuartersOfABeat)
         set ("bpm", bpm);
         prepare();
 
-        const double delaySamples = sampleRate * 60.0 / get ("bpm") * 0.75;
+        const double delaySamples = threeQuartersOfABeat (sampleRate, get ("bpm"));
         const int numSamples = (int) (3.0 * delaySamples) + 13000;
 
         radir->auditionTriggers[0] = 1;
@@ -109,24 +150,71 @@ TEST_F (MasterStage, delayPingPongsBetweenTheSidesAtThreeQuartersOfABeat)
 
         // Before the first echo the output is the dry hit alone; it has ended well before.
         const float gain = get ("master");
-        const auto dryLength = (size_t) delaySamples;
-        std::vector<float> dryLeft ((size_t) numSamples, 0.0f), dryRight ((size_t) numSamples, 0.0f);
-        for (size_t i = 0; i < dryLength; ++i)
-        {
-            dryLeft[i] = beforeMaster (out.left[i], gain);
-            ASSERT_EQ (out.right[i], 0.0f) << i;
-        }
-        ASSERT_GT (std::abs (dryLeft[200]), 1e-3f);
-        ASSERT_EQ (dryLeft[dryLength - 1000], 0.0f);
+        std::vector<float> dryLeft, dryRight;
+        takeDryHit (out, delaySamples, gain, dryLeft, dryRight);
+        if (HasFatalFailure())
+            return;
 
         std::vector<float> expectedLeft, expectedRight;
-        pingPong (dryLeft, dryRight, delaySamples, get ("delay"), get ("feedback"), expectedLeft, expectedRight);
+        pingPong (dryLeft, dryRight, { delaySamples, delaySamples, (size_t) numSamples, 1 }, get ("delay"),
+                  get ("feedback"), expectedLeft, expectedRight);
 
         for (size_t i = 0; i < (size_t) numSamples; ++i)
         {
             ASSERT_NEAR (beforeMaster (out.left[i], gain), expectedLeft[i], 2e-6f) << i;
             ASSERT_NEAR (beforeMaster (out.right[i], gain), expectedRight[i], 2e-6f) << i;
         }
+    }
+}
+
+TEST_F (MasterStage, echoesKeepTheirTimeOnceTheLinesHaveFilledAndWrapped)
+{
+    // Two seconds of line fill up a little after 96000 samples; the echoes go on long after that,
+    // through a tempo change or none.
+    struct Case
+    {
+        float bpm, laterBpm;
+    };
+    const Case cases[] = { { 110.0f, 110.0f }, { 110.0f, 130.0f }, { 120.0f, 97.0f } };
+
+    soloShortVoice (0);
+    set (Radir::id (0, "pan"), -1.0f);
+    set ("delay", 0.5f);
+    set ("feedback", 0.7f);
+    const int change = 200 * 512, numSamples = change + 80 * 512;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("bpm " + std::to_string (c.bpm) + " then " + std::to_string (c.laterBpm));
+        set ("bpm", c.bpm);
+        prepare();
+        const double before = threeQuartersOfABeat (sampleRate, get ("bpm"));
+
+        radir->auditionTriggers[0] = 1;
+        auto out = render (change, 512);
+        set ("bpm", c.laterBpm);
+        out.append (render (numSamples - change, 512));
+
+        const float gain = get ("master");
+        std::vector<float> dryLeft, dryRight;
+        takeDryHit (out, before, gain, dryLeft, dryRight);
+        if (HasFatalFailure())
+            return;
+
+        std::vector<float> expectedLeft, expectedRight;
+        const DelayTime time { before, threeQuartersOfABeat (sampleRate, get ("bpm")), (size_t) change,
+                               (int) std::floor (0.01 * sampleRate) };
+        pingPong (dryLeft, dryRight, time, get ("delay"), get ("feedback"), expectedLeft, expectedRight);
+
+        float latest = 0.0f;
+        for (size_t i = 0; i < (size_t) numSamples; ++i)
+        {
+            ASSERT_NEAR (beforeMaster (out.left[i], gain), expectedLeft[i], 2e-6f) << i;
+            ASSERT_NEAR (beforeMaster (out.right[i], gain), expectedRight[i], 2e-6f) << i;
+            if (i >= (size_t) change)
+                latest = std::max (latest, std::abs (expectedLeft[i]) + std::abs (expectedRight[i]));
+        }
+        EXPECT_GT (latest, 1e-3f); // the echoes still sound after the change
     }
 }
 

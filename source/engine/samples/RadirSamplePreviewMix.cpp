@@ -4,10 +4,12 @@
 
 void Radir::acquirePreviewPacket() noexcept
 {
-    preview.acquire();
+    // Silent now, the audition stays silent for the block: its packet is held until the block
+    // ends, and a request that comes meanwhile has no packet to play before the next one.
+    previewMayPlay = ! preview.isSilent (preview.acquire());
 }
 
-void Radir::addPreview (float& left, float& right) noexcept
+void Radir::mixPreview (float& left, float& right) noexcept
 {
     const auto frame = preview.next (preview.held(), sampleRate);
 
