@@ -300,7 +300,7 @@ public:
     void processVoiceEffects (int voice, float& left, float& right) noexcept;
 
     /** One output sample of the summed kit through the kit effect bus, in place. */
-    void processKitEffects (float& left, float& right) noexcept;
+    void processKitEffects (float& left, float& right) noexcept { kitEffects.process (left, right); }
 
     /** The voice's effect units as one chain. */
     VoiceEffectChain voiceChain (int voice) noexcept

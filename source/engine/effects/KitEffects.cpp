@@ -2,8 +2,6 @@
 
 #include "engine/dsp/Decibels.h"
 #include "engine/dsp/FastSine.h"
-#include "engine/dsp/OnePole.h"
-#include "engine/dsp/PeakFollower.h"
 #include "engine/dsp/SilenceFloor.h"
 
 #include <algorithm>
@@ -16,8 +14,7 @@ void KitEffects::prepare (double newSampleRate)
     chain().prepare (sampleRate);
 
     const int steps = (int) std::floor (0.01 * sampleRate);
-    for (auto* ramp : { &saturation, &drive, &trim, &active, &compressorMix, &threshold, &ratio, &lowCutCoefficient,
-                        &highCutCoefficient, &lowCutOn, &highCutOn, &width, &tremoloDepth, &tremoloRate })
+    for (auto* ramp : rampsOf (*this))
         ramp->reset (steps);
 
     attack = followerCoefficient (0.005, sampleRate);
@@ -39,7 +36,10 @@ void KitEffects::configure (const Values& values, double bpm, bool reset) noexce
     const bool busRepeats = std::memcmp (bus.data(), givenBus.data(), sizeof bus) == 0;
     givenBus = bus;
     if (givenChain.repeats (values.chain, values.styles, bpm) && busRepeats && ! reset && asleep)
+    {
+        settleRest(); // the ramps have landed since they were last given a target
         return;
+    }
 
     lowCutCoefficient.snapOrRamp ((float) onePoleCoefficient (std::min (0.45 * sampleRate, (double) values.lowCutHz), sampleRate), reset);
     highCutCoefficient.snapOrRamp ((float) onePoleCoefficient (std::min (0.45 * sampleRate, (double) values.highCutHz), sampleRate), reset);
@@ -64,7 +64,29 @@ void KitEffects::configure (const Values& values, double bpm, bool reset) noexce
     chain().configure (fx, values.styles, bpm, reset);
 
     // A ramp that starts, or a stage that comes on, must run from this sample on.
+    settleRest();
     asleep = asleep && holdsNoSound();
+}
+
+bool KitEffects::anyRampMoves() const noexcept
+{
+    for (const auto* ramp : rampsOf (*this))
+        if (ramp->isSmoothing())
+            return true;
+    return false;
+}
+
+void KitEffects::settleRest() noexcept
+{
+    resting = restsNow();
+    cutsOff = resting && lowCutOn.getTargetValue() == 0.0f && highCutOn.getTargetValue() == 0.0f;
+}
+
+bool KitEffects::restsNow() const noexcept
+{
+    return ! anyRampMoves() && left.isIdle() && right.isIdle() && ! extended.isActive()
+        && ! (saturation.getTargetValue() > 0.0f) && ! (compressorMix.getTargetValue() > 0.0f)
+        && width.getTargetValue() == 1.0f && ! (tremoloDepth.getTargetValue() > 0.0f);
 }
 
 bool KitEffects::holdsNoSound() const noexcept
@@ -72,21 +94,13 @@ bool KitEffects::holdsNoSound() const noexcept
     if (! left.isQuiet() || ! right.isQuiet() || extended.isActive() || ! belowSilenceFloor (envelope))
         return false;
 
-    for (auto* ramp : { &saturation, &drive, &trim, &active, &compressorMix, &threshold, &ratio, &lowCutCoefficient,
-                        &highCutCoefficient, &lowCutOn, &highCutOn, &width, &tremoloDepth, &tremoloRate })
-        if (ramp->isSmoothing())
-            return false;
+    if (! resting && anyRampMoves())
+        return false;
 
     for (int channel = 0; channel < 2; ++channel)
         if (! belowSilenceFloor (lowCutState[channel]) || ! belowSilenceFloor (highCutState[channel]))
             return false;
     return true;
-}
-
-void KitEffects::advanceTremolo() noexcept
-{
-    tremoloPhase += tremoloRate.getNextValue() / sampleRate;
-    tremoloPhase -= std::floor (tremoloPhase);
 }
 
 void KitEffects::skipSilence (int numSamples) noexcept
@@ -95,14 +109,18 @@ void KitEffects::skipSilence (int numSamples) noexcept
         advanceTremolo();
 }
 
-float KitEffects::filter (float x, int channel, float lowCutAmount, float highCutAmount, float lowCutOnNow,
-                          float highCutOnNow) noexcept
+void KitEffects::filter (float& l, float& r, float lowCutAmount, float highCutAmount, float lowCutOnNow,
+                         float highCutOnNow) noexcept
 {
-    x -= lowPass (lowCutState[channel], x, lowCutAmount) * lowCutOnNow;
-    return x + (lowPass (highCutState[channel], x, highCutAmount) - x) * highCutOnNow;
+    for (int channel : { 0, 1 })
+    {
+        float& x = channel == 0 ? l : r;
+        x -= lowPass (lowCutState[channel], x, lowCutAmount) * lowCutOnNow;
+        x += (lowPass (highCutState[channel], x, highCutAmount) - x) * highCutOnNow;
+    }
 }
 
-void KitEffects::process (float& leftSample, float& rightSample) noexcept
+void KitEffects::processInFull (float& leftSample, float& rightSample) noexcept
 {
     const float dryLeft = leftSample, dryRight = rightSample;
     const bool silentIn = dryLeft == 0.0f && dryRight == 0.0f;
@@ -114,19 +132,18 @@ void KitEffects::process (float& leftSample, float& rightSample) noexcept
             return;
         }
         asleep = false;
+        if (resting)
+        {
+            passAtRest (leftSample, rightSample);
+            return;
+        }
     }
 
     const float amount = saturation.getNextValue();
     const float k = drive.getNextValue();
-    const float gain = trim.getNextValue();
-    const float on = active.getNextValue();
-    const float lowCutAmount = lowCutCoefficient.getNextValue();
-    const float highCutAmount = highCutCoefficient.getNextValue();
-    const float lowCutOnNow = lowCutOn.getNextValue();
-    const float highCutOnNow = highCutOn.getNextValue();
-
-    float l = filter (leftSample, 0, lowCutAmount, highCutAmount, lowCutOnNow, highCutOnNow);
-    float r = filter (rightSample, 1, lowCutAmount, highCutAmount, lowCutOnNow, highCutOnNow);
+    float l = dryLeft, r = dryRight;
+    filter (l, r, lowCutCoefficient.getNextValue(), highCutCoefficient.getNextValue(), lowCutOn.getNextValue(),
+            highCutOn.getNextValue());
 
     if (amount > 0.0f)
     {
@@ -163,18 +180,23 @@ void KitEffects::process (float& leftSample, float& rightSample) noexcept
         r *= tremoloGain;
     }
 
-    leftSample = dryLeft + (l * compression * gain - dryLeft) * on;
-    rightSample = dryRight + (r * compression * gain - dryRight) * on;
+    const float gain = trim.getNextValue();
+    const float on = active.getNextValue();
+    leftSample = trimmed (dryLeft, l * compression, gain, on);
+    rightSample = trimmed (dryRight, r * compression, gain, on);
 
     if (silentIn && holdsNoSound())
-    {
-        envelope = 0.0f;
-        std::fill (std::begin (highCutState), std::end (highCutState), 0.0f);
-        std::fill (std::begin (lowCutState), std::end (lowCutState), 0.0f);
-        left.feedSilence();
-        right.feedSilence();
-        asleep = true;
-    }
+        fallAsleep();
+}
+
+void KitEffects::fallAsleep() noexcept
+{
+    envelope = 0.0f;
+    std::fill (std::begin (highCutState), std::end (highCutState), 0.0f);
+    std::fill (std::begin (lowCutState), std::end (lowCutState), 0.0f);
+    left.feedSilence();
+    right.feedSilence();
+    asleep = true;
 }
 
 void KitEffects::clear() noexcept

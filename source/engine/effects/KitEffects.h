@@ -1,10 +1,15 @@
 #pragma once
 
 #include "engine/dsp/LinearRamp.h"
+#include "engine/dsp/OnePole.h"
+#include "engine/dsp/PeakFollower.h"
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/effects/ChainSettings.h"
 #include "engine/effects/VoiceEffectChain.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 /** The kit-wide effect bus on the summed stereo output.
 
@@ -31,8 +36,15 @@ public:
     /** Takes the block's values; reset snaps every ramp instead of ramping. */
     void configure (const Values& values, double bpm, bool reset) noexcept;
 
-    /** One stereo sample in place. */
-    void process (float& leftSample, float& rightSample) noexcept;
+    /** One stereo sample in place. Most kits leave the bus at rest, so that path is here, where
+        the engine can inline it. */
+    void process (float& leftSample, float& rightSample) noexcept
+    {
+        if (resting && ! asleep)
+            passAtRest (leftSample, rightSample);
+        else
+            processInFull (leftSample, rightSample);
+    }
 
     /** Empties the chains, the follower, the tremolo phase and the filters; ramps stay. */
     void clear() noexcept;
@@ -54,11 +66,80 @@ private:
     /** The bus's own settings, apart from its chain, laid out to be compared bit for bit. */
     static std::array<float, 9> busRow (const Values& values) noexcept;
 
-    bool holdsNoSound() const noexcept;
-    void advanceTremolo() noexcept;
+    /** Every ramp of the bus's own settings, const or not as the bus is. */
+    template <typename Bus>
+    static auto rampsOf (Bus& bus) noexcept
+    {
+        return std::array { &bus.saturation, &bus.drive, &bus.trim, &bus.active, &bus.compressorMix, &bus.threshold,
+                            &bus.ratio, &bus.lowCutCoefficient, &bus.highCutCoefficient, &bus.lowCutOn, &bus.highCutOn,
+                            &bus.width, &bus.tremoloDepth, &bus.tremoloRate };
+    }
 
-    float filter (float x, int channel, float lowCutAmount, float highCutAmount, float lowCutOnNow,
-                  float highCutOnNow) noexcept;
+    bool anyRampMoves() const noexcept;
+    bool holdsNoSound() const noexcept;
+    void fallAsleep() noexcept;
+
+    void advanceTremolo() noexcept
+    {
+        tremoloPhase = wrappedPhase (tremoloPhase + tremoloRate.getNextValue() / sampleRate);
+    }
+
+    /** Nothing ramps, the chain is idle and unstyled, and saturation, the compressor, width and
+        tremolo leave the sound alone: all that the bus still does is cheap, and it is known for
+        the whole block. */
+    bool restsNow() const noexcept;
+    void settleRest() noexcept;
+
+    /** Every stage, ramping, waking or falling asleep. */
+    void processInFull (float& leftSample, float& rightSample) noexcept;
+
+    /** The same samples as processInFull while the bus rests and is awake, with the stages that
+        leave the sound alone skipped. Every ramp is at its target, and the chain runs as its
+        unstyled idle path: only the states that stages coming on later start from move. */
+    void passAtRest (float& leftSample, float& rightSample) noexcept
+    {
+        const float dryLeft = leftSample, dryRight = rightSample;
+        float l = dryLeft, r = dryRight;
+        if (cutsOff)
+        {
+            // An off cut passes its input exactly; its state still follows.
+            for (int channel : { 0, 1 })
+            {
+                const float x = channel == 0 ? l : r;
+                lowPass (lowCutState[channel], x, lowCutCoefficient.getTargetValue());
+                lowPass (highCutState[channel], x, highCutCoefficient.getTargetValue());
+            }
+        }
+        else
+        {
+            filter (l, r, lowCutCoefficient.getTargetValue(), highCutCoefficient.getTargetValue(),
+                    lowCutOn.getTargetValue(), highCutOn.getTargetValue());
+        }
+
+        extended.takePendingResets (left, right);
+        l = left.process (l);
+        r = right.process (r);
+        extended.holdOutput (l, r);
+
+        followPeak (envelope, std::max (std::abs (l), std::abs (r)), attack, release);
+        advanceTremolo();
+
+        leftSample = trimmed (dryLeft, l, trim.getTargetValue(), active.getTargetValue());
+        rightSample = trimmed (dryRight, r, trim.getTargetValue(), active.getTargetValue());
+        if (dryLeft == 0.0f && dryRight == 0.0f && holdsNoSound())
+            fallAsleep();
+    }
+
+    /** The bus's output: the processed sample through the trim, crossfaded with the dry one by
+        the bypass. */
+    static float trimmed (float dry, float processed, float gain, float on) noexcept
+    {
+        return dry + (processed * gain - dry) * on;
+    }
+
+    /** The low cut and then the high cut, each faded in by its on value, on both channels. */
+    void filter (float& l, float& r, float lowCutAmount, float highCutAmount, float lowCutOnNow,
+                 float highCutOnNow) noexcept;
 
     LinearRamp<float> saturation, drive, trim, active, compressorMix, threshold, ratio;
     float envelope = 0.0f;
@@ -66,6 +147,8 @@ private:
     double sampleRate = 48000.0;
     double tremoloPhase = 0.0;
     bool asleep = false;
+    bool resting = false; // restsNow() as the block's settings left it
+    bool cutsOff = false; // resting with the low and the high cut both off
     float highCutState[2] {}, lowCutState[2] {};
     LinearRamp<float> lowCutCoefficient, highCutCoefficient, lowCutOn, highCutOn, width, tremoloDepth, tremoloRate;
 

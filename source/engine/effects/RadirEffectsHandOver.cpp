@@ -24,8 +24,3 @@ void Radir::processVoiceEffects (int voice, float& left, float& right) noexcept
     else
         left = right = chain.processMono (left);
 }
-
-void Radir::processKitEffects (float& left, float& right) noexcept
-{
-    kitEffects.process (left, right);
-}

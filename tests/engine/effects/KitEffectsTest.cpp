@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace effectValues;
@@ -263,5 +264,81 @@ TEST (KitEffects, bypassCrossfadesToTheDryInputWhileTheTailsRunOn)
         {
             ASSERT_EQ (out, processed) << i;
         }
+    }
+}
+
+TEST (KitEffects, aBusAtRestKeepsEverythingAStageThatComesOnStartsFrom)
+{
+    // At rest the bus skips the stages that leave the sound alone. The reference bus cannot rest:
+    // its compressor mixes in, at a threshold that no level here reaches, so it runs every stage
+    // and sounds the same. Both play sound, silence until they sleep, sound again, and then take
+    // the change; they must stay sample for sample the same.
+    struct Case
+    {
+        const char* change;
+        std::function<void (KitSettings&)> apply;
+        int exactFrom; // samples after the change; before it the two ramps of different starts differ
+    };
+    const int ramp = (int) (0.01 * rate);
+    const Case cases[] = {
+        { "nothing", [] (KitSettings&) {}, 0 },
+        { "low cut", [] (KitSettings& s) { s.lowCutHz = 150.0f; }, 0 },
+        { "high cut", [] (KitSettings& s) { s.highCutHz = 2000.0f; }, 0 },
+        { "saturation", [] (KitSettings& s) { s.saturation = 0.5f; }, 0 },
+        { "width", [] (KitSettings& s) { s.width = 0.3f; }, 0 },
+        { "tremolo", [] (KitSettings& s) { s.tremoloDepth = 0.7f; }, 0 },
+        { "trim and bypass", [] (KitSettings& s) { s.trimDb = 3.0f; s.bypass = true; }, 0 },
+        { "chorus style", [] (KitSettings& s) {
+              s.chain[VoiceEffects::chorusMix] = 0.5f;
+              s.styles[ExtendedDrumEffects::chorusStyle] = 1.0f;
+          }, 0 },
+        { "compressor", [] (KitSettings& s) {
+              s.chain[VoiceEffects::compressorMix] = 1.0f;
+              s.chain[VoiceEffects::compressorThreshold] = -24.0f;
+          }, ramp },
+    };
+
+    const int block = 512, sound = 24 * block, silence = 240 * block;
+    const auto left = noise (3 * sound, 5, 0.5f), right = noise (3 * sound, 6, 0.5f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        KitSettings settings;
+        settings.trimDb = -6.0f;
+        settings.chain[VoiceEffects::compressorThreshold] = 0.0f;
+        KitSettings unresting = settings;
+        unresting.chain[VoiceEffects::compressorMix] = 1.0e-6f;
+        Kit resting (settings), reference (unresting);
+
+        // Settings are given once a block, as the engine gives them.
+        int n = 0;
+        auto play = [&] (int count, bool silent, int exactFrom) {
+            for (int i = 0; i < count; ++i, ++n)
+            {
+                if (n % block == 0)
+                {
+                    resting.apply();
+                    reference.apply();
+                }
+                const float l = silent ? 0.0f : left[(size_t) (n % (3 * sound))];
+                const float r = silent ? 0.0f : right[(size_t) (n % (3 * sound))];
+                const auto out = resting.process (l, r), expected = reference.process (l, r);
+                if (i >= exactFrom)
+                    ASSERT_EQ (out, expected) << n;
+                else
+                    ASSERT_NEAR (out.first, expected.first, 1e-5f) << n;
+            }
+        };
+
+        play (sound, false, 0);
+        play (silence, true, 0);
+        ASSERT_TRUE (resting.bus->isAsleep());
+        ASSERT_TRUE (reference.bus->isAsleep());
+        play (sound, false, 0);
+
+        c.apply (resting.settings);
+        c.apply (reference.settings);
+        play (sound, false, c.exactFrom);
     }
 }
