@@ -43,7 +43,8 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
         return;
 
     float dl, dr;
-    if (! delayTimeFade.isFading() && delayTimeFade.time() == delayTaps.time && delayTaps.whole < delayFill)
+    const bool steady = ! delayTimeFade.isFading() && delayTimeFade.time() == delayTaps.time;
+    if (steady && delayTaps.whole < delayFill)
     {
         // The common case, a steady time whose two taps both lie in what the lines hold: they
         // are one position apart, and no distance needs checking.
@@ -51,6 +52,11 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
         const auto farther = nearer == 0 ? (size_t) length - 1 : nearer - 1;
         dl = delayLeft[nearer] * delayTaps.nearWeight + delayLeft[farther] * delayTaps.fraction;
         dr = delayRight[nearer] * delayTaps.nearWeight + delayRight[farther] * delayTaps.fraction;
+    }
+    else if (steady && delayTaps.whole > delayFill)
+    {
+        // Neither tap reaches back to anything written since the lines were last empty.
+        dl = dr = 0.0f;
     }
     else
     {
