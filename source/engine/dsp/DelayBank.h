@@ -68,6 +68,26 @@ public:
         }
     }
 
+#if ZURE_WIDE_VECTORS
+    /** taps() of a bank of eight lines, read with 256-bit gathers: the same reads, for code built
+        for AVX2. */
+    [[gnu::target ("avx2")]] inline void tapsWide (const std::array<double, lines>& delays,
+                                                                    std::array<float, lines>& out,
+                                                                    double longest) const noexcept
+    {
+        static_assert (lines == 8, "one 256-bit vector holds a step of eight lines");
+        if (filled < length)
+        {
+            taps (delays, out, longest);
+            return;
+        }
+
+        const WideDelaySplit split (delays.data(), longest, (int) writePosition, (int) length);
+        const __m256i index = _mm256_add_epi32 (_mm256_slli_epi32 (split.positions, 3), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_storeu_ps (out.data(), split.interpolate (buffer.data() + lines, buffer.data(), index));
+    }
+#endif
+
     /** Writes one step: sample k to line k. */
     void push (const std::array<float, lines>& samples) noexcept
     {

@@ -71,6 +71,23 @@ public:
             out[i] = interpolated ((std::size_t) positions[i], split.fractions[i]);
     }
 
+#if ZURE_WIDE_VECTORS
+    /** taps() of eight delays, read with 256-bit gathers: the same reads, for code built for AVX2. */
+    [[gnu::target ("avx2")]] inline void eightTapsWide (const std::array<double, 8>& delays,
+                                                                         std::array<float, 8>& out,
+                                                                         double longest) const noexcept
+    {
+        if (filled < length)
+        {
+            taps (delays, out, longest);
+            return;
+        }
+
+        const WideDelaySplit split (delays.data(), longest, (int) writePosition, (int) length);
+        _mm256_storeu_ps (out.data(), split.interpolate (buffer.data() + 1, buffer.data(), split.positions));
+    }
+#endif
+
     void push (float sample) noexcept
     {
         buffer[writePosition + 1] = sample;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/dsp/WideVectors.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,6 +55,41 @@ struct DelaySplit
         }
     }
 };
+
+#if ZURE_WIDE_VECTORS
+/** Eight delays split as DelaySplit splits them, four at a time, with the positions back from the
+    write position that DelaySplit::positionsBack finds; only for code built for AVX2. */
+struct WideDelaySplit
+{
+    __m256i positions;
+    __m256 fractions;
+
+    [[gnu::target ("avx2")]] inline WideDelaySplit (const double* delays, double longest,
+                                                                     int writePosition, int length) noexcept
+    {
+        const __m256d one = _mm256_set1_pd (1.0), most = _mm256_set1_pd (longest);
+        const __m256d low = _mm256_min_pd (_mm256_max_pd (_mm256_loadu_pd (delays), one), most);
+        const __m256d high = _mm256_min_pd (_mm256_max_pd (_mm256_loadu_pd (delays + 4), one), most);
+        const __m128i wholeLow = _mm256_cvttpd_epi32 (low), wholeHigh = _mm256_cvttpd_epi32 (high);
+        fractions = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_sub_pd (high, _mm256_cvtepi32_pd (wholeHigh))),
+                                     _mm256_cvtpd_ps (_mm256_sub_pd (low, _mm256_cvtepi32_pd (wholeLow))));
+
+        // A position before the start wraps: the sign of the difference masks in the length.
+        const __m256i back = _mm256_sub_epi32 (_mm256_set1_epi32 (writePosition), _mm256_set_m128i (wholeHigh, wholeLow));
+        positions = _mm256_add_epi32 (back, _mm256_and_si256 (_mm256_srai_epi32 (back, 31), _mm256_set1_epi32 (length)));
+    }
+
+    /** Interpolated reads of the samples at `later` and `earlier` for each position (an index in
+        units of floats from each base), as the scalar reads interpolate. */
+    [[gnu::target ("avx2")]] inline __m256 interpolate (const float* later, const float* earlier,
+                                                                         __m256i index) const noexcept
+    {
+        const __m256 a = _mm256_i32gather_ps (later, index, 4);
+        const __m256 b = _mm256_i32gather_ps (earlier, index, 4);
+        return _mm256_add_ps (a, _mm256_mul_ps (fractions, _mm256_sub_ps (b, a)));
+    }
+};
+#endif
 
 /** The position in a circular line of `length` written `distance` writes before the write
     position, for a distance in 1..length. */

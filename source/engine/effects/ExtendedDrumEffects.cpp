@@ -115,6 +115,7 @@ void ExtendedDrumEffects::layOutChorusVoices() noexcept
 void ExtendedDrumEffects::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    allowWideVectors (true);
     fadeLength = std::max (1, (int) (0.01 * sampleRate));
     echoFade.prepare (fadeLength);
     attack = followerCoefficient (0.005, sampleRate);
@@ -223,7 +224,8 @@ void ExtendedDrumEffects::fadeFromStart (float& left, float& right) noexcept
     --fadeRemaining;
 }
 
-void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept
+template <bool wideVectors>
+[[gnu::always_inline]] inline void ExtendedDrumEffects::chorusIn (float& left, float& right, const VoiceEffects::Values& base) noexcept
 {
     const float mix = base[VoiceEffects::chorusMix];
     if (! VoiceEffects::isMixing (mix))
@@ -252,7 +254,12 @@ void ExtendedDrumEffects::chorus (float& left, float& right, const VoiceEffects:
             at[u] = ((voiceWobble[u] + 0.23 * voiceWobble[u + 8]) * depthMs + chorusVoiceSpacingMs[u] + centreMs) * samplesPerMs;
 
         std::array<float, 8> voiceTaps;
-        line.taps (at, voiceTaps, longest (line));
+#if ZURE_WIDE_VECTORS
+        if constexpr (wideVectors)
+            line.eightTapsWide (at, voiceTaps, longest (line));
+        else
+#endif
+            line.taps (at, voiceTaps, longest (line));
         float sum = 0.0f;
         for (int u = 0; u < voices; ++u)
             sum += voiceTaps[(size_t) u] * share;
@@ -318,7 +325,8 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
     echoPhase += 0.23 / sampleRate;
 }
 
-void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept
+template <bool wideVectors>
+[[gnu::always_inline]] inline void ExtendedDrumEffects::reverbIn (float& left, float& right, const VoiceEffects::Values& base) noexcept
 {
     const float mix = base[VoiceEffects::reverbMix];
     if (! VoiceEffects::isMixing (mix))
@@ -363,7 +371,12 @@ void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects:
     for (size_t k = 0; k < numTankLines; ++k)
         at[k] = (tankMs[k] * size + movement[k] * movementMs) * samplesPerMs;
     std::array<float, numTankLines> taps;
-    tank.taps (at, taps, longestTankRead);
+#if ZURE_WIDE_VECTORS
+    if constexpr (wideVectors)
+        tank.tapsWide (at, taps, longestTankRead);
+    else
+#endif
+        tank.taps (at, taps, longestTankRead);
 
     float y[numTankLines];
     for (size_t k = 0; k < numTankLines; ++k)
@@ -402,6 +415,29 @@ void ExtendedDrumEffects::reverb (float& left, float& right, const VoiceEffects:
     right = input[1] + (mid - side) * gain;
     reverbPhase += 0.11 / sampleRate;
 }
+
+void ExtendedDrumEffects::chorusPlain (float& left, float& right, const VoiceEffects::Values& base) noexcept
+{
+    chorusIn<false> (left, right, base);
+}
+
+void ExtendedDrumEffects::reverbPlain (float& left, float& right, const VoiceEffects::Values& base) noexcept
+{
+    reverbIn<false> (left, right, base);
+}
+
+#if ZURE_WIDE_VECTORS
+// The same stages built for 256-bit vectors; what they inline is built that way too.
+void ExtendedDrumEffects::chorusWide (float& left, float& right, const VoiceEffects::Values& base) noexcept
+{
+    chorusIn<true> (left, right, base);
+}
+
+void ExtendedDrumEffects::reverbWide (float& left, float& right, const VoiceEffects::Values& base) noexcept
+{
+    reverbIn<true> (left, right, base);
+}
+#endif
 
 void ExtendedDrumEffects::updateTankGains (float roomSize, float decaySeconds) noexcept
 {

@@ -7,6 +7,7 @@
 #include "engine/dsp/Diffuser.h"
 #include "engine/dsp/TapCrossfade.h"
 #include "engine/dsp/SineBank.h"
+#include "engine/dsp/WideVectors.h"
 #include "engine/effects/EffectSpec.h"
 
 #include <array>
@@ -105,6 +106,10 @@ public:
     /** Feedback gain of a tank line, as last refreshed by the reverb. */
     float tankGainOf (int line) const noexcept { return tankGain[line]; }
 
+    /** The chorus and the reverb run on the processor's 256-bit vectors where it has them (the
+        default after prepare); they sound the same either way. */
+    void allowWideVectors (bool allowed) noexcept { wide = allowed && wideVectorsAvailable(); }
+
     /** Records the output of a voice that ran mono, so that a crossfade can start from it. */
     void holdOutput (float left, float right) noexcept
     {
@@ -115,9 +120,37 @@ public:
 private:
     void applyPendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept;
     void fadeFromStart (float& left, float& right) noexcept;
-    void chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept;
     void delay (float& left, float& right, const VoiceEffects::Values& base) noexcept;
-    void reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+
+    void chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept
+    {
+#if ZURE_WIDE_VECTORS
+        if (wide)
+            return chorusWide (left, right, base);
+#endif
+        chorusPlain (left, right, base);
+    }
+
+    void reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept
+    {
+#if ZURE_WIDE_VECTORS
+        if (wide)
+            return reverbWide (left, right, base);
+#endif
+        reverbPlain (left, right, base);
+    }
+
+    /** Each stage's one body, built plain and (where the processor allows) for wide vectors. */
+    template <bool wideVectors>
+    void chorusIn (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    template <bool wideVectors>
+    void reverbIn (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void chorusPlain (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void reverbPlain (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+#if ZURE_WIDE_VECTORS
+    [[gnu::target ("avx2")]] void chorusWide (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    [[gnu::target ("avx2")]] void reverbWide (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+#endif
 
     void clearChorusState() noexcept;
     void clearEchoState() noexcept;
@@ -153,6 +186,7 @@ private:
     int decayCountdown = 0;
     int pendingResets = 0;
     bool fadePending = false;
+    bool wide = false;
 
     // The movement sines, stepped along with their phases: the chorus voices (per channel, eight
     // first and eight second components), the echo's two channels and the eight tank lines.

@@ -103,6 +103,58 @@ TEST (DelayBank, eachLineReadsAsItsOwnDelayLine)
     }
 }
 
+#if ZURE_WIDE_VECTORS
+namespace
+{
+[[gnu::target ("avx2")]] void readWide (const DelayLine& line, const std::array<double, 8>& delays, std::array<float, 8>& out)
+{
+    line.eightTapsWide (delays, out, 13.0);
+}
+
+[[gnu::target ("avx2")]] void readWide (const DelayBank<8>& bank, const std::array<double, 8>& delays, std::array<float, 8>& out)
+{
+    bank.tapsWide (delays, out, 13.0);
+}
+} // namespace
+
+TEST (DelayLine, wideReadsGiveThePlainReadsBitForBit)
+{
+    if (! wideVectorsAvailable())
+        GTEST_SKIP() << "this processor has no 256-bit vectors";
+
+    // Before and across the fill, over the wrap and after an emptying, with delays below, inside
+    // and beyond the held range.
+    DelayLine line;
+    line.allocate (16);
+    DelayBank<8> bank;
+    bank.allocate (16);
+    for (int n = 0; n < 90; ++n)
+    {
+        if (n == 60)
+        {
+            line.clear();
+            bank.clear();
+        }
+
+        const double shift = 0.37 * (n % 11);
+        const std::array<double, 8> delays { 0.2, 1.0 + shift, 1.75, 3.5 + shift, 6.125, 9.999 - shift, 12.5 + shift, 40.0 };
+        std::array<float, 8> wide, plain;
+        readWide (line, delays, wide);
+        line.taps (delays, plain, 13.0);
+        ASSERT_EQ (wide, plain) << "line after " << n;
+        readWide (bank, delays, wide);
+        bank.taps (delays, plain, 13.0);
+        ASSERT_EQ (wide, plain) << "bank after " << n;
+
+        std::array<float, 8> step;
+        for (std::size_t k = 0; k < step.size(); ++k)
+            step[k] = std::sin ((float) n * 0.7f + (float) k) + (float) n;
+        line.push (step[0]);
+        bank.push (step);
+    }
+}
+#endif
+
 TEST (AllPass, firstOrderSectionKeepsEnergy)
 {
     for (float a : { -0.9f, -0.3f, 0.0f, 0.5f, 0.95f })

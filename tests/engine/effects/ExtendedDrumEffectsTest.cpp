@@ -353,3 +353,47 @@ TEST (ExtendedDrumEffects, neitherStylesNorMixesBringBackOldEchoes)
             EXPECT_EQ (peak (after.first, 0.0, 1.0), 0.0f) << c.name << " hand-over " << style;
         }
 }
+
+TEST (ExtendedDrumEffects, wideVectorsSoundTheSameAsThePlainBuild)
+{
+    if (! wideVectorsAvailable())
+        GTEST_SKIP() << "this processor has no 256-bit vectors";
+
+    // Both styles of every stage, with the mixes, rates, depth, room and pre-delay ramping to new
+    // values and a style change crossfading, through lines that fill, wrap and are emptied again.
+    auto fx = base();
+    fx[VoiceEffects::chorusMix] = 0.6f;
+    fx[VoiceEffects::delayMix] = 0.5f;
+    fx[VoiceEffects::reverbMix] = 0.7f;
+    fx[VoiceEffects::delayFeedback] = 0.8f;
+    auto moved = fx;
+    moved[VoiceEffects::chorusRate] = 4.3f;
+    moved[VoiceEffects::chorusDepth] = 1.0f;
+    moved[VoiceEffects::reverbRoom] = 0.9f;
+    moved[VoiceEffects::reverbMix] = 0.0f;
+
+    for (int style : { 1, 2 })
+    {
+        auto styled = extended();
+        for (auto row : { ExtendedDrumEffects::chorusStyle, ExtendedDrumEffects::delayStyle, ExtendedDrumEffects::reverbStyle })
+            styled[(size_t) row] = (float) style;
+        auto changed = styled;
+        changed[ExtendedDrumEffects::reverbPreDelay] = 0.0f;
+        changed[ExtendedDrumEffects::chorusStyle] = (float) (3 - style);
+
+        Stereo wide (fx, styled), plain (fx, styled);
+        plain.extended->allowWideVectors (false);
+        juce::Random noise (7);
+        for (int n = 0; n < 40000; ++n)
+        {
+            if (n == 12000 || n == 30000)
+                for (auto* stereo : { &wide, &plain })
+                    stereo->configure (n == 12000 ? moved : fx, n == 12000 ? changed : styled);
+
+            const float l = noise.nextFloat() - 0.5f, r = n % 3000 < 1500 ? noise.nextFloat() - 0.5f : 0.0f;
+            const auto a = wide.process (l, r), b = plain.process (l, r);
+            ASSERT_EQ (a.first, b.first) << "style " << style << ", sample " << n;
+            ASSERT_EQ (a.second, b.second) << "style " << style << ", sample " << n;
+        }
+    }
+}
