@@ -16,6 +16,7 @@ public:
     void allocate (std::size_t length)
     {
         line.assign (length, 0.0f);
+        last = length - 1;
         position = 0;
         written = false;
     }
@@ -34,13 +35,13 @@ public:
         float& slot = line[position];
         const float output = slot - gain * input;
         slot = input + gain * output;
-        position = position + 1 == line.size() ? 0 : position + 1;
+        position = position == last ? 0 : position + 1;
         written = true;
         return output;
     }
 
 private:
     std::vector<float> line;
-    std::size_t position = 0;
+    std::size_t position = 0, last = 0;
     bool written = false;
 };

@@ -60,8 +60,9 @@ constexpr double reverbDiffuserMs[3] = { 3.1, 7.3, 11.9 };
 constexpr std::array<float, ExtendedDrumEffects::numTankLines> tankMs { 31.1f, 37.3f, 41.7f, 47.9f, 53.3f, 59.9f, 67.1f, 73.9f };
 constexpr std::array<float, ExtendedDrumEffects::numTankLines> tankSign { 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, -1.0f, -1.0f };
 
-/** The longest modulated read a line allows. */
-double longest (const DelayLine& line) noexcept
+/** The longest modulated read a line (or each line of a bank) allows. */
+template <typename Line>
+double longest (const Line& line) noexcept
 {
     // Through a signed length, which converts in one instruction where an unsigned one branches.
     return (double) (std::ptrdiff_t) line.size() - 3.0;
@@ -124,14 +125,14 @@ void ExtendedDrumEffects::prepare (double newSampleRate)
     for (int ch = 0; ch < 2; ++ch)
     {
         chorusLines[ch].allocate (samplesFor (0.12, sampleRate) + 4);
-        echoLines[ch].allocate (samplesFor (2.1, sampleRate) + 4);
-        preDelayLines[ch].allocate (samplesFor (0.21, sampleRate) + 4);
         for (int i = 0; i < 3; ++i)
         {
             echoDiffusers[ch][i].allocate (samplesFor ((echoDiffuserMs[i] + 0.7 * ch) / 1000.0, sampleRate) + 1);
             reverbDiffusers[ch][i].allocate (samplesFor ((reverbDiffuserMs[i] + 0.53 * ch) / 1000.0, sampleRate) + 1);
         }
     }
+    echoLines.allocate (samplesFor (2.1, sampleRate) + 4);
+    preDelayLines.allocate (samplesFor (0.21, sampleRate) + 4);
     tank.allocate (samplesFor (0.28, sampleRate) + 4);
     longestTankRead = (double) tank.size() - 3.0;
 
@@ -292,14 +293,25 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
     echoFade.follow ((double) base[VoiceEffects::delayTime] * sampleRate);
     const double motion = 0.0015 * values[delayMotion];
     const auto& wobbles = echoSines.at (echoPhase, 0.23 / sampleRate);
+    double stretch[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const double scale = (ch == 1 && currentDelayStyle == 1) ? 0.75 : 1.0;
+        stretch[ch] = scale * (1.0 + motion * wobbles[(size_t) ch]);
+    }
+    const auto tapsAt = [&] (double at)
+    {
+        std::array<float, 2> taps;
+        echoLines.taps ({ at * stretch[0], at * stretch[1] }, taps, longest (echoLines));
+        return taps;
+    };
+    const auto taken = tapsAt (echoFade.time());
+    const auto leaving = echoFade.isFading() ? tapsAt (echoFade.leftTime()) : taken;
+
     float echo[2];
     for (int ch = 0; ch < 2; ++ch)
     {
-        auto& line = echoLines[ch];
-        const double wobble = wobbles[(size_t) ch];
-        const double scale = (ch == 1 && currentDelayStyle == 1) ? 0.75 : 1.0;
-        const double stretch = scale * (1.0 + motion * wobble);
-        float tap = echoFade.read ([&] (double at) { return line.tap (at * stretch, longest (line)); });
+        float tap = echoFade.blend (taken[(size_t) ch], leaving[(size_t) ch]);
 
         if (currentDelayStyle == 2)
         {
@@ -317,8 +329,8 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
     const float duck = 1.0f / (values[delayDuck] * 12.0f * echoEnvelope + 1.0f);
     const float feedback = base[VoiceEffects::delayFeedback];
     const bool crossed = isOn (values[delayPingPong]);
-    echoLines[0].push (input[0] + std::tanh (echo[crossed ? 1 : 0]) * feedback);
-    echoLines[1].push (input[1] + std::tanh (echo[crossed ? 0 : 1]) * feedback);
+    echoLines.push ({ input[0] + std::tanh (echo[crossed ? 1 : 0]) * feedback,
+                      input[1] + std::tanh (echo[crossed ? 0 : 1]) * feedback });
 
     left = input[0] + mix * duck * echo[0];
     right = input[1] + mix * duck * echo[1];
@@ -341,14 +353,20 @@ template <bool wideVectors>
     const float frozen = freeze.getNextValue();
 
     const float input[2] = { left, right };
-    float diffused[2];
+    std::array<float, 2> x, delayed;
+    for (size_t ch = 0; ch < 2; ++ch)
+        x[ch] = input[ch] - lowPass (reverbInputLowCut[ch], input[ch], reverbLowCutCoefficient);
     const double preDelaySamples = (double) preDelaySeconds * sampleRate;
-    for (int ch = 0; ch < 2; ++ch)
+    if (preDelaySamples < 1.0)
+        delayed = x;
+    else
+        preDelayLines.taps ({ preDelaySamples, preDelaySamples }, delayed, longest (preDelayLines));
+    preDelayLines.push (x);
+
+    float diffused[2];
+    for (size_t ch = 0; ch < 2; ++ch)
     {
-        const float x = input[ch] - lowPass (reverbInputLowCut[ch], input[ch], reverbLowCutCoefficient);
-        auto& line = preDelayLines[ch];
-        float y = preDelaySamples < 1.0 ? x : line.tap (preDelaySamples, longest (line));
-        line.push (x);
+        float y = delayed[ch];
         for (auto& diffuser : reverbDiffusers[ch])
             y = diffuser.process (y, diffuserGain);
         diffused[ch] = y;
@@ -467,11 +485,11 @@ void ExtendedDrumEffects::clearEchoState() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        echoLines[ch].clear();
         for (auto& diffuser : echoDiffusers[ch])
             diffuser.clear();
         echoTone[ch] = echoLowCutState[ch] = 0.0f;
     }
+    echoLines.clear();
     echoPhase = 0.0;
     echoSines.restart();
     echoEnvelope = 0.0f;
@@ -482,11 +500,11 @@ void ExtendedDrumEffects::clearReverbState() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        preDelayLines[ch].clear();
         for (auto& diffuser : reverbDiffusers[ch])
             diffuser.clear();
         reverbInputLowCut[ch] = 0.0f;
     }
+    preDelayLines.clear();
     tank.clear();
     reverbPhase = 0.0;
     tankSines.restart();

@@ -78,9 +78,9 @@ public:
     {
         switch (stage)
         {
-            case VoiceEffects::chorusStage: chorus (left, right, base); break;
+            case VoiceEffects::chorusStage: wide ? chorusWide (left, right, base) : chorusPlain (left, right, base); break;
             case VoiceEffects::delayStage:  delay (left, right, base); break;
-            case VoiceEffects::reverbStage: reverb (left, right, base); break;
+            case VoiceEffects::reverbStage: wide ? reverbWide (left, right, base) : reverbPlain (left, right, base); break;
             default:                        break;
         }
     }
@@ -122,24 +122,6 @@ private:
     void fadeFromStart (float& left, float& right) noexcept;
     void delay (float& left, float& right, const VoiceEffects::Values& base) noexcept;
 
-    void chorus (float& left, float& right, const VoiceEffects::Values& base) noexcept
-    {
-#if ZURE_WIDE_VECTORS
-        if (wide)
-            return chorusWide (left, right, base);
-#endif
-        chorusPlain (left, right, base);
-    }
-
-    void reverb (float& left, float& right, const VoiceEffects::Values& base) noexcept
-    {
-#if ZURE_WIDE_VECTORS
-        if (wide)
-            return reverbWide (left, right, base);
-#endif
-        reverbPlain (left, right, base);
-    }
-
     /** Each stage's one body, built plain and (where the processor allows) for wide vectors. */
     template <bool wideVectors>
     void chorusIn (float& left, float& right, const VoiceEffects::Values& base) noexcept;
@@ -150,6 +132,9 @@ private:
 #if ZURE_WIDE_VECTORS
     [[gnu::target ("avx2")]] void chorusWide (float& left, float& right, const VoiceEffects::Values& base) noexcept;
     [[gnu::target ("avx2")]] void reverbWide (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+#else
+    void chorusWide (float& left, float& right, const VoiceEffects::Values& base) noexcept { chorusPlain (left, right, base); }
+    void reverbWide (float& left, float& right, const VoiceEffects::Values& base) noexcept { reverbPlain (left, right, base); }
 #endif
 
     void clearChorusState() noexcept;
@@ -162,7 +147,8 @@ private:
 
     Values values {};
     int currentChorusStyle = 0, currentDelayStyle = 0, currentReverbStyle = 0;
-    DelayLine chorusLines[2], echoLines[2], preDelayLines[2];
+    DelayLine chorusLines[2];
+    DelayBank<2> echoLines, preDelayLines; // each channel's line, written together and read side by side
     TapCrossfade echoFade;
     Diffuser echoDiffusers[2][3], reverbDiffusers[2][3];
     DelayBank<numTankLines> tank;
