@@ -1,4 +1,5 @@
 #include "engine/effects/VoiceEffects.h"
+#include "engine/dsp/PhaseWrap.h"
 
 const std::array<EffectSpec, VoiceEffects::numSpecs> VoiceEffects::specs { {
     { "fxCrush",         "Crush mix",             0.0f,   1.0f,     0.0f,     1.0f },
@@ -35,16 +36,6 @@ constexpr double rampSeconds = 0.01;
 constexpr int mixRows[] = { VoiceEffects::crushMix, VoiceEffects::chorusMix, VoiceEffects::phaserMix,
                             VoiceEffects::delayMix, VoiceEffects::reverbMix, VoiceEffects::compressorMix };
 
-double wrapped (double phase) noexcept
-{
-    // A phase stepped on from [0, 1) by less than a cycle is at most one cycle over; taking that
-    // cycle off is exact, just as taking off its floor is, and needs no floor.
-    if (phase > 0.0 && phase < 1.0)
-        return phase;
-    if (phase >= 1.0 && phase < 2.0)
-        return phase - 1.0;
-    return phase - std::floor (phase);
-}
 
 /** The room's settings: wet only, at a third, full width. */
 juce::Reverb::Parameters roomSettings (float roomSize, float damping) noexcept
@@ -177,7 +168,7 @@ float VoiceEffects::chorus (float x, const Values& v) noexcept
     }
 
     const double step = v[chorusRate] / sampleRate;
-    chorusPhase = wrapped (chorusPhase + step);
+    chorusPhase = wrappedPhase (chorusPhase + step);
     const double delaySamples = (chorusSine.at (chorusPhase, step)[0] * v[chorusDepth] * 0.008 + 0.012) * sampleRate;
     const float tap = chorusLine.tap (delaySamples, (double) chorusLine.size() - 2.0);
     chorusLine.push (x);
@@ -193,7 +184,7 @@ float VoiceEffects::phaser (float x, const Values& v) noexcept
     }
 
     const double step = v[phaserRate] / sampleRate;
-    phaserPhase = wrapped (phaserPhase + step);
+    phaserPhase = wrappedPhase (phaserPhase + step);
     const float a = sweep.coefficientAt (phaserSine.at (phaserPhase, step)[0] * v[phaserDepth]);
 
     float y = x;
