@@ -680,8 +680,9 @@ private:
     int samplesBeforeTransportMoves (const BlockTransport&, double position, int atMost) const noexcept;
     /** Renders the voices and the master stage over samples in which no control acts. */
     void renderSpan (BlockVoice* blockVoices, float* outLeft, float* outRight, int numSamples, float clickLevel) noexcept;
-    /** The master stage over the summed voices, into the output (outRight null for mono). */
-    void renderMasterSpan (const float* mixLeft, const float* mixRight, int numSamples, float clickLevel,
+    /** The master stage over the summed voices, into the output (outRight null for mono); the mix
+        is the master delay's to overwrite. */
+    void renderMasterSpan (float* mixLeft, float* mixRight, int numSamples, float clickLevel,
                            float* outLeft, float* outRight) noexcept;
     void handleMidi (const juce::MidiMessage& message, double position, const BlockTransport&) noexcept;
     void resetVoicesToConstruction() noexcept;
@@ -693,6 +694,12 @@ private:
     /** The next sample of a click still ringing. */
     float ringClick() noexcept;
     void processMasterDelay (float& left, float& right) noexcept;
+    /** The master delay over a span of the mix, in place: runs of samples at a steady time, send and
+        feedback skip the checks that only a change needs. */
+    void processMasterDelaySpan (float* left, float* right, int numSamples) noexcept;
+    /** How many of the next samples the master delay can run with nothing changing, after this
+        sample's time was followed. */
+    int steadyMasterDelayRun (int atMost) const noexcept;
     /** Moves the master delay on through silence while its lines hold only zeros. */
     void skipMasterDelay (juce::uint64 numSamples) noexcept;
     /** The voice's last output was zero and nothing will start it in this sample by itself. */

@@ -101,6 +101,71 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
     right += dr * send;
 }
 
+int Radir::steadyMasterDelayRun (int atMost) const noexcept
+{
+    // The next sample's follow of the time changes nothing, the split of that time is kept, both
+    // taps lie in what the lines hold (which only grows while awake), and neither level ramps.
+    const double followed = delayTime > 0.0 ? delayTime : 0.0;
+    const bool steady = ! masterDelayAsleep && ! delaySend.isSmoothing() && ! delayFeedback.isSmoothing()
+                     && ! delayTimeFade.isFading() && delayTimeFade.time() == followed
+                     && delayTaps.time == followed && delayTaps.whole < delayFill;
+    return steady ? atMost : 0;
+}
+
+void Radir::processMasterDelaySpan (float* left, float* right, int numSamples) noexcept
+{
+    const auto length = (size_t) delayLeft.size();
+
+    for (int i = 0; i < numSamples;)
+    {
+        processMasterDelay (left[i], right[i]);
+        ++i;
+
+        const int run = steadyMasterDelayRun (numSamples - i);
+        if (run == 0)
+            continue;
+
+        // The same arithmetic as the steady read above, with what cannot change in the run hoisted.
+        const float send = delaySend.getTargetValue(), feedback = delayFeedback.getTargetValue();
+        const auto taps = delayTaps;
+        float* const lineLeft = delayLeft.data();
+        float* const lineRight = delayRight.data();
+        auto write = (size_t) delayWrite;
+        auto quietRun = delayQuietRun;
+
+        const int start = i, end = i + run;
+        for (; i < end; ++i)
+        {
+            const auto nearer = positionBack (write, length, (size_t) taps.whole);
+            const auto farther = nearer == 0 ? length - 1 : nearer - 1;
+            const float dl = lineLeft[nearer] * taps.nearWeight + lineLeft[farther] * taps.fraction;
+            const float dr = lineRight[nearer] * taps.nearWeight + lineRight[farther] * taps.fraction;
+
+            const float writtenLeft = dr * feedback + left[i], writtenRight = dl * feedback + right[i];
+            lineLeft[write] = writtenLeft;
+            lineRight[write] = writtenRight;
+            left[i] += dl * send;
+            right[i] += dr * send;
+
+            quietRun = belowSilenceFloor (writtenLeft) && belowSilenceFloor (writtenRight) ? quietRun + 1 : 0;
+            if (++write == length)
+                write = 0;
+
+            if (quietRun >= length)
+            {
+                delayTimeFade.forget();
+                masterDelayAsleep = true;
+                ++i;
+                break;
+            }
+        }
+
+        delayFill = masterDelayAsleep ? 0 : std::min (delayFill + (juce::uint64) (i - start), (juce::uint64) length);
+        delayWrite = write;
+        delayQuietRun = quietRun;
+    }
+}
+
 void Radir::skipMasterDelay (juce::uint64 numSamples) noexcept
 {
     const auto length = (juce::uint64) delayLeft.size();

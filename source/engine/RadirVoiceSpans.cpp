@@ -26,7 +26,7 @@ void Radir::renderSpan (BlockVoice* blockVoices, float* outLeft, float* outRight
     }
 }
 
-void Radir::renderMasterSpan (const float* mixLeft, const float* mixRight, int numSamples, float clickLevel,
+void Radir::renderMasterSpan (float* mixLeft, float* mixRight, int numSamples, float clickLevel,
                               float* outLeft, float* outRight) noexcept
 {
     // Only control starts a click or an output fade: without one at the span's start, the
@@ -35,18 +35,21 @@ void Radir::renderMasterSpan (const float* mixLeft, const float* mixRight, int n
     const bool fades = outputFadePending || outputFadeRemaining > 0;
     const float silentClick = 0.0f * clickLevel;
 
+    // The delay hears only the mix, so it can run over the whole span ahead of the stages after it.
+    processMasterDelaySpan (mixLeft, mixRight, numSamples);
+
     float left = 0.0f, right = 0.0f;
     for (int i = 0; i < numSamples; ++i)
     {
         left = mixLeft[i];
         right = mixRight[i];
-        processMasterDelay (left, right);
         processKitEffects (left, right);
         addPreview (left, right);
 
         const float gain = masterGain.getNextValue();
-        left = fastTanh (gain * left);
-        right = fastTanh (gain * right);
+        left *= gain;
+        right *= gain;
+        fastTanhPair (left, right);
 
         if (fades)
             applyOutputFade (left, right);

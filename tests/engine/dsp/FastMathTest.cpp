@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 TEST (FastMath, sineMatchesTheLibraryAtAnyPhaseTheEffectsReach)
@@ -54,6 +56,33 @@ TEST (FastMath, tanhMatchesTheLibraryOverEveryDriveAndLevel)
         EXPECT_GT (fastTanh (x), 1.0f - 3e-7f) << x;
     }
     EXPECT_EQ (fastTanh (0.0f), 0.0f);
+}
+
+TEST (FastMath, tanhOfAPairHasTheBitsOfEachChannelAlone)
+{
+    const auto bits = [] (float x) { uint32_t b; std::memcpy (&b, &x, sizeof b); return b; };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float awkward[] = { 0.0f, -0.0f, 7.905311f, -7.905311f, 7.9053116f, 1.0e-40f, -3.0e38f, inf, -inf, nan };
+
+    const auto check = [&] (float left, float right) {
+        float l = left, r = right;
+        fastTanhPair (l, r);
+        const float soloLeft = fastTanh (left), soloRight = fastTanh (right);
+        if (std::isnan (soloLeft))
+            EXPECT_TRUE (std::isnan (l)) << left;
+        else
+            EXPECT_EQ (bits (l), bits (soloLeft)) << left;
+        if (std::isnan (soloRight))
+            EXPECT_TRUE (std::isnan (r)) << right;
+        else
+            EXPECT_EQ (bits (r), bits (soloRight)) << right;
+    };
+
+    for (int i = -900000; i <= 900000; i += 7)
+        check ((float) i * 1.0e-5f, (float) -i * 1.3e-5f);
+    for (float a : awkward)
+        for (float b : awkward)
+            check (a, b);
 }
 
 TEST (FastMath, exponentialMatchesTheLibraryFromTheLoudestToTheFaintestDecay)
