@@ -729,6 +729,14 @@ private:
 
     // Voice playback and synthesis (private)
     float synthesise (int voice, const BlockVoice& block, const double* controls) noexcept;
+    /** A synthesised sample up to its drive: the gain after the drive, and the drive's input. */
+    struct DriveStage
+    {
+        float level, input;
+    };
+    DriveStage synthesiseToDrive (int voice, const BlockVoice& block, const double* controls) noexcept;
+    /** The voice's sample from its gain, its driven value and its velocity. */
+    static float stage (float level, float driven, float velocity) noexcept;
     /** One channel's filter state: the one-pole, the state-variable integrators and the cached
         coefficients of the latter. */
     struct FilterChannel
@@ -743,6 +751,12 @@ private:
     float synthesisedOutput (int voice, const BlockVoice& block, const double* controls) noexcept;
     /** One voice over samples in which no control acts, added into the mix. */
     void renderVoiceSpan (int voice, BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept;
+    /** The part of a span while a resting voice without a crusher ahead still sounds, its drive over
+        the run at once; returns how many samples it rendered. */
+    int renderSoundingRun (int voice, const BlockVoice& block, const double* controls, const VoiceMixGains& gains,
+                           float* mixLeft, float* mixRight, int numSamples) noexcept;
+    /** After synthesis: the declick, or the last output where none runs. */
+    void settle (int voice, float& out) noexcept;
     /** The declick of a voice's output, before its effects: after a restart, an output that jumps
         crossfades from the last one over declickSamples. right is null for a synthesised voice;
         in sample mode the right channel keeps its state in sampleRightState. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #if defined(__SSE2__)
  #include <emmintrin.h>
 #endif
@@ -11,7 +13,7 @@ constexpr float edge = 7.90531110763549805f; // beyond it the fit and tanh both 
 /** The fit's rational function of a clamped value, in double precision so that only the fit's own
     error is left; T is double, or a vector of doubles worked side by side with the same steps. */
 template <typename T>
-T ratio (T c) noexcept
+[[gnu::always_inline]] inline T ratio (T c) noexcept
 {
     const T u = c * c;
     const T p = c * (4.89352455891786e-03 + u * (6.37261928875436e-04 + u * (1.48572235717979e-05
@@ -51,4 +53,14 @@ inline void fastTanhPair (float& left, float& right) noexcept
     left = fastTanh (left);
     right = fastTanh (right);
 #endif
+}
+
+/** fastTanh of each of n inputs, bit for bit, in a loop the compiler turns into vector code: the
+    clamp is a minimum and a maximum with no branch, ordered so that a NaN passes through as
+    fastTanh lets it. */
+inline void fastTanhSpan (const float* in, float* out, int n) noexcept
+{
+    constexpr double edge = fastTanhFit::edge;
+    for (int i = 0; i < n; ++i)
+        out[i] = (float) fastTanhFit::ratio (std::max (std::min ((double) in[i], edge), -edge));
 }

@@ -3,6 +3,7 @@
 #include "engine/dsp/Crossfade.h"
 #include "engine/dsp/FastExp.h"
 #include "engine/dsp/FastSine.h"
+#include "engine/dsp/FastTanh.h"
 #include "engine/dsp/OnePole.h"
 
 #include "engine/voice/DrumModels.h"
@@ -10,6 +11,7 @@
 #include "engine/voice/SourceShaping.h"
 #include "engine/dsp/Xorshift32.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -163,11 +165,56 @@ float stateVariable (int mode, float x, const double* c, double envelope, double
             out = synthesise (v, block, c);
     }
 
+    settle (v, out);
+    return out;
+}
+
+[[gnu::always_inline]] inline void Radir::settle (int v, float& out) noexcept
+{
+    auto& voice = voices[(size_t) v];
     if (voice.restart || voice.fadeRemaining > 0)
         declick (v, out, nullptr);
     else
         voice.lastOutput = out; // all that a declick does between crossfades
-    return out;
+}
+
+int Radir::renderSoundingRun (int v, const BlockVoice& block, const double* c, const VoiceMixGains& gains,
+                              float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    auto& voice = voices[(size_t) v];
+    auto chain = voiceChain (v);
+    constexpr int batch = 128;
+    float levels[batch], inputs[batch], shaped[batch];
+
+    int done = 0;
+    while (done < numSamples && voice.velocity != 0.0f)
+    {
+        // Synthesis never reads what the declick and the chain change, so that it may run ahead
+        // of them until the note ends; the end's fade-out is left to the per-sample loop.
+        const int limit = std::min (batch, numSamples - done);
+        int n = 0;
+        for (; n < limit && ! (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote); ++n)
+        {
+            const auto s = synthesiseToDrive (v, block, c);
+            levels[n] = s.level;
+            inputs[n] = s.input;
+        }
+
+        fastTanhSpan (inputs, shaped, n);
+
+        for (int k = 0; k < n; ++k)
+        {
+            float out = stage (levels[k], shaped[k], voice.velocity);
+            settle (v, out);
+            out = chain.processMono (out);
+            gains.add (out, out, mixLeft[done + k], mixRight[done + k]);
+        }
+
+        done += n;
+        if (n < limit)
+            break;
+    }
+    return done;
 }
 
 void Radir::renderVoiceSpan (int v, BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept
@@ -196,7 +243,11 @@ void Radir::renderVoiceSpan (int v, BlockVoice& block, float* mixLeft, float* mi
     const double* c = controlsRest ? controls.next() : nullptr;
     const auto gains = controlsRest ? VoiceMixGains::of (c) : VoiceMixGains {};
 
-    for (int i = 0; i < numSamples; ++i)
+    // Without a crusher ahead, the drive's tanh of a sounding stretch runs as one vector loop.
+    const int sounded = controlsRest && ! block.crushAhead
+                          ? renderSoundingRun (v, block, c, gains, mixLeft, mixRight, numSamples) : 0;
+
+    for (int i = sounded; i < numSamples; ++i)
     {
         if (voice.velocity == 0.0f && voiceIsSilent (v, block))
         {
@@ -296,6 +347,17 @@ void Radir::declick (int v, float& left, float* right) noexcept
 
 [[gnu::always_inline]] inline float Radir::synthesise (int v, const BlockVoice& block, const double* c) noexcept
 {
+    const auto s = synthesiseToDrive (v, block, c);
+    return stage (s.level, block.drive (s.input), voices[(size_t) v].velocity);
+}
+
+[[gnu::always_inline]] inline float Radir::stage (float level, float driven, float velocity) noexcept
+{
+    return level * driven * velocity * 0.23f;
+}
+
+[[gnu::always_inline]] inline Radir::DriveStage Radir::synthesiseToDrive (int v, const BlockVoice& block, const double* c) noexcept
+{
     auto& voice = voices[(size_t) v];
     const double fs = sampleRate;
 
@@ -339,8 +401,8 @@ void Radir::declick (int v, float& left, float* right) noexcept
                       ? softLowpass (x, c, filterEnvelope, voice.lowpassState, fs)
                       : filter (block.filterMode, x, c, filterEnvelope, { voice.lowpassState, voice.filterState, voice.filterCache });
 
-    const float out = (float) (c[vcLevel] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack))
-                    * block.drive ((float) c[vcDrive] * y) * voice.velocity * 0.23f;
+    const DriveStage out { (float) (c[vcLevel] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack)),
+                           (float) c[vcDrive] * y };
 
     voice.age += 1.0 / fs;
     voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[vcAmplitudeDecay];

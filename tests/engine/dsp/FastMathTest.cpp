@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #include <limits>
 
 TEST (FastMath, sineMatchesTheLibraryAtAnyPhaseTheEffectsReach)
@@ -58,9 +59,47 @@ TEST (FastMath, tanhMatchesTheLibraryOverEveryDriveAndLevel)
     EXPECT_EQ (fastTanh (0.0f), 0.0f);
 }
 
+static uint32_t bitsOf (float x)
+{
+    uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
+
+TEST (FastMath, tanhOverASpanGivesEachSampleTheBitsOfTheSingleTanh)
+{
+    // A voice's drive runs either way depending on where its span falls, so the two must agree to
+    // the bit, also at the clamp's edges, at signed zeros, at infinities and at NaN.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float edge = 7.90531110763549805f;
+    std::vector<float> inputs { 0.0f, -0.0f, 1e-45f, -1e-45f, 1e-30f, 0.5f, -0.5f, 1.0f, -3.25f,
+                                edge, -edge, std::nextafter (edge, 0.0f), std::nextafter (edge, inf),
+                                -std::nextafter (edge, 0.0f), -std::nextafter (edge, inf), 20.0f, -20.0f,
+                                1e30f, -1e30f, inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+    for (int i = -4000; i <= 4000; ++i)
+        inputs.push_back ((float) i * 0.0023f);
+
+    // Short and long lengths back to back, so that a vector body, its remainder and unaligned
+    // starts each see every input.
+    std::vector<float> out (inputs.size());
+    for (int n : { 1, 2, 3, 5, 8, 13, 17, (int) inputs.size() })
+        for (int from = 0; from + n <= (int) inputs.size(); from += n)
+        {
+            fastTanhSpan (inputs.data() + from, out.data() + from, n);
+            for (int k = from; k < from + n; ++k)
+            {
+                const float single = fastTanh (inputs[(size_t) k]);
+                if (std::isnan (single))
+                    ASSERT_TRUE (std::isnan (out[(size_t) k])) << inputs[(size_t) k];
+                else
+                    ASSERT_EQ (bitsOf (out[(size_t) k]), bitsOf (single))
+                        << inputs[(size_t) k] << " at " << k << ", length " << n;
+            }
+        }
+}
+
 TEST (FastMath, tanhOfAPairHasTheBitsOfEachChannelAlone)
 {
-    const auto bits = [] (float x) { uint32_t b; std::memcpy (&b, &x, sizeof b); return b; };
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float awkward[] = { 0.0f, -0.0f, 7.905311f, -7.905311f, 7.9053116f, 1.0e-40f, -3.0e38f, inf, -inf, nan };
 
@@ -71,11 +110,11 @@ TEST (FastMath, tanhOfAPairHasTheBitsOfEachChannelAlone)
         if (std::isnan (soloLeft))
             EXPECT_TRUE (std::isnan (l)) << left;
         else
-            EXPECT_EQ (bits (l), bits (soloLeft)) << left;
+            EXPECT_EQ (bitsOf (l), bitsOf (soloLeft)) << left;
         if (std::isnan (soloRight))
             EXPECT_TRUE (std::isnan (r)) << right;
         else
-            EXPECT_EQ (bits (r), bits (soloRight)) << right;
+            EXPECT_EQ (bitsOf (r), bitsOf (soloRight)) << right;
     };
 
     for (int i = -900000; i <= 900000; i += 7)
