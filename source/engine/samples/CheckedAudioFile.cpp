@@ -1,5 +1,6 @@
 #include "engine/samples/CheckedAudioFile.h"
 
+#include "engine/samples/ChunkLengthCheck.h"
 #include "engine/samples/CountingInputStream.h"
 #include "engine/samples/FlacContentCheck.h"
 #include "engine/samples/VorbisContentCheck.h"
@@ -56,7 +57,13 @@ std::unique_ptr<CountingInputStream> CheckedAudioFile::openStream()
 
     auto bytes = file.createInputStream();
     wasOpened = bytes != nullptr;
-    return bytes != nullptr ? std::make_unique<CountingInputStream> (std::move (bytes)) : nullptr;
+    if (bytes == nullptr)
+        return nullptr;
+
+    // A metadata chunk that claims more than the file holds is never handed to a reader.
+    if (! metadataChunksFit (*bytes) || ! bytes->setPosition (0))
+        return nullptr;
+    return std::make_unique<CountingInputStream> (std::move (bytes));
 }
 
 void CheckedAudioFile::adopt (juce::AudioFormatReader* reader, CountingInputStream* readerStream)

@@ -125,6 +125,59 @@ TEST (DrumSampleImport, refusesWhatItCannotUseWithItsMessage)
 // The framework's readers fill what a file lacks with zeros and report success, and loop for ever
 // on a frame wider than their buffer. Every such file must come back at once with a reason, and
 // never as a sample.
+namespace
+{
+/** A whole file with a metadata chunk of the given tag and claimed length put in before its sound,
+    carrying `carried` bytes of it; the outer length is kept true to what the file holds. */
+juce::MemoryBlock withChunk (const juce::MemoryBlock& whole, bool bigEndian, const char* tag, uint32_t claimed, int carried)
+{
+    juce::MemoryOutputStream out;
+    out.write (whole.getData(), 12);
+    out.write (tag, 4);
+    bigEndian ? out.writeIntBigEndian ((int) claimed) : out.writeInt ((int) claimed);
+    for (int i = 0; i < carried; ++i)
+        out.writeByte ('x');
+    out.write (static_cast<const char*> (whole.getData()) + 12, whole.getSize() - 12);
+
+    auto bytes = out.getMemoryBlock();
+    const auto outer = (uint32_t) bytes.getSize() - 8;
+    for (int i = 0; i < 4; ++i)
+        bytes[(size_t) (4 + i)] = (char) (outer >> (bigEndian ? 24 - 8 * i : 8 * i));
+    return bytes;
+}
+} // namespace
+
+TEST (DrumSampleImport, aMetadataChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeAnythingIsAllocated)
+{
+    testAudio::Folder folder;
+    const auto wav = craftedAudio::wav (1, 16, 1000);
+    const auto aiff = craftedAudio::aiff (1, 16, 1000);
+
+    struct Case { const char* name; juce::MemoryBlock bytes; bool imports; };
+    const Case cases[] = {
+        // A broadcast header claiming 1.4 GB made the framework's reader allocate it twice over.
+        { "bext of 1.4 GB.wav", withChunk (wav, false, "bext", 1'383'361'319u, 40), false },
+        { "list of 4 GB.wav", withChunk (wav, false, "LIST", 0xfffffff0u, 8), false },
+        { "comment of 1 GB.aiff", withChunk (aiff, true, "COMT", 1u << 30, 16), false },
+        { "odd chunk that fits.wav", withChunk (wav, false, "junk", 7, 8), true },
+        { "comment that fits.aiff", withChunk (aiff, true, "COMT", 16, 16), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.file (c.name);
+        file.replaceWithData (c.bytes.getData(), c.bytes.getSize());
+        const auto outcome = runPromptly ([file] {
+            juce::String error;
+            const auto sample = DrumSample::import (file, error);
+            return std::make_pair (sample, error);
+        });
+        ASSERT_TRUE (outcome.has_value()) << c.name << ": the import never returned";
+        EXPECT_EQ (outcome->first != nullptr, c.imports) << c.name;
+        EXPECT_EQ (outcome->second, c.imports ? juce::String() : unreadableMessage) << c.name;
+    }
+}
+
 TEST (DrumSampleImport, refusesFilesItCannotDecodeInsteadOfHangingOrPaddingWithSilence)
 {
     testAudio::Folder folder;
