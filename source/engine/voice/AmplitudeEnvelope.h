@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/AtMost.h"
+
 #include <cmath>
 
 // A hit's loudness over time: a linear rise over the attack time multiplied by an exponential
@@ -12,9 +14,7 @@ inline double attackLevel (double age, double attack) noexcept
     if (! (attack > 0.0))
         return 1.0;
 
-    // A comparison rather than std::fmin, which costs a library call per sample.
-    const double rise = age / attack;
-    return rise < 1.0 ? rise : 1.0;
+    return atMost (age / attack, 1.0);
 }
 
 /** The envelope at time t after the hit: the rise times a fall to 1/e per decay time. */

@@ -1,4 +1,5 @@
 #include "engine/RadirBlockVoice.h"
+#include "engine/dsp/AtMost.h"
 #include "engine/dsp/ConstantPowerPan.h"
 #include "engine/dsp/Crossfade.h"
 #include "engine/dsp/FastExp.h"
@@ -66,12 +67,6 @@ float originalTone (int voice, double phase, float noise, float& previousNoise, 
         default:
             return (float) (sine * sineOfCycles (phase * 1.417));
     }
-}
-
-/** x, or the ceiling where x is above it; a comparison, where std::fmin is a library call. */
-double atMost (double x, double ceiling) noexcept
-{
-    return x < ceiling ? x : ceiling;
 }
 
 double clampedCutoff (double cutoff, double ceiling) noexcept
