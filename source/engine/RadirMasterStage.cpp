@@ -44,16 +44,7 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
 
     float dl, dr;
     const bool steady = ! delayTimeFade.isFading() && delayTimeFade.time() == delayTaps.time;
-    if (steady && delayTaps.whole < delayFill)
-    {
-        // The common case, a steady time whose two taps both lie in what the lines hold: they
-        // are one position apart, and no distance needs checking.
-        const auto nearer = positionBack ((size_t) delayWrite, (size_t) length, (size_t) delayTaps.whole);
-        const auto farther = nearer == 0 ? (size_t) length - 1 : nearer - 1;
-        dl = delayLeft[nearer] * delayTaps.nearWeight + delayLeft[farther] * delayTaps.fraction;
-        dr = delayRight[nearer] * delayTaps.nearWeight + delayRight[farther] * delayTaps.fraction;
-    }
-    else if (steady && delayTaps.whole > delayFill)
+    if (steady && delayTaps.whole > delayFill)
     {
         // Neither tap reaches back to anything written since the lines were last empty.
         dl = dr = 0.0f;
@@ -125,7 +116,8 @@ void Radir::processMasterDelaySpan (float* left, float* right, int numSamples) n
         if (run == 0)
             continue;
 
-        // The same arithmetic as the steady read above, with what cannot change in the run hoisted.
+        // The per-sample read above at a steady time, with what cannot change in the run hoisted:
+        // both taps lie in what the lines hold, one position apart, so no distance needs checking.
         const float send = delaySend.getTargetValue(), feedback = delayFeedback.getTargetValue();
         const auto taps = delayTaps;
         float* const lineLeft = delayLeft.data();
