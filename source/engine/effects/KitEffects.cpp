@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Decibels.h"
 #include "engine/dsp/FastSine.h"
+#include "engine/dsp/LibraryTanh.h"
 #include "engine/dsp/SilenceFloor.h"
 
 #include <algorithm>
@@ -148,8 +149,8 @@ void KitEffects::processInFull (float& leftSample, float& rightSample) noexcept
     if (amount > 0.0f)
     {
         const float root = std::sqrt (k);
-        l += (std::tanh (k * l) / root - l) * amount;
-        r += (std::tanh (k * r) / root - r) * amount;
+        l += (libraryTanh (k * l) / root - l) * amount;
+        r += (libraryTanh (k * r) / root - r) * amount;
     }
 
     chain().processStereo (l, r);

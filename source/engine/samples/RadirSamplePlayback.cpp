@@ -153,8 +153,8 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
 
             if (c[vcDrive] > 1.000001)
             {
-                x = std::tanh ((float) c[vcDrive] * x);
-                y = std::tanh ((float) c[vcDrive] * y);
+                x = libraryTanh ((float) c[vcDrive] * x);
+                y = libraryTanh ((float) c[vcDrive] * y);
             }
 
             const auto a = (float) (gain * voice.velocity * c[vcLevel] * 0.4);

@@ -1,6 +1,7 @@
 #include "engine/voice/DrumModels.h"
 #include "engine/dsp/FastExp.h"
 #include "engine/dsp/FastSine.h"
+#include "engine/dsp/LibraryTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,7 @@ float model909 (DrumClass drum, const Terms& s) noexcept
     switch (drum)
     {
         case DrumClass::kick:
-            return std::tanh ((c + 1.1f) * s.fundamental) + 0.25f * s.click;
+            return libraryTanh ((c + 1.1f) * s.fundamental) + 0.25f * s.click;
         case DrumClass::snare:
             return 0.5f * s.click + 0.4f * (s.fundamental + 0.3f * s.partial (1.61)) + (0.3f + 0.3f * c) * s.highNoise;
         case DrumClass::clap:

@@ -2,6 +2,7 @@
 #include "engine/dsp/FastExp.h"
 #include "engine/dsp/FastSine.h"
 #include "engine/dsp/FastTanh.h"
+#include "engine/dsp/LibraryTanh.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,36 @@ static uint32_t bitsOf (float x)
     uint32_t bits;
     std::memcpy (&bits, &x, sizeof bits);
     return bits;
+}
+
+TEST (FastMath, libraryTanhHasTheLibrarysBitsForEveryKindOfInput)
+{
+    // Every 4099th bit pattern reaches each of the method's ranges in both signs many times over;
+    // the edges of those ranges are added exactly.
+    std::vector<uint32_t> patterns;
+    for (uint64_t bits = 0; bits < (1ull << 32); bits += 4099)
+        patterns.push_back ((uint32_t) bits);
+    for (uint32_t edge : { 0x24000000u, 0x33000000u, 0x3eb17218u, 0x3f000000u, 0x3f800000u, 0x3f851592u,
+                           0x4195b844u, 0x41b00000u, 0x7f800000u, 0x7fc00000u })
+        for (uint32_t sign : { 0u, 0x80000000u })
+            for (uint32_t nearby : { edge - 1, edge, edge + 1 })
+                patterns.push_back (sign | nearby);
+
+    const auto expectLibraryBits = [] (float x, float got)
+    {
+        const float expected = std::tanh (x);
+        if (std::isnan (expected))
+            EXPECT_TRUE (std::isnan (got)) << std::hexfloat << x;
+        else
+            EXPECT_EQ (bitsOf (got), bitsOf (expected)) << std::hexfloat << x;
+    };
+
+    for (std::size_t i = 0; i < patterns.size() && ! HasFailure(); ++i)
+    {
+        float x;
+        std::memcpy (&x, &patterns[i], sizeof x);
+        expectLibraryBits (x, libraryTanh (x));
+    }
 }
 
 TEST (FastMath, tanhOverASpanGivesEachSampleTheBitsOfTheSingleTanh)
