@@ -751,6 +751,9 @@ private:
     float synthesisedOutput (int voice, const BlockVoice& block, const double* controls) noexcept;
     /** One voice over samples in which no control acts, added into the mix. */
     void renderVoiceSpan (int voice, BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept;
+    /** renderVoiceSpan for a synthesised voice whose chain is not idle and spans stereo
+        (VoiceEffectChain::spansStereo): the voice first, then its chain over the samples. */
+    void renderStyledVoiceSpan (int voice, const BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept;
     /** The part of a span while a resting voice without a crusher ahead still sounds, its drive over
         the run at once; returns how many samples it rendered. */
     int renderSoundingRun (int voice, const BlockVoice& block, const double* controls, const VoiceMixGains& gains,

@@ -1,5 +1,6 @@
 #include "engine/effects/ExtendedDrumEffects.h"
 #include "engine/dsp/Crossfade.h"
+#include "engine/dsp/LibraryTanh.h"
 
 const std::array<EffectSpec, ExtendedDrumEffects::numSpecs> ExtendedDrumEffects::specs { {
     { "fxChorusStyle",    "Chorus style",     0.0f,    2.0f,     0.0f,    1.0f },
@@ -47,6 +48,7 @@ int ExtendedDrumEffects::styleOffset (int row) noexcept
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace
 {
@@ -73,9 +75,31 @@ std::size_t samplesFor (double seconds, double sampleRate) noexcept
     return (std::size_t) std::floor (seconds * sampleRate);
 }
 
-float limitTank (float x) noexcept
+/** tankSign rotated: line k's sign in the right output is that of line (k + 3) mod 8 in the left. */
+constexpr auto tankSignFromFourth = []
 {
-    return std::min (std::max (x, -8.0f), 8.0f);
+    std::array<float, ExtendedDrumEffects::numTankLines> signs {};
+    for (std::size_t k = 0; k < signs.size(); ++k)
+        signs[k] = tankSign[(k + 3) % signs.size()];
+    return signs;
+}();
+
+/** A tank line's feed is held to ±8. */
+constexpr float tankLimit = 8.0f;
+
+/** Eight floats worked as one: AVX registers in the wide build, pairs of SSE ones in the plain one. */
+using Lanes = float __attribute__ ((vector_size (32)));
+
+// Through references: a 256-bit vector passed by value would take a different calling
+// convention in the two builds.
+[[gnu::always_inline]] inline void load (const float* eight, Lanes& lanes) noexcept
+{
+    std::memcpy (&lanes, eight, sizeof lanes);
+}
+
+[[gnu::always_inline]] inline void store (const Lanes& lanes, float* eight) noexcept
+{
+    std::memcpy (eight, &lanes, sizeof lanes);
 }
 } // namespace
 
@@ -226,7 +250,8 @@ void ExtendedDrumEffects::fadeFromStart (float& left, float& right) noexcept
 }
 
 template <bool wideVectors>
-[[gnu::always_inline]] inline void ExtendedDrumEffects::chorusIn (float& left, float& right, const VoiceEffects::Values& base) noexcept
+[[gnu::always_inline]] inline void ExtendedDrumEffects::chorusSpan (float* left, float* right, int n,
+                                                                    const VoiceEffects::Values& base) noexcept
 {
     const float mix = base[VoiceEffects::chorusMix];
     if (! VoiceEffects::isMixing (mix))
@@ -235,50 +260,57 @@ template <bool wideVectors>
         return;
     }
 
+    // What holds for the whole span is worked out once, into locals that the loop keeps in registers.
     const int voices = currentChorusStyle == 1 ? 4 : 8;
     const double depthMs = base[VoiceEffects::chorusDepth] * (currentChorusStyle == 1 ? 2.5 : 5.5);
     const double centreMs = values[chorusCentre] * 1000.0 + 7.0;
     const double samplesPerMs = sampleRate / 1000.0;
     const float feedback = values[chorusFeedback] * 0.65f;
-    const float input[2] = { left, right };
     const float share = 1.0f / (float) voices;
+    const float width = values[chorusWidth];
+    const float toneCoefficient = chorusToneCoefficient;
+    const double step = base[VoiceEffects::chorusRate] / sampleRate;
 
-    const auto& wobble = chorusSines.at (chorusPhase, chorusStep);
-
-    float wet[2];
-    for (int ch = 0; ch < 2; ++ch)
+    for (int i = 0; i < n; ++i)
     {
-        auto& line = chorusLines[ch];
-        const auto* voiceWobble = wobble.data() + 16 * ch;
-        std::array<double, 8> at;
-        for (size_t u = 0; u < 8; ++u)
-            at[u] = ((voiceWobble[u] + 0.23 * voiceWobble[u + 8]) * depthMs + chorusVoiceSpacingMs[u] + centreMs) * samplesPerMs;
+        const float input[2] = { left[i], right[i] };
+        const auto& wobble = chorusSines.at (chorusPhase, chorusStep);
 
-        std::array<float, 8> voiceTaps;
+        float wet[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& line = chorusLines[ch];
+            const auto* voiceWobble = wobble.data() + 16 * ch;
+            std::array<double, 8> at;
+            for (size_t u = 0; u < 8; ++u)
+                at[u] = ((voiceWobble[u] + 0.23 * voiceWobble[u + 8]) * depthMs + chorusVoiceSpacingMs[u] + centreMs) * samplesPerMs;
+
+            std::array<float, 8> voiceTaps;
 #if ZURE_WIDE_VECTORS
-        if constexpr (wideVectors)
-            line.eightTapsWide (at, voiceTaps, longest (line));
-        else
+            if constexpr (wideVectors)
+                line.eightTapsWide (at, voiceTaps, longest (line));
+            else
 #endif
-            line.taps (at, voiceTaps, longest (line));
-        float sum = 0.0f;
-        for (int u = 0; u < voices; ++u)
-            sum += voiceTaps[(size_t) u] * share;
+                line.taps (at, voiceTaps, longest (line));
+            float sum = 0.0f;
+            for (int u = 0; u < voices; ++u)
+                sum += voiceTaps[(size_t) u] * share;
 
-        wet[ch] = lowPass (chorusToneState[ch], sum, chorusToneCoefficient);
-        line.push (input[ch] + std::tanh (chorusFeedbackState[ch]) * feedback);
-        chorusFeedbackState[ch] = wet[ch];
+            wet[ch] = lowPass (chorusToneState[ch], sum, toneCoefficient);
+            line.push (input[ch] + libraryTanh (chorusFeedbackState[ch]) * feedback);
+            chorusFeedbackState[ch] = wet[ch];
+        }
+
+        const float mid = (wet[0] + wet[1]) * 0.5f;
+        const float side = (wet[0] - wet[1]) * 0.5f * width;
+        left[i] = input[0] + (mid + side - 0.5f * input[0]) * mix;
+        right[i] = input[1] + (mid - side - 0.5f * input[1]) * mix;
+        chorusStep = step;
+        chorusPhase += chorusStep;
     }
-
-    const float mid = (wet[0] + wet[1]) * 0.5f;
-    const float side = (wet[0] - wet[1]) * 0.5f * values[chorusWidth];
-    left = input[0] + (mid + side - 0.5f * input[0]) * mix;
-    right = input[1] + (mid - side - 0.5f * input[1]) * mix;
-    chorusStep = base[VoiceEffects::chorusRate] / sampleRate;
-    chorusPhase += chorusStep;
 }
 
-void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::Values& base) noexcept
+void ExtendedDrumEffects::delay (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept
 {
     const float mix = base[VoiceEffects::delayMix];
     if (! VoiceEffects::isMixing (mix))
@@ -287,58 +319,66 @@ void ExtendedDrumEffects::delay (float& left, float& right, const VoiceEffects::
         return;
     }
 
-    const float input[2] = { left, right };
-    followPeak (echoEnvelope, std::max (std::abs (left), std::abs (right)), attack, release);
-
-    echoFade.follow ((double) base[VoiceEffects::delayTime] * sampleRate);
+    const double time = (double) base[VoiceEffects::delayTime] * sampleRate;
     const double motion = 0.0015 * values[delayMotion];
-    const auto& wobbles = echoSines.at (echoPhase, 0.23 / sampleRate);
-    double stretch[2];
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        const double scale = (ch == 1 && currentDelayStyle == 1) ? 0.75 : 1.0;
-        stretch[ch] = scale * (1.0 + motion * wobbles[(size_t) ch]);
-    }
-    const auto tapsAt = [&] (double at)
-    {
-        std::array<float, 2> taps;
-        echoLines.taps ({ at * stretch[0], at * stretch[1] }, taps, longest (echoLines));
-        return taps;
-    };
-    const auto taken = tapsAt (echoFade.time());
-    const auto leaving = echoFade.isFading() ? tapsAt (echoFade.leftTime()) : taken;
+    const double phaseStep = 0.23 / sampleRate;
+    const double secondScale = currentDelayStyle == 1 ? 0.75 : 1.0;
+    const bool diffuses = currentDelayStyle == 2;
+    const float diffusion = values[delayDiffuse];
+    const float toneCoefficient = echoToneCoefficient, lowCutCoefficient = echoLowCutCoefficient;
+    const float duckScale = values[delayDuck] * 12.0f;
+    const float feedback = base[VoiceEffects::delayFeedback];
+    const int fedBack = isOn (values[delayPingPong]) ? 1 : 0; // which channel's echo returns into the left line
+    const double longestRead = longest (echoLines);
 
-    float echo[2];
-    for (int ch = 0; ch < 2; ++ch)
+    for (int i = 0; i < n; ++i)
     {
-        float tap = echoFade.blend (taken[(size_t) ch], leaving[(size_t) ch]);
+        const float input[2] = { left[i], right[i] };
+        followPeak (echoEnvelope, std::max (std::abs (input[0]), std::abs (input[1])), attack, release);
 
-        if (currentDelayStyle == 2)
+        echoFade.follow (time);
+        const auto& wobbles = echoSines.at (echoPhase, phaseStep);
+        const double stretch[2] = { 1.0 * (1.0 + motion * wobbles[0]), secondScale * (1.0 + motion * wobbles[1]) };
+        const auto tapsAt = [&] (double at)
         {
-            float diffused = tap;
-            for (auto& diffuser : echoDiffusers[ch])
-                diffused = diffuser.process (diffused, diffuserGain);
-            tap += (diffused - tap) * values[delayDiffuse];
+            std::array<float, 2> taps;
+            echoLines.taps ({ at * stretch[0], at * stretch[1] }, taps, longestRead);
+            return taps;
+        };
+        const auto taken = tapsAt (echoFade.time());
+        const auto leaving = echoFade.isFading() ? tapsAt (echoFade.leftTime()) : taken;
+
+        float echo[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float tap = echoFade.blend (taken[(size_t) ch], leaving[(size_t) ch]);
+
+            if (diffuses)
+            {
+                float diffused = tap;
+                for (auto& diffuser : echoDiffusers[ch])
+                    diffused = diffuser.process (diffused, diffuserGain);
+                tap += (diffused - tap) * diffusion;
+            }
+
+            lowPass (echoTone[ch], tap, toneCoefficient);
+            lowPass (echoLowCutState[ch], echoTone[ch], lowCutCoefficient);
+            echo[ch] = echoTone[ch] - echoLowCutState[ch];
         }
 
-        lowPass (echoTone[ch], tap, echoToneCoefficient);
-        lowPass (echoLowCutState[ch], echoTone[ch], echoLowCutCoefficient);
-        echo[ch] = echoTone[ch] - echoLowCutState[ch];
+        const float duck = 1.0f / (duckScale * echoEnvelope + 1.0f);
+        echoLines.push ({ input[0] + libraryTanh (echo[fedBack]) * feedback,
+                          input[1] + libraryTanh (echo[1 - fedBack]) * feedback });
+
+        left[i] = input[0] + mix * duck * echo[0];
+        right[i] = input[1] + mix * duck * echo[1];
+        echoPhase += phaseStep;
     }
-
-    const float duck = 1.0f / (values[delayDuck] * 12.0f * echoEnvelope + 1.0f);
-    const float feedback = base[VoiceEffects::delayFeedback];
-    const bool crossed = isOn (values[delayPingPong]);
-    echoLines.push ({ input[0] + std::tanh (echo[crossed ? 1 : 0]) * feedback,
-                      input[1] + std::tanh (echo[crossed ? 0 : 1]) * feedback });
-
-    left = input[0] + mix * duck * echo[0];
-    right = input[1] + mix * duck * echo[1];
-    echoPhase += 0.23 / sampleRate;
 }
 
 template <bool wideVectors>
-[[gnu::always_inline]] inline void ExtendedDrumEffects::reverbIn (float& left, float& right, const VoiceEffects::Values& base) noexcept
+[[gnu::always_inline]] inline void ExtendedDrumEffects::reverbSpan (float* left, float* right, int n,
+                                                                    const VoiceEffects::Values& base) noexcept
 {
     const float mix = base[VoiceEffects::reverbMix];
     if (! VoiceEffects::isMixing (mix))
@@ -347,113 +387,132 @@ template <bool wideVectors>
         return;
     }
 
-    const float preDelaySeconds = preDelay.getNextValue();
-    const float decaySeconds = decay.getNextValue();
-    const float roomSize = room.getNextValue();
-    const float frozen = freeze.getNextValue();
-
-    const float input[2] = { left, right };
-    std::array<float, 2> x, delayed;
-    for (size_t ch = 0; ch < 2; ++ch)
-        x[ch] = input[ch] - lowPass (reverbInputLowCut[ch], input[ch], reverbLowCutCoefficient);
-    const double preDelaySamples = (double) preDelaySeconds * sampleRate;
-    if (preDelaySamples < 1.0)
-        delayed = x;
-    else
-        preDelayLines.taps ({ preDelaySamples, preDelaySamples }, delayed, longest (preDelayLines));
-    preDelayLines.push (x);
-
-    float diffused[2];
-    for (size_t ch = 0; ch < 2; ++ch)
-    {
-        float y = delayed[ch];
-        for (auto& diffuser : reverbDiffusers[ch])
-            y = diffuser.process (y, diffuserGain);
-        diffused[ch] = y;
-    }
-
-    if (decayCountdown-- <= 0)
-    {
-        decayCountdown = 15;
-        updateTankGains (roomSize, decaySeconds);
-    }
-
-    const double size = roomSize * (currentReverbStyle == 1 ? 1.5 : 2.5) + 0.55;
+    const float lowCutCoefficient = reverbLowCutCoefficient, damping = dampingCoefficient;
+    const double sizeScale = currentReverbStyle == 1 ? 1.5 : 2.5;
     const double movementMs = values[reverbMotion] * (currentReverbStyle == 1 ? 0.18 : 0.75);
     const double samplesPerMs = sampleRate / 1000.0;
-    const float open = 1.0f - frozen;
+    const double phaseStep = 0.11 / sampleRate;
+    const double longestPreDelay = longest (preDelayLines);
+    const float duckAmount = values[reverbDuck], width = values[reverbWidth];
 
-    const auto& movement = tankSines.at (reverbPhase, 0.11 / sampleRate);
-
-    std::array<double, numTankLines> at;
-    for (size_t k = 0; k < numTankLines; ++k)
-        at[k] = (tankMs[k] * size + movement[k] * movementMs) * samplesPerMs;
-    std::array<float, numTankLines> taps;
-#if ZURE_WIDE_VECTORS
-    if constexpr (wideVectors)
-        tank.tapsWide (at, taps, longestTankRead);
-    else
-#endif
-        tank.taps (at, taps, longestTankRead);
-
-    float y[numTankLines];
-    for (size_t k = 0; k < numTankLines; ++k)
+    for (int i = 0; i < n; ++i)
     {
-        lowPass (tankDamping[k], taps[k], dampingCoefficient);
-        lowPass (tankLowCut[k], tankDamping[k], reverbLowCutCoefficient);
-        y[k] = (tankDamping[k] - tankLowCut[k]) * open + frozen * taps[k];
-    }
-    float sum = 0.0f;
-    for (float line : y)
-        sum += line;
+        const float preDelaySeconds = preDelay.getNextValue();
+        const float decaySeconds = decay.getNextValue();
+        const float roomSize = room.getNextValue();
+        const float frozen = freeze.getNextValue();
 
-    std::array<float, numTankLines> feedIn;
-    for (size_t k = 0; k < numTankLines; ++k)
-    {
-        const float loopGain = tankGain[k] * open + 0.99998f * frozen;
-        const float feed = 0.18f * open * (diffused[0] + tankSign[k] * diffused[1]);
-        feedIn[k] = limitTank (loopGain * (y[k] - 0.25f * sum) + feed);
-    }
-    tank.push (feedIn);
+        const float input[2] = { left[i], right[i] };
+        std::array<float, 2> x, delayed;
+        for (size_t ch = 0; ch < 2; ++ch)
+            x[ch] = input[ch] - lowPass (reverbInputLowCut[ch], input[ch], lowCutCoefficient);
+        const double preDelaySamples = (double) preDelaySeconds * sampleRate;
+        if (preDelaySamples < 1.0)
+            delayed = x;
+        else
+            preDelayLines.taps ({ preDelaySamples, preDelaySamples }, delayed, longestPreDelay);
+        preDelayLines.push (x);
 
-    float tapLeft = 0.0f, tapRight = 0.0f;
-    for (size_t k = 0; k < numTankLines; ++k)
-    {
-        tapLeft += tankSign[k] * y[k];
-        tapRight += tankSign[(k + 3) % numTankLines] * y[k];
-    }
-    tapLeft *= 0.42f;
-    tapRight *= 0.42f;
+        float diffused[2];
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            float y = delayed[ch];
+            for (auto& diffuser : reverbDiffusers[ch])
+                y = diffuser.process (y, diffuserGain);
+            diffused[ch] = y;
+        }
 
-    followPeak (reverbEnvelope, std::max (std::abs (input[0]), std::abs (input[1])), attack, release);
-    const float gain = mix / (reverbEnvelope * values[reverbDuck] * 12.0f + 1.0f);
-    const float mid = (tapLeft + tapRight) * 0.5f;
-    const float side = (tapLeft - tapRight) * 0.5f * values[reverbWidth];
-    left = input[0] + (mid + side) * gain;
-    right = input[1] + (mid - side) * gain;
-    reverbPhase += 0.11 / sampleRate;
+        if (decayCountdown-- <= 0)
+        {
+            decayCountdown = 15;
+            updateTankGains (roomSize, decaySeconds);
+        }
+
+        const double size = roomSize * sizeScale + 0.55;
+        const float open = 1.0f - frozen;
+
+        const auto& movement = tankSines.at (reverbPhase, phaseStep);
+
+        std::array<double, numTankLines> at;
+        for (size_t k = 0; k < numTankLines; ++k)
+            at[k] = (tankMs[k] * size + movement[k] * movementMs) * samplesPerMs;
+        std::array<float, numTankLines> taps;
+    #if ZURE_WIDE_VECTORS
+        if constexpr (wideVectors)
+            tank.tapsWide (at, taps, longestTankRead);
+        else
+    #endif
+            tank.taps (at, taps, longestTankRead);
+
+        // The eight lines side by side: each lane does what the line's own scalar steps would; the
+        // sums over the lines stay in line order.
+        Lanes tapped, damped, lowCut, gains, signs, signsFromFourth;
+        load (taps.data(), tapped);
+        load (tankDamping, damped);
+        load (tankLowCut, lowCut);
+        load (tankGain, gains);
+        load (tankSign.data(), signs);
+        load (tankSignFromFourth.data(), signsFromFourth);
+
+        damped += (tapped - damped) * damping;
+        lowCut += (damped - lowCut) * lowCutCoefficient;
+        store (damped, tankDamping);
+        store (lowCut, tankLowCut);
+        const Lanes y = (damped - lowCut) * open + frozen * tapped;
+
+        float sum = 0.0f;
+        for (int k = 0; k < numTankLines; ++k)
+            sum += y[k];
+
+        const Lanes loopGain = gains * open + 0.99998f * frozen;
+        const Lanes feed = 0.18f * open * (diffused[0] + signs * diffused[1]);
+        Lanes feedIn = loopGain * (y - 0.25f * sum) + feed;
+        feedIn = feedIn < -tankLimit ? -tankLimit : feedIn; // held to ±8 lane by lane, as std::max and std::min would
+        feedIn = tankLimit < feedIn ? tankLimit : feedIn;
+        std::array<float, numTankLines> fed;
+        store (feedIn, fed.data());
+        tank.push (fed);
+
+        const Lanes toLeft = signs * y, toRight = signsFromFourth * y;
+        float tapLeft = 0.0f, tapRight = 0.0f;
+        for (int k = 0; k < numTankLines; ++k)
+        {
+            tapLeft += toLeft[k];
+            tapRight += toRight[k];
+        }
+        tapLeft *= 0.42f;
+        tapRight *= 0.42f;
+
+        followPeak (reverbEnvelope, std::max (std::abs (input[0]), std::abs (input[1])), attack, release);
+        const float gain = mix / (reverbEnvelope * duckAmount * 12.0f + 1.0f);
+        const float mid = (tapLeft + tapRight) * 0.5f;
+        const float side = (tapLeft - tapRight) * 0.5f * width;
+        left[i] = input[0] + (mid + side) * gain;
+        right[i] = input[1] + (mid - side) * gain;
+        reverbPhase += phaseStep;
+    }
 }
 
-void ExtendedDrumEffects::chorusPlain (float& left, float& right, const VoiceEffects::Values& base) noexcept
+void ExtendedDrumEffects::chorusPlain (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept
 {
-    chorusIn<false> (left, right, base);
+    chorusSpan<false> (left, right, n, base);
 }
 
-void ExtendedDrumEffects::reverbPlain (float& left, float& right, const VoiceEffects::Values& base) noexcept
+void ExtendedDrumEffects::reverbPlain (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept
 {
-    reverbIn<false> (left, right, base);
+    reverbSpan<false> (left, right, n, base);
 }
 
 #if ZURE_WIDE_VECTORS
 // The same stages built for 256-bit vectors; what they inline is built that way too.
-void ExtendedDrumEffects::chorusWide (float& left, float& right, const VoiceEffects::Values& base) noexcept
+void ExtendedDrumEffects::chorusWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept
 {
-    chorusIn<true> (left, right, base);
+    chorusSpan<true> (left, right, n, base);
 }
 
-void ExtendedDrumEffects::reverbWide (float& left, float& right, const VoiceEffects::Values& base) noexcept
+void ExtendedDrumEffects::reverbWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept
 {
-    reverbIn<true> (left, right, base);
+    reverbSpan<true> (left, right, n, base);
 }
 #endif
 
@@ -468,7 +527,7 @@ void ExtendedDrumEffects::updateTankGains (float roomSize, float decaySeconds) n
 
     const double size = roomSize * (currentReverbStyle == 1 ? 1.5 : 2.5) + 0.55;
     for (int k = 0; k < numTankLines; ++k)
-        tankGain[k] = (float) std::pow (0.001, tankMs[k] * size / 1000.0 / decaySeconds);
+        tankGain[k] = (float) std::pow (0.001, tankMs[(size_t) k] * size / 1000.0 / decaySeconds);
 }
 
 void ExtendedDrumEffects::clearChorusState() noexcept

@@ -73,14 +73,15 @@ public:
         }
     }
 
-    /** One styled stage in place, with the left chain's current base values. */
-    void processStage (int stage, float& left, float& right, const VoiceEffects::Values& base) noexcept
+    /** One styled stage over n samples in place, with the left chain's base values, which must
+        hold for all of them. */
+    void processStageSpan (int stage, float* left, float* right, int n, const VoiceEffects::Values& base) noexcept
     {
         switch (stage)
         {
-            case VoiceEffects::chorusStage: wide ? chorusWide (left, right, base) : chorusPlain (left, right, base); break;
-            case VoiceEffects::delayStage:  delay (left, right, base); break;
-            case VoiceEffects::reverbStage: wide ? reverbWide (left, right, base) : reverbPlain (left, right, base); break;
+            case VoiceEffects::chorusStage: wide ? chorusWide (left, right, n, base) : chorusPlain (left, right, n, base); break;
+            case VoiceEffects::delayStage:  delay (left, right, n, base); break;
+            case VoiceEffects::reverbStage: wide ? reverbWide (left, right, n, base) : reverbPlain (left, right, n, base); break;
             default:                        break;
         }
     }
@@ -96,6 +97,12 @@ public:
 
     /** Empties every line, filter, follower, phase and crossfade; values, styles and ramps stay. */
     void clear() noexcept;
+
+    /** A style is chosen for some stage; only configure changes this. */
+    bool hasStyle() const noexcept
+    {
+        return currentChorusStyle != 0 || currentDelayStyle != 0 || currentReverbStyle != 0;
+    }
 
     /** True while a style is chosen or a style crossfade runs: the voice must then run in stereo. */
     bool isActive() const noexcept
@@ -120,21 +127,22 @@ public:
 private:
     void applyPendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept;
     void fadeFromStart (float& left, float& right) noexcept;
-    void delay (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void delay (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
 
-    /** Each stage's one body, built plain and (where the processor allows) for wide vectors. */
+    /** Each stage's one body, over a span of samples with the same base values, built plain and
+        (where the processor allows) for wide vectors. */
     template <bool wideVectors>
-    void chorusIn (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void chorusSpan (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
     template <bool wideVectors>
-    void reverbIn (float& left, float& right, const VoiceEffects::Values& base) noexcept;
-    void chorusPlain (float& left, float& right, const VoiceEffects::Values& base) noexcept;
-    void reverbPlain (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    void reverbSpan (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
+    void chorusPlain (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
+    void reverbPlain (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
 #if ZURE_WIDE_VECTORS
-    [[gnu::target ("avx2")]] void chorusWide (float& left, float& right, const VoiceEffects::Values& base) noexcept;
-    [[gnu::target ("avx2")]] void reverbWide (float& left, float& right, const VoiceEffects::Values& base) noexcept;
+    [[gnu::target ("avx2")]] void chorusWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
+    [[gnu::target ("avx2")]] void reverbWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
 #else
-    void chorusWide (float& left, float& right, const VoiceEffects::Values& base) noexcept { chorusPlain (left, right, base); }
-    void reverbWide (float& left, float& right, const VoiceEffects::Values& base) noexcept { reverbPlain (left, right, base); }
+    void chorusWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept { chorusPlain (left, right, n, base); }
+    void reverbWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept { reverbPlain (left, right, n, base); }
 #endif
 
     void clearChorusState() noexcept;

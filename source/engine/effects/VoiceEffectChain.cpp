@@ -43,7 +43,7 @@ void VoiceEffectChain::processStereo (float& l, float& r) noexcept
     {
         if (styles.replaces (stage))
         {
-            styles.processStage (stage, l, r, leftValues);
+            styles.processStageSpan (stage, &l, &r, 1, leftValues);
         }
         else
         {
@@ -55,4 +55,33 @@ void VoiceEffectChain::processStereo (float& l, float& r) noexcept
     l = VoiceEffects::limit (l);
     r = VoiceEffects::limit (r);
     styles.fadeStyleChange (l, r);
+}
+
+void VoiceEffectChain::processStereoSpan (float* l, float* r, int n) noexcept
+{
+    // A stage's state is its own, so running each over all samples before the next does what
+    // sample after sample through every stage does.
+    styles.takePendingResets (left, right);
+    const auto& leftValues = left.nextValues();
+    const auto& rightValues = right.nextValues();
+
+    for (int stage = 0; stage < VoiceEffects::numStages; ++stage)
+    {
+        if (styles.replaces (stage))
+        {
+            styles.processStageSpan (stage, l, r, n, leftValues);
+        }
+        else
+        {
+            left.processStageSpan (l, n, stage, leftValues);
+            right.processStageSpan (r, n, stage, rightValues);
+        }
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        l[i] = VoiceEffects::limit (l[i]);
+        r[i] = VoiceEffects::limit (r[i]);
+        styles.fadeStyleChange (l[i], r[i]);
+    }
 }

@@ -37,6 +37,13 @@ struct VoiceEffectChain
     /** One stereo sample in place, each stage in its base or its styled unit. */
     void processStereo (float& leftSample, float& rightSample) noexcept;
 
+    /** processStereo over n samples, stage after stage, for a chain where spansStereo holds. */
+    void processStereoSpan (float* leftSamples, float* rightSamples, int n) noexcept;
+
+    /** A style is chosen and no value ramps: until the next configure every sample takes the
+        same stages with the same values, so that each stage may run over many samples at once. */
+    bool spansStereo() const noexcept { return styles.hasStyle() && ! left.isRamping() && ! right.isRamping(); }
+
     /** Both channels idle with their followers at rest and no style running: nothing is held that
         settings could act on until sound comes in again. */
     bool isAsleep() const noexcept { return left.isAsleep() && right.isAsleep() && ! styles.isActive(); }

@@ -140,6 +140,21 @@ float VoiceEffects::processStages (float x) noexcept
     return limit (x);
 }
 
+void VoiceEffects::processStageSpan (float* x, int n, int stage, const Values& v) noexcept
+{
+    // The stage is chosen once, and its body inlined into the loop.
+    switch (stage)
+    {
+        case crushStage:      for (int i = 0; i < n; ++i) x[i] = crush (x[i], v); break;
+        case chorusStage:     for (int i = 0; i < n; ++i) x[i] = chorus (x[i], v); break;
+        case phaserStage:     for (int i = 0; i < n; ++i) x[i] = phaser (x[i], v); break;
+        case delayStage:      for (int i = 0; i < n; ++i) x[i] = delay (x[i], v); break;
+        case reverbStage:     for (int i = 0; i < n; ++i) x[i] = reverb (x[i], v); break;
+        case compressorStage: for (int i = 0; i < n; ++i) x[i] = compressor (x[i], v); break;
+        default:              break;
+    }
+}
+
 float VoiceEffects::crush (float x, const Values& v) noexcept
 {
     if (! isMixing (v[crushMix]))

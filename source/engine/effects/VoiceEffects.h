@@ -80,6 +80,9 @@ public:
         }
     }
 
+    /** processStage over n samples in place, with values that hold for all of them. */
+    void processStageSpan (float* x, int n, int stage, const Values& v) noexcept;
+
     /** Advances every ramp by one sample and returns the values for this sample. Once the
         ramps have landed the values stay put, so a resting chain copies nothing. */
     const Values& nextValues() noexcept
@@ -98,6 +101,9 @@ public:
     void clearReverb() noexcept;
 
     bool isIdle() const noexcept { return idle; }
+
+    /** Some value is still on its way to the block's target: nextValues moves with each sample. */
+    bool isRamping() const noexcept { return rampSamplesLeft > 0; }
 
     /** Idle, and the level follower has settled at zero: silence in leaves nothing to do. */
     bool isAsleep() const noexcept { return idle && envelope == 0.0f; }

@@ -225,6 +225,11 @@ void Radir::renderVoiceSpan (int v, BlockVoice& block, float* mixLeft, float* mi
 
     if (block.sampleMode || modulation[(size_t) v].active || ! block.effectsAtRest)
     {
+        if (! block.sampleMode && ! voiceEffectsIdle (v, false) && voiceChain (v).spansStereo())
+        {
+            renderStyledVoiceSpan (v, block, mixLeft, mixRight, numSamples);
+            return;
+        }
         for (int i = 0; i < numSamples; ++i)
             renderVoice (v, block, mixLeft[i], mixRight[i]);
         return;
@@ -298,6 +303,42 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
     else
         processVoiceEffects (v, l, r);
     mixVoiceOutput (c, l, r, left, right);
+}
+
+void Radir::renderStyledVoiceSpan (int v, const BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    // As renderVoice, with the chain run over the span once the voice has made it: synthesis
+    // reads nothing that the chain writes. A chain that is not idle keeps the voice from ever
+    // counting as silent, so no sample skips it.
+    auto& mod = modulation[(size_t) v];
+    auto& controls = voiceControls[v];
+    constexpr int chunk = 256;
+    float left[chunk], right[chunk];
+    VoiceMixGains gains[chunk];
+
+    for (int from = 0; from < numSamples; from += chunk)
+    {
+        const int n = std::min (chunk, numSamples - from);
+        for (int i = 0; i < n; ++i)
+        {
+            VoiceModulation::Sums m {};
+            const double* c = controls.next();
+            double modulated[numVoiceControls];
+            if (mod.active)
+            {
+                mod.advance (m);
+                std::copy (c, c + numVoiceControls, modulated);
+                modulate (modulated, m, sampleRate);
+                c = modulated;
+            }
+            left[i] = right[i] = synthesisedOutput (v, block, c);
+            gains[i] = VoiceMixGains::of (c);
+        }
+
+        voiceChain (v).processStereoSpan (left, right, n);
+        for (int i = 0; i < n; ++i)
+            gains[i].add (left[i], right[i], mixLeft[from + i], mixRight[from + i]);
+    }
 }
 
 bool Radir::voiceIsSilent (int v, const BlockVoice& block) const noexcept
