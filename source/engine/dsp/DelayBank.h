@@ -40,7 +40,7 @@ public:
     void taps (const std::array<double, lines>& delays, std::array<float, lines>& out, double longest) const noexcept
     {
         const DelaySplit<lines> split (delays, longest);
-        if (filled < length)
+        if (reachesBeyondFill (split.farthest))
         {
             for (std::size_t k = 0; k < lines; ++k)
             {
@@ -76,13 +76,12 @@ public:
                                                                     double longest) const noexcept
     {
         static_assert (lines == 8, "one 256-bit vector holds a step of eight lines");
-        if (filled < length)
+        const WideDelaySplit split (delays.data(), longest, (int) writePosition, (int) length);
+        if (reachesBeyondFill (split.farthest))
         {
             taps (delays, out, longest);
             return;
         }
-
-        const WideDelaySplit split (delays.data(), longest, (int) writePosition, (int) length);
         const __m256i index = _mm256_add_epi32 (_mm256_slli_epi32 (split.positions, 3), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
         _mm256_storeu_ps (out.data(), split.interpolate (buffer.data() + lines, buffer.data(), index));
     }
@@ -106,6 +105,9 @@ public:
 
 private:
     static constexpr std::size_t prefetchDistance = 32;
+
+    /** As DelayLine's: a read this far back, or its neighbour, lies beyond what was written. */
+    bool reachesBeyondFill (int whole) const noexcept { return (std::size_t) whole >= filled; }
 
     /** Line k's sample written `distance` steps ago (1 = the latest), or silence beyond the fill. */
     float back (std::size_t distance, std::size_t k) const noexcept

@@ -52,19 +52,20 @@ public:
         return interpolated (positionBack (writePosition, length, whole), fraction);
     }
 
-    /** tap() at several delays at once, each result as tap() gives it; on a filled line no read
-        needs the fill check. The delays must be finite, and longest and the length below 2^31. */
+    /** tap() at several delays at once, each result as tap() gives it; once the line is filled as
+        far as the farthest read, no read needs the fill check. The delays must be finite, and
+        longest and the length below 2^31. */
     template <std::size_t count>
     void taps (const std::array<double, count>& delays, std::array<float, count>& out, double longest) const noexcept
     {
-        if (filled < length)
+        const DelaySplit<count> split (delays, longest);
+        if (reachesBeyondFill (split.farthest))
         {
             for (std::size_t i = 0; i < count; ++i)
                 out[i] = tap (delays[i], longest);
             return;
         }
 
-        const DelaySplit<count> split (delays, longest);
         int positions[count];
         split.positionsBack ((int) writePosition, (int) length, positions);
         for (std::size_t i = 0; i < count; ++i)
@@ -77,13 +78,12 @@ public:
                                                                          std::array<float, 8>& out,
                                                                          double longest) const noexcept
     {
-        if (filled < length)
+        const WideDelaySplit split (delays.data(), longest, (int) writePosition, (int) length);
+        if (reachesBeyondFill (split.farthest))
         {
             taps (delays, out, longest);
             return;
         }
-
-        const WideDelaySplit split (delays.data(), longest, (int) writePosition, (int) length);
         _mm256_storeu_ps (out.data(), split.interpolate (buffer.data() + 1, buffer.data(), split.positions));
     }
 #endif
@@ -102,6 +102,11 @@ public:
 
 private:
     static constexpr std::size_t prefetchDistance = 32;
+
+    /** A read `whole` samples back interpolates towards the one before it; both lie within what
+        was written since the line was emptied unless this holds. Before the line wraps, the write
+        position equals the fill, so a read within it needs no wrap either. */
+    bool reachesBeyondFill (int whole) const noexcept { return (std::size_t) whole >= filled; }
 
     /** Between the sample at `position` and the one written just before it. Position p is kept
         at buffer[p + 1] and buffer[0] repeats the last position, so the earlier neighbour is

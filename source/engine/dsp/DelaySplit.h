@@ -18,6 +18,7 @@ struct DelaySplit
 {
     int wholes[count];
     float fractions[count];
+    int farthest = 0; // the largest whole: a read needs that many samples and one more written
 
     DelaySplit (const std::array<double, count>& delays, double longest) noexcept
     {
@@ -42,6 +43,8 @@ struct DelaySplit
             wholes[i] = static_cast<int> (held);
             fractions[i] = static_cast<float> (held - static_cast<double> (wholes[i]));
         }
+        for (int whole : wholes)
+            farthest = std::max (farthest, whole);
     }
 
     /** The positions of a circular line of `length` that lie each whole number of writes before
@@ -63,6 +66,7 @@ struct WideDelaySplit
 {
     __m256i positions;
     __m256 fractions;
+    int farthest; // as DelaySplit::farthest
 
     [[gnu::target ("avx2")]] inline WideDelaySplit (const double* delays, double longest,
                                                                      int writePosition, int length) noexcept
@@ -73,6 +77,10 @@ struct WideDelaySplit
         const __m128i wholeLow = _mm256_cvttpd_epi32 (low), wholeHigh = _mm256_cvttpd_epi32 (high);
         fractions = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_sub_pd (high, _mm256_cvtepi32_pd (wholeHigh))),
                                      _mm256_cvtpd_ps (_mm256_sub_pd (low, _mm256_cvtepi32_pd (wholeLow))));
+
+        __m128i wholeMost = _mm_max_epi32 (wholeLow, wholeHigh);
+        wholeMost = _mm_max_epi32 (wholeMost, _mm_shuffle_epi32 (wholeMost, 0x4e));
+        farthest = _mm_cvtsi128_si32 (_mm_max_epi32 (wholeMost, _mm_shuffle_epi32 (wholeMost, 0xb1)));
 
         // A position before the start wraps: the sign of the difference masks in the length.
         const __m256i back = _mm256_sub_epi32 (_mm256_set1_epi32 (writePosition), _mm256_set_m128i (wholeHigh, wholeLow));
