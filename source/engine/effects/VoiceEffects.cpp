@@ -142,36 +142,47 @@ float VoiceEffects::processStages (float x) noexcept
 
 void VoiceEffects::processStageSpan (float* x, int n, int stage, const Values& v) noexcept
 {
-    // The stage is chosen once, and its body inlined into the loop.
+    // The stage is chosen once; the heavier ones work out what holds for the span before their loop.
     switch (stage)
     {
-        case crushStage:      for (int i = 0; i < n; ++i) x[i] = crush (x[i], v); break;
+        case crushStage:      crushSpan (x, n, v); break;
         case chorusStage:     for (int i = 0; i < n; ++i) x[i] = chorus (x[i], v); break;
-        case phaserStage:     for (int i = 0; i < n; ++i) x[i] = phaser (x[i], v); break;
+        case phaserStage:     phaserSpan (x, n, v); break;
         case delayStage:      for (int i = 0; i < n; ++i) x[i] = delay (x[i], v); break;
         case reverbStage:     for (int i = 0; i < n; ++i) x[i] = reverb (x[i], v); break;
-        case compressorStage: for (int i = 0; i < n; ++i) x[i] = compressor (x[i], v); break;
+        case compressorStage: compressorSpan (x, n, v); break;
         default:              break;
     }
 }
 
 float VoiceEffects::crush (float x, const Values& v) noexcept
 {
-    if (! isMixing (v[crushMix]))
-        return x;
+    crushSpan (&x, 1, v);
+    return x;
+}
 
-    crushPhase += std::min (sampleRate, (double) v[crushRate]) / sampleRate;
-    if (crushPhase >= 1.0)
+void VoiceEffects::crushSpan (float* x, int n, const Values& v) noexcept
+{
+    const float mix = v[crushMix];
+    if (! isMixing (mix))
+        return;
+
+    const double advance = std::min (sampleRate, (double) v[crushRate]) / sampleRate;
+    for (int i = 0; i < n; ++i)
     {
-        crushPhase -= std::floor (crushPhase);
-        if (v[crushBits] != crushBitsNow)
+        crushPhase += advance;
+        if (crushPhase >= 1.0)
         {
-            crushBitsNow = v[crushBits];
-            crushSteps = std::exp2 (crushBitsNow - 1.0f);
+            crushPhase -= std::floor (crushPhase);
+            if (v[crushBits] != crushBitsNow)
+            {
+                crushBitsNow = v[crushBits];
+                crushSteps = std::exp2 (crushBitsNow - 1.0f);
+            }
+            crushHeld = std::round (x[i] * crushSteps) / crushSteps;
         }
-        crushHeld = std::round (x * crushSteps) / crushSteps;
+        x[i] = x[i] + (crushHeld - x[i]) * mix;
     }
-    return x + (crushHeld - x) * v[crushMix];
 }
 
 float VoiceEffects::chorus (float x, const Values& v) noexcept
@@ -192,20 +203,36 @@ float VoiceEffects::chorus (float x, const Values& v) noexcept
 
 float VoiceEffects::phaser (float x, const Values& v) noexcept
 {
-    if (! isMixing (v[phaserMix]))
+    phaserSpan (&x, 1, v);
+    return x;
+}
+
+void VoiceEffects::phaserSpan (float* x, int n, const Values& v) noexcept
+{
+    const float mix = v[phaserMix];
+    if (! isMixing (mix))
     {
         std::fill (std::begin (phaserState), std::end (phaserState), 0.0f);
-        return x;
+        return;
     }
 
+    // The sections' states and the phase live in registers over the span.
     const double step = v[phaserRate] / sampleRate;
-    phaserPhase = wrappedPhase (phaserPhase + step);
-    const float a = sweep.coefficientAt (phaserSine.at (phaserPhase, step)[0] * v[phaserDepth]);
+    const double depth = v[phaserDepth];
+    float state[4] = { phaserState[0], phaserState[1], phaserState[2], phaserState[3] };
+    double phase = phaserPhase;
+    for (int i = 0; i < n; ++i)
+    {
+        phase = wrappedPhase (phase + step);
+        const float a = sweep.coefficientAt (phaserSine.at (phase, step)[0] * depth);
 
-    float y = x;
-    for (auto& state : phaserState)
-        y = allPassSection (state, y, a);
-    return x + (y - x) * v[phaserMix] * 0.5f;
+        float y = x[i];
+        for (auto& section : state)
+            y = allPassSection (section, y, a);
+        x[i] = x[i] + (y - x[i]) * mix * 0.5f;
+    }
+    std::copy (std::begin (state), std::end (state), std::begin (phaserState));
+    phaserPhase = phase;
 }
 
 float VoiceEffects::delay (float x, const Values& v) noexcept
@@ -241,9 +268,19 @@ float VoiceEffects::reverb (float x, const Values& v) noexcept
 
 float VoiceEffects::compressor (float x, const Values& v) noexcept
 {
-    followLevel (x);
-    if (! isMixing (v[compressorMix]))
-        return x;
+    compressorSpan (&x, 1, v);
+    return x;
+}
+
+void VoiceEffects::compressorSpan (float* x, int n, const Values& v) noexcept
+{
+    const float mix = v[compressorMix];
+    if (! isMixing (mix))
+    {
+        for (int i = 0; i < n; ++i)
+            followLevel (x[i]);
+        return;
+    }
 
     if (v[compressorThreshold] != thresholdDb)
     {
@@ -251,10 +288,16 @@ float VoiceEffects::compressor (float x, const Values& v) noexcept
         thresholdGain = decibelsToGain (thresholdDb);
     }
 
-    float gain = 1.0f;
-    if (envelope > 1e-10f && envelope > thresholdGain)
-        gain = std::pow (envelope / thresholdGain, 1.0f / v[compressorRatio] - 1.0f);
-    return x * ((gain - 1.0f) * v[compressorMix] + 1.0f);
+    const float threshold = thresholdGain;
+    const float exponent = 1.0f / v[compressorRatio] - 1.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        followLevel (x[i]);
+        float gain = 1.0f;
+        if (envelope > 1e-10f && envelope > threshold)
+            gain = std::pow (envelope / threshold, exponent);
+        x[i] = x[i] * ((gain - 1.0f) * mix + 1.0f);
+    }
 }
 
 void VoiceEffects::feedSilence() noexcept

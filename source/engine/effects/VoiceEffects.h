@@ -131,6 +131,9 @@ private:
     float processStages (float x) noexcept;
     void stepRamps() noexcept;
     float crush (float x, const Values& v) noexcept;
+    void crushSpan (float* x, int n, const Values& v) noexcept;
+    void phaserSpan (float* x, int n, const Values& v) noexcept;
+    void compressorSpan (float* x, int n, const Values& v) noexcept;
     float chorus (float x, const Values& v) noexcept;
     float phaser (float x, const Values& v) noexcept;
     float delay (float x, const Values& v) noexcept;
