@@ -27,5 +27,5 @@ struct Radir::BlockVoice
 
     /** The voice's drive. A crusher ahead rounds to its steps, where a sample moved in its last
         bits may land on the next step: there the library's tanh keeps the voice as it was. */
-    float drive (float x) const noexcept { return crushAhead ? libraryTanh (x) : fastTanh (x); }
+    [[gnu::always_inline]] float drive (float x) const noexcept { return crushAhead ? libraryTanh (x) : fastTanh (x); }
 };

@@ -32,43 +32,11 @@ namespace libraryTanhDetail
     return x;
 }
 
-/** exp(x) - 1 for the finite x that tanh asks for, |x| below 44 (tanh leaves larger ones at ±1). */
-[[gnu::always_inline]] inline float expm1 (float x) noexcept
+constexpr float ln2High = 6.9313812256e-01f, ln2Low = 9.0580006145e-06f, inverseLn2 = 1.4426950216e+00f;
+
+/** The last steps of expm1 for the reduced argument r (less its low part c) and the chosen k. */
+[[gnu::always_inline]] inline float expm1Reduced (float x, float c, int k) noexcept
 {
-    constexpr float ln2High = 6.9313812256e-01f, ln2Low = 9.0580006145e-06f, inverseLn2 = 1.4426950216e+00f;
-
-    const std::uint32_t magnitude = bitsOf (x) & 0x7fffffffu;
-    const bool negative = x < 0.0f;
-    if (negative && magnitude >= 0x4195b844u) // below -27 ln 2 the result rounds to -1
-        return 1.0e-30f - 1.0f;
-
-    // Reduce to x = k ln2 + r with |r| <= ln2 / 2, r carried as x (high) less c (low).
-    int k = 0;
-    float c = 0.0f;
-    if (magnitude > 0x3eb17218u)
-    {
-        float high, low;
-        if (magnitude < 0x3f851592u)
-        {
-            k = negative ? -1 : 1;
-            high = negative ? x + ln2High : x - ln2High;
-            low = negative ? -ln2Low : ln2Low;
-        }
-        else
-        {
-            k = (int) (inverseLn2 * x + (negative ? -0.5f : 0.5f));
-            const float t = (float) k;
-            high = x - t * ln2High;
-            low = t * ln2Low;
-        }
-        x = high - low;
-        c = (high - x) - low;
-    }
-    else if (magnitude < 0x33000000u) // below 2^-25 the result is x itself
-    {
-        return x;
-    }
-
     const float halfX = 0.5f * x;
     const float halfSquare = x * halfX;
     const float r1 = 1.0f + halfSquare * (-3.3333335072e-02f + halfSquare * (1.5873016091e-03f
@@ -98,6 +66,31 @@ namespace libraryTanhDetail
     t = floatOf ((std::uint32_t) (0x7f - k) << 23); // 2^-k
     return scaled (x - (e + t) + 1.0f);
 }
+
+/** Reduces x = k ln2 + r for the general k, rounded from x / ln2. */
+[[gnu::always_inline]] inline float expm1General (float x, float half) noexcept
+{
+    const int k = (int) (inverseLn2 * x + half);
+    const float t = (float) k;
+    const float high = x - t * ln2High, low = t * ln2Low;
+    const float r = high - low;
+    return expm1Reduced (r, (high - r) - low, k);
+}
+
+/** expm1 of -2|x| for |x| below 1, the argument in (-2, 0): the branches that tanh reaches there. */
+[[gnu::always_inline]] inline float expm1OfNegative (float x) noexcept
+{
+    const std::uint32_t magnitude = bitsOf (x) & 0x7fffffffu;
+    if (magnitude <= 0x3eb17218u)
+        return magnitude < 0x33000000u ? x : expm1Reduced (x, 0.0f, 0); // below 2^-25 it is x itself
+    if (magnitude < 0x3f851592u)
+    {
+        const float high = x + ln2High, low = -ln2Low;
+        const float r = high - low;
+        return expm1Reduced (r, (high - r) - low, -1);
+    }
+    return expm1General (x, -0.5f);
+}
 } // namespace libraryTanhDetail
 
 /** std::tanh of a float, with the same bits for every input, without a call. */
@@ -113,11 +106,11 @@ namespace libraryTanhDetail
         z = 1.0f - 1.0e-30f;
     else if (magnitude < 0x24000000u) // |x| < 2^-55, zero included
         return x * (1.0f + x);
-    else if (magnitude >= 0x3f800000u)
-        z = 1.0f - 2.0f / (expm1 (2.0f * std::fabs (x)) + 2.0f);
+    else if (magnitude >= 0x3f800000u) // 2|x| in [2, 44): past the band around ln 2
+        z = 1.0f - 2.0f / (expm1General (2.0f * std::fabs (x), 0.5f) + 2.0f);
     else
     {
-        const float t = expm1 (-2.0f * std::fabs (x));
+        const float t = expm1OfNegative (-2.0f * std::fabs (x));
         z = -t / (t + 2.0f);
     }
     return x < 0.0f ? -z : z;
