@@ -35,15 +35,16 @@ void Radir::renderMasterSpan (float* mixLeft, float* mixRight, int numSamples, f
     const bool fades = outputFadePending || outputFadeRemaining > 0;
     const float silentClick = 0.0f * clickLevel;
 
-    // The delay hears only the mix, so it can run over the whole span ahead of the stages after it.
+    // The delay hears only the mix, and the kit bus only the delay's output, so each can run over
+    // the whole span ahead of the stages after it.
     processMasterDelaySpan (mixLeft, mixRight, numSamples);
+    kitEffects.processSpan (mixLeft, mixRight, numSamples);
 
     float left = 0.0f, right = 0.0f;
     for (int i = 0; i < numSamples; ++i)
     {
         left = mixLeft[i];
         right = mixRight[i];
-        processKitEffects (left, right);
         addPreview (left, right);
 
         const float gain = masterGain.getNextValue();

@@ -45,6 +45,19 @@ protected:
         set (Radir::id (1, "mod1Target"), 1.0f);
         set (Radir::id (1, "mod1Depth"), 0.4f);
         set (Radir::id (2, "fxDelay"), 0.3f);
+
+        // The LFO's voice through styled stages, and a styled kit bus: their chains run stage
+        // after stage over each span.
+        set (Radir::id (1, "fxChorusStyle"), 2.0f);
+        set (Radir::id (1, "fxChorus"), 0.5f);
+        set (Radir::id (1, "fxPhaser"), 0.4f);
+        set (Radir::id (1, "fxReverbStyle"), 1.0f);
+        set (Radir::id (1, "fxReverb"), 0.3f);
+        set ("kit_fxDelayStyle", 2.0f);
+        set ("kit_fxDelay", 0.3f);
+        set ("kit_fxCrush", 0.2f);
+        set ("kit_fxCompressor", 0.5f);
+        set ("kit_saturation", 0.3f);
         for (int step : { 0, 5, 11 })
         {
             setStep (1, step, 1.0f);

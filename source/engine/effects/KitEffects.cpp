@@ -121,28 +121,10 @@ void KitEffects::filter (float& l, float& r, float lowCutAmount, float highCutAm
     }
 }
 
-void KitEffects::processInFull (float& leftSample, float& rightSample) noexcept
+[[gnu::always_inline]] inline void KitEffects::beforeChain (float& l, float& r) noexcept
 {
-    const float dryLeft = leftSample, dryRight = rightSample;
-    const bool silentIn = dryLeft == 0.0f && dryRight == 0.0f;
-    if (asleep)
-    {
-        if (silentIn)
-        {
-            advanceTremolo();
-            return;
-        }
-        asleep = false;
-        if (resting)
-        {
-            passAtRest (leftSample, rightSample);
-            return;
-        }
-    }
-
     const float amount = saturation.getNextValue();
     const float k = drive.getNextValue();
-    float l = dryLeft, r = dryRight;
     filter (l, r, lowCutCoefficient.getNextValue(), highCutCoefficient.getNextValue(), lowCutOn.getNextValue(),
             highCutOn.getNextValue());
 
@@ -152,9 +134,10 @@ void KitEffects::processInFull (float& leftSample, float& rightSample) noexcept
         l += (libraryTanh (k * l) / root - l) * amount;
         r += (libraryTanh (k * r) / root - r) * amount;
     }
+}
 
-    chain().processStereo (l, r);
-
+[[gnu::always_inline]] inline void KitEffects::afterChain (float dryLeft, float dryRight, float& l, float& r) noexcept
+{
     followPeak (envelope, std::max (std::abs (l), std::abs (r)), attack, release);
     const float mix = compressorMix.getNextValue();
     const float thresholdGain = threshold.getNextValue();
@@ -183,8 +166,65 @@ void KitEffects::processInFull (float& leftSample, float& rightSample) noexcept
 
     const float gain = trim.getNextValue();
     const float on = active.getNextValue();
-    leftSample = trimmed (dryLeft, l * compression, gain, on);
-    rightSample = trimmed (dryRight, r * compression, gain, on);
+    l = trimmed (dryLeft, l * compression, gain, on);
+    r = trimmed (dryRight, r * compression, gain, on);
+}
+
+void KitEffects::processSpan (float* leftSamples, float* rightSamples, int n) noexcept
+{
+    // Awake, styled and with no value of the chain ramping: the chain cannot fall asleep or
+    // change its stages within the span, so it runs over the span between the bus's own steps.
+    if (asleep || resting || ! chain().spansStereo())
+    {
+        for (int i = 0; i < n; ++i)
+            process (leftSamples[i], rightSamples[i]);
+        return;
+    }
+
+    constexpr int chunk = 256;
+    float dryLeft[chunk], dryRight[chunk];
+    for (int from = 0; from < n; from += chunk)
+    {
+        const int count = std::min (chunk, n - from);
+        float* l = leftSamples + from;
+        float* r = rightSamples + from;
+        for (int i = 0; i < count; ++i)
+        {
+            dryLeft[i] = l[i];
+            dryRight[i] = r[i];
+            beforeChain (l[i], r[i]);
+        }
+        chain().processStereoSpan (l, r, count);
+        for (int i = 0; i < count; ++i)
+            afterChain (dryLeft[i], dryRight[i], l[i], r[i]);
+    }
+}
+
+void KitEffects::processInFull (float& leftSample, float& rightSample) noexcept
+{
+    const float dryLeft = leftSample, dryRight = rightSample;
+    const bool silentIn = dryLeft == 0.0f && dryRight == 0.0f;
+    if (asleep)
+    {
+        if (silentIn)
+        {
+            advanceTremolo();
+            return;
+        }
+        asleep = false;
+        if (resting)
+        {
+            passAtRest (leftSample, rightSample);
+            return;
+        }
+    }
+
+    float l = dryLeft, r = dryRight;
+    beforeChain (l, r);
+    chain().processStereo (l, r);
+    afterChain (dryLeft, dryRight, l, r);
+    leftSample = l;
+    rightSample = r;
 
     if (silentIn && holdsNoSound())
         fallAsleep();

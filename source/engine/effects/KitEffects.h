@@ -46,6 +46,9 @@ public:
             processInFull (leftSample, rightSample);
     }
 
+    /** process over n samples in place, the chain stage after stage where it allows. */
+    void processSpan (float* leftSamples, float* rightSamples, int n) noexcept;
+
     /** Empties the chains, the follower, the tremolo phase and the filters; ramps stay. */
     void clear() noexcept;
 
@@ -92,6 +95,11 @@ private:
 
     /** Every stage, ramping, waking or falling asleep. */
     void processInFull (float& leftSample, float& rightSample) noexcept;
+
+    /** The filters and the saturation ahead of the chain, and the compressor, width, tremolo
+        and trim after it, for one sample. */
+    void beforeChain (float& l, float& r) noexcept;
+    void afterChain (float dryLeft, float dryRight, float& l, float& r) noexcept;
 
     /** The same samples as processInFull while the bus rests and is awake, with the stages that
         leave the sound alone skipped. Every ramp is at its target, and the chain runs as its
