@@ -40,6 +40,30 @@ public:
         return output;
     }
 
+    /** process over n samples in place. Each sample reads the slot written a whole line length
+        earlier, so a stretch up to the line's end reads nothing that the stretch writes: its
+        samples are worked side by side, each with the steps process gives it. */
+    void processSpan (float* samples, int n, float gain) noexcept
+    {
+        for (int done = 0; done < n;)
+        {
+            const int run = (int) std::min ((std::size_t) (n - done), last + 1 - position);
+            float* __restrict slots = line.data() + position;
+            float* __restrict x = samples + done;
+            for (int j = 0; j < run; ++j)
+            {
+                const float output = slots[j] - gain * x[j];
+                slots[j] = x[j] + gain * output;
+                x[j] = output;
+            }
+            position += (std::size_t) run;
+            if (position > last)
+                position = 0;
+            done += run;
+            written = true;
+        }
+    }
+
 private:
     std::vector<float> line;
     std::size_t position = 0, last = 0;

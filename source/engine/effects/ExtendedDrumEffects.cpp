@@ -395,101 +395,112 @@ template <bool wideVectors>
     const double longestPreDelay = longest (preDelayLines);
     const float duckAmount = values[reverbDuck], width = values[reverbWidth];
 
-    for (int i = 0; i < n; ++i)
+    // The input's low cut, the pre-delay and the diffusers hear only the input, so each runs over
+    // a stretch before the tank, which feeds back on itself, goes sample by sample.
+    constexpr int stretch = 256;
+    float diffusedLeft[stretch], diffusedRight[stretch];
+    for (int from = 0; from < n; from += stretch)
     {
-        const float preDelaySeconds = preDelay.getNextValue();
-        const float decaySeconds = decay.getNextValue();
-        const float roomSize = room.getNextValue();
-        const float frozen = freeze.getNextValue();
-
-        const float input[2] = { left[i], right[i] };
-        std::array<float, 2> x, delayed;
-        for (size_t ch = 0; ch < 2; ++ch)
-            x[ch] = input[ch] - lowPass (reverbInputLowCut[ch], input[ch], lowCutCoefficient);
-        const double preDelaySamples = (double) preDelaySeconds * sampleRate;
-        if (preDelaySamples < 1.0)
-            delayed = x;
-        else
-            preDelayLines.taps ({ preDelaySamples, preDelaySamples }, delayed, longestPreDelay);
-        preDelayLines.push (x);
-
-        float diffused[2];
-        for (size_t ch = 0; ch < 2; ++ch)
+        const int count = std::min (stretch, n - from);
+        for (int j = 0; j < count; ++j)
         {
-            float y = delayed[ch];
-            for (auto& diffuser : reverbDiffusers[ch])
-                y = diffuser.process (y, diffuserGain);
-            diffused[ch] = y;
+            const float preDelaySeconds = preDelay.getNextValue();
+            const float input[2] = { left[from + j], right[from + j] };
+            std::array<float, 2> x, delayed;
+            for (size_t ch = 0; ch < 2; ++ch)
+                x[ch] = input[ch] - lowPass (reverbInputLowCut[ch], input[ch], lowCutCoefficient);
+            const double preDelaySamples = (double) preDelaySeconds * sampleRate;
+            if (preDelaySamples < 1.0)
+                delayed = x;
+            else
+                preDelayLines.taps ({ preDelaySamples, preDelaySamples }, delayed, longestPreDelay);
+            preDelayLines.push (x);
+            diffusedLeft[j] = delayed[0];
+            diffusedRight[j] = delayed[1];
         }
+        for (auto& diffuser : reverbDiffusers[0])
+            diffuser.processSpan (diffusedLeft, count, diffuserGain);
+        for (auto& diffuser : reverbDiffusers[1])
+            diffuser.processSpan (diffusedRight, count, diffuserGain);
 
-        if (decayCountdown-- <= 0)
+        for (int j = 0; j < count; ++j)
         {
-            decayCountdown = 15;
-            updateTankGains (roomSize, decaySeconds);
+            const int i = from + j;
+            const float decaySeconds = decay.getNextValue();
+            const float roomSize = room.getNextValue();
+            const float frozen = freeze.getNextValue();
+            const float input[2] = { left[i], right[i] };
+            const float diffused[2] = { diffusedLeft[j], diffusedRight[j] };
+
+            if (decayCountdown-- <= 0)
+            {
+                decayCountdown = 15;
+                updateTankGains (roomSize, decaySeconds);
+            }
+
+            const double size = roomSize * sizeScale + 0.55;
+            const float open = 1.0f - frozen;
+
+            const auto& movement = tankSines.at (reverbPhase, phaseStep);
+
+            std::array<double, numTankLines> at;
+            for (size_t k = 0; k < numTankLines; ++k)
+                at[k] = (tankMs[k] * size + movement[k] * movementMs) * samplesPerMs;
+            std::array<float, numTankLines> taps;
+#if ZURE_WIDE_VECTORS
+            if constexpr (wideVectors)
+                tank.tapsWide (at, taps, longestTankRead);
+            else
+#endif
+                tank.taps (at, taps, longestTankRead);
+
+            // The eight lines side by side: each lane does what the line's own scalar steps would; the
+            // sums over the lines stay in line order.
+            Lanes tapped, damped, lowCut, gains, signs, signsFromFourth;
+            load (taps.data(), tapped);
+            load (tankDamping, damped);
+            load (tankLowCut, lowCut);
+            load (tankGain, gains);
+            load (tankSign.data(), signs);
+            load (tankSignFromFourth.data(), signsFromFourth);
+
+            damped += (tapped - damped) * damping;
+            lowCut += (damped - lowCut) * lowCutCoefficient;
+            store (damped, tankDamping);
+            store (lowCut, tankLowCut);
+            const Lanes y = (damped - lowCut) * open + frozen * tapped;
+
+            float sum = 0.0f;
+            for (int k = 0; k < numTankLines; ++k)
+                sum += y[k];
+
+            const Lanes loopGain = gains * open + 0.99998f * frozen;
+            const Lanes feed = 0.18f * open * (diffused[0] + signs * diffused[1]);
+            Lanes feedIn = loopGain * (y - 0.25f * sum) + feed;
+            feedIn = feedIn < -tankLimit ? -tankLimit : feedIn; // held to ±8 lane by lane, as std::max and std::min would
+            feedIn = tankLimit < feedIn ? tankLimit : feedIn;
+            std::array<float, numTankLines> fed;
+            store (feedIn, fed.data());
+            tank.push (fed);
+
+            const Lanes toLeft = signs * y, toRight = signsFromFourth * y;
+            float tapLeft = 0.0f, tapRight = 0.0f;
+            for (int k = 0; k < numTankLines; ++k)
+            {
+                tapLeft += toLeft[k];
+                tapRight += toRight[k];
+            }
+            tapLeft *= 0.42f;
+            tapRight *= 0.42f;
+
+            followPeak (reverbEnvelope, std::max (std::abs (input[0]), std::abs (input[1])), attack, release);
+            const float gain = mix / (reverbEnvelope * duckAmount * 12.0f + 1.0f);
+            const float mid = (tapLeft + tapRight) * 0.5f;
+            const float side = (tapLeft - tapRight) * 0.5f * width;
+            left[i] = input[0] + (mid + side) * gain;
+            right[i] = input[1] + (mid - side) * gain;
+            reverbPhase += phaseStep;
         }
-
-        const double size = roomSize * sizeScale + 0.55;
-        const float open = 1.0f - frozen;
-
-        const auto& movement = tankSines.at (reverbPhase, phaseStep);
-
-        std::array<double, numTankLines> at;
-        for (size_t k = 0; k < numTankLines; ++k)
-            at[k] = (tankMs[k] * size + movement[k] * movementMs) * samplesPerMs;
-        std::array<float, numTankLines> taps;
-    #if ZURE_WIDE_VECTORS
-        if constexpr (wideVectors)
-            tank.tapsWide (at, taps, longestTankRead);
-        else
-    #endif
-            tank.taps (at, taps, longestTankRead);
-
-        // The eight lines side by side: each lane does what the line's own scalar steps would; the
-        // sums over the lines stay in line order.
-        Lanes tapped, damped, lowCut, gains, signs, signsFromFourth;
-        load (taps.data(), tapped);
-        load (tankDamping, damped);
-        load (tankLowCut, lowCut);
-        load (tankGain, gains);
-        load (tankSign.data(), signs);
-        load (tankSignFromFourth.data(), signsFromFourth);
-
-        damped += (tapped - damped) * damping;
-        lowCut += (damped - lowCut) * lowCutCoefficient;
-        store (damped, tankDamping);
-        store (lowCut, tankLowCut);
-        const Lanes y = (damped - lowCut) * open + frozen * tapped;
-
-        float sum = 0.0f;
-        for (int k = 0; k < numTankLines; ++k)
-            sum += y[k];
-
-        const Lanes loopGain = gains * open + 0.99998f * frozen;
-        const Lanes feed = 0.18f * open * (diffused[0] + signs * diffused[1]);
-        Lanes feedIn = loopGain * (y - 0.25f * sum) + feed;
-        feedIn = feedIn < -tankLimit ? -tankLimit : feedIn; // held to ±8 lane by lane, as std::max and std::min would
-        feedIn = tankLimit < feedIn ? tankLimit : feedIn;
-        std::array<float, numTankLines> fed;
-        store (feedIn, fed.data());
-        tank.push (fed);
-
-        const Lanes toLeft = signs * y, toRight = signsFromFourth * y;
-        float tapLeft = 0.0f, tapRight = 0.0f;
-        for (int k = 0; k < numTankLines; ++k)
-        {
-            tapLeft += toLeft[k];
-            tapRight += toRight[k];
-        }
-        tapLeft *= 0.42f;
-        tapRight *= 0.42f;
-
-        followPeak (reverbEnvelope, std::max (std::abs (input[0]), std::abs (input[1])), attack, release);
-        const float gain = mix / (reverbEnvelope * duckAmount * 12.0f + 1.0f);
-        const float mid = (tapLeft + tapRight) * 0.5f;
-        const float side = (tapLeft - tapRight) * 0.5f * width;
-        left[i] = input[0] + (mid + side) * gain;
-        right[i] = input[1] + (mid - side) * gain;
-        reverbPhase += phaseStep;
     }
 }
 

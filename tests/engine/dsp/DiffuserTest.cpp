@@ -49,3 +49,32 @@ TEST (Diffuser, emptiedMidwayAnswersExactlyAsANewOne)
     used.clear();
     EXPECT_EQ (impulseResponse (used, g, 40), impulseResponse (fresh, g, 40));
 }
+
+TEST (Diffuser, aSpanGivesTheSamplesOfOneSampleAtATime)
+{
+    // Spans shorter than the line, as long, longer, across its wrap, and after an emptying.
+    constexpr float g = 0.58f;
+    constexpr int length = 7;
+    Diffuser single, spans;
+    single.allocate (length);
+    spans.allocate (length);
+
+    int n = 0;
+    for (int count : { 1, 3, 7, 2, 16, 5, 0, 29, 1, 8 })
+    {
+        if (count == 29)
+        {
+            single.clear();
+            spans.clear();
+        }
+        std::vector<float> expected, span;
+        for (int i = 0; i < count; ++i, ++n)
+        {
+            const float x = 0.5f * (float) ((n * 37) % 11) - 2.0f;
+            expected.push_back (single.process (x, g));
+            span.push_back (x);
+        }
+        spans.processSpan (span.data(), count, g);
+        ASSERT_EQ (span, expected) << "span of " << count << " ending at " << n;
+    }
+}
