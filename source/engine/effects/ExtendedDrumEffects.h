@@ -95,6 +95,9 @@ public:
         holdOutput (left, right);
     }
 
+    /** A style change's crossfade is under way. */
+    bool isFading() const noexcept { return fadeRemaining > 0; }
+
     /** Empties every line, filter, follower, phase and crossfade; values, styles and ramps stay. */
     void clear() noexcept;
 

@@ -78,10 +78,14 @@ void VoiceEffectChain::processStereoSpan (float* l, float* r, int n) noexcept
         }
     }
 
+    // Only the last output is kept for a later style change to fade from.
     for (int i = 0; i < n; ++i)
     {
         l[i] = VoiceEffects::limit (l[i]);
         r[i] = VoiceEffects::limit (r[i]);
-        styles.fadeStyleChange (l[i], r[i]);
+        if (styles.isFading())
+            styles.fadeStyleChange (l[i], r[i]);
     }
+    if (n > 0)
+        styles.holdOutput (l[n - 1], r[n - 1]);
 }

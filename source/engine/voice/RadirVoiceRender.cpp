@@ -74,8 +74,9 @@ double clampedCutoff (double cutoff, double ceiling) noexcept
     return cutoff < 20.0 ? 20.0 : atMost (cutoff, ceiling);
 }
 
-/** The LFOs' sums applied to a copy of the voice's controls. */
-void modulate (double* c, const VoiceModulation::Sums& m, double fs) noexcept
+/** The LFOs' sums applied to a copy of the voice's controls; inlined into the per-sample loops, where
+    a call would cost as much as its body. */
+[[gnu::always_inline]] inline void modulate (double* c, const VoiceModulation::Sums& m, double fs) noexcept
 {
     c[vcTune] += 12.0 * m[VoiceModulation::pitch];
     c[vcLevel] *= juce::jlimit (0.0, 2.0, 1.0 + m[VoiceModulation::level]);
