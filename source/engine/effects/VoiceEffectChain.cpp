@@ -34,27 +34,8 @@ void VoiceEffectChain::processStereo (float& l, float& r) noexcept
         return;
     }
 
-    const auto& leftValues = left.nextValues();
-    const auto& rightValues = right.nextValues();
-
-    // Unrolled, every stage number is a constant and each switch on it folds away.
-#pragma GCC unroll 6
-    for (int stage = 0; stage < VoiceEffects::numStages; ++stage)
-    {
-        if (styles.replaces (stage))
-        {
-            styles.processStageSpan (stage, &l, &r, 1, leftValues);
-        }
-        else
-        {
-            l = left.processStage (l, stage, leftValues);
-            r = right.processStage (r, stage, rightValues);
-        }
-    }
-
-    l = VoiceEffects::limit (l);
-    r = VoiceEffects::limit (r);
-    styles.fadeStyleChange (l, r);
+    // A span of one takes this sample's values, ramping or not.
+    processStereoSpan (&l, &r, 1);
 }
 
 void VoiceEffectChain::processStereoSpan (float* l, float* r, int n) noexcept

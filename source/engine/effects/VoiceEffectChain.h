@@ -37,7 +37,8 @@ struct VoiceEffectChain
     /** One stereo sample in place, each stage in its base or its styled unit. */
     void processStereo (float& leftSample, float& rightSample) noexcept;
 
-    /** processStereo over n samples, stage after stage, for a chain where spansStereo holds. */
+    /** processStereo of a styled chain over n samples, stage after stage: one sample at any time,
+        more only where spansStereo holds. */
     void processStereoSpan (float* leftSamples, float* rightSamples, int n) noexcept;
 
     /** A style is chosen and no value ramps: until the next configure every sample takes the
