@@ -23,4 +23,10 @@ struct MasterDelayTaps
         taps.nearWeight = 1.0f - taps.fraction;
         return taps;
     }
+
+    /** The delayed sample from the samples at the nearer and the farther tap. */
+    float between (float nearer, float farther) const noexcept
+    {
+        return nearer * nearWeight + farther * fraction;
+    }
 };

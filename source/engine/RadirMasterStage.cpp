@@ -59,7 +59,7 @@ void Radir::processMasterDelay (float& left, float& right) noexcept
 
         auto tap = [&] (const std::vector<float>& line, double time) {
             const auto taps = MasterDelayTaps::at (time);
-            return read (line, taps.whole) * taps.nearWeight + read (line, taps.whole + 1) * taps.fraction;
+            return taps.between (read (line, taps.whole), read (line, taps.whole + 1));
         };
 
         dl = delayTimeFade.read ([&] (double at) { return tap (delayLeft, at); });
@@ -130,8 +130,8 @@ void Radir::processMasterDelaySpan (float* left, float* right, int numSamples) n
         {
             const auto nearer = positionBack (write, length, (size_t) taps.whole);
             const auto farther = nearer == 0 ? length - 1 : nearer - 1;
-            const float dl = lineLeft[nearer] * taps.nearWeight + lineLeft[farther] * taps.fraction;
-            const float dr = lineRight[nearer] * taps.nearWeight + lineRight[farther] * taps.fraction;
+            const float dl = taps.between (lineLeft[nearer], lineLeft[farther]);
+            const float dr = taps.between (lineRight[nearer], lineRight[farther]);
 
             const float writtenLeft = dr * feedback + left[i], writtenRight = dl * feedback + right[i];
             lineLeft[write] = writtenLeft;

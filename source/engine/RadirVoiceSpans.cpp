@@ -1,4 +1,5 @@
 #include "engine/RadirBlockVoice.h"
+#include "engine/SpanLength.h"
 #include "engine/dsp/FastTanh.h"
 
 #include <algorithm>
@@ -10,12 +11,10 @@
 
 void Radir::renderSpan (BlockVoice* blockVoices, float* outLeft, float* outRight, int numSamples, float clickLevel) noexcept
 {
-    constexpr int chunk = 256;
-
-    for (int from = 0; from < numSamples; from += chunk)
+    for (int from = 0; from < numSamples; from += longestSpan)
     {
-        const int n = std::min (chunk, numSamples - from);
-        float left[chunk], right[chunk];
+        const int n = std::min (longestSpan, numSamples - from);
+        float left[longestSpan], right[longestSpan];
         std::fill_n (left, n, 0.0f);
         std::fill_n (right, n, 0.0f);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -25,4 +26,11 @@ inline double fastExp (double x) noexcept
     double scale;
     std::memcpy (&scale, &bits, sizeof scale);
     return p * scale;
+}
+
+/** e^x from the library where its last bits matter (a crusher ahead rounds to its steps), else
+    fastExp. */
+inline double exponential (double x, bool exact) noexcept
+{
+    return exact ? std::exp (x) : fastExp (x);
 }

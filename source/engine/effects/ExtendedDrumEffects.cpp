@@ -1,4 +1,5 @@
 #include "engine/effects/ExtendedDrumEffects.h"
+#include "engine/SpanLength.h"
 #include "engine/dsp/Crossfade.h"
 #include "engine/dsp/LibraryTanh.h"
 
@@ -397,11 +398,10 @@ template <bool wideVectors>
 
     // The input's low cut, the pre-delay and the diffusers hear only the input, so each runs over
     // a stretch before the tank, which feeds back on itself, goes sample by sample.
-    constexpr int stretch = 256;
-    float diffusedLeft[stretch], diffusedRight[stretch];
-    for (int from = 0; from < n; from += stretch)
+    float diffusedLeft[longestSpan], diffusedRight[longestSpan];
+    for (int from = 0; from < n; from += longestSpan)
     {
-        const int count = std::min (stretch, n - from);
+        const int count = std::min (longestSpan, n - from);
         for (int j = 0; j < count; ++j)
         {
             const float preDelaySeconds = preDelay.getNextValue();

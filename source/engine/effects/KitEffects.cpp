@@ -1,4 +1,5 @@
 #include "engine/effects/KitEffects.h"
+#include "engine/SpanLength.h"
 
 #include "engine/dsp/Decibels.h"
 #include "engine/dsp/FastSine.h"
@@ -181,11 +182,10 @@ void KitEffects::processSpan (float* leftSamples, float* rightSamples, int n) no
         return;
     }
 
-    constexpr int chunk = 256;
-    float dryLeft[chunk], dryRight[chunk];
-    for (int from = 0; from < n; from += chunk)
+    float dryLeft[longestSpan], dryRight[longestSpan];
+    for (int from = 0; from < n; from += longestSpan)
     {
-        const int count = std::min (chunk, n - from);
+        const int count = std::min (longestSpan, n - from);
         float* l = leftSamples + from;
         float* r = rightSamples + from;
         for (int i = 0; i < count; ++i)

@@ -36,7 +36,6 @@ constexpr double rampSeconds = 0.01;
 constexpr int mixRows[] = { VoiceEffects::crushMix, VoiceEffects::chorusMix, VoiceEffects::phaserMix,
                             VoiceEffects::delayMix, VoiceEffects::reverbMix, VoiceEffects::compressorMix };
 
-
 /** The room's settings: wet only, at a third, full width. */
 juce::Reverb::Parameters roomSettings (float roomSize, float damping) noexcept
 {

@@ -57,7 +57,7 @@ struct Terms
 
     double exponential (double x) const noexcept
     {
-        return polynomial ? fastExp (x) : std::exp (x);
+        return ::exponential (x, ! polynomial);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "engine/RadirBlockVoice.h"
+#include "engine/SpanLength.h"
 #include "engine/dsp/AtMost.h"
 #include "engine/dsp/ConstantPowerPan.h"
 #include "engine/dsp/Crossfade.h"
@@ -40,7 +41,7 @@ float originalTone (int voice, double phase, float noise, float& previousNoise, 
         {
             // Three 12 ms bursts, then the tail.
             const double x = age < 0.036 ? -std::fmod (age, 0.012) / 0.003 : -(age - 0.036) / 0.06;
-            return (float) ((0.9 * noise + 0.1 * sine) * (exact ? std::exp (x) : fastExp (x)));
+            return (float) ((0.9 * noise + 0.1 * sine) * exponential (x, exact));
         }
 
         case drumModels::DrumClass::hat:
@@ -74,8 +75,7 @@ double clampedCutoff (double cutoff, double ceiling) noexcept
     return cutoff < 20.0 ? 20.0 : atMost (cutoff, ceiling);
 }
 
-/** The LFOs' sums applied to a copy of the voice's controls; inlined into the per-sample loops, where
-    a call would cost as much as its body. */
+/** The LFOs' sums applied to a copy of the voice's controls. */
 [[gnu::always_inline]] inline void modulate (double* c, const VoiceModulation::Sums& m, double fs) noexcept
 {
     c[vcTune] += 12.0 * m[VoiceModulation::pitch];
@@ -97,6 +97,18 @@ double clampedCutoff (double cutoff, double ceiling) noexcept
         c[vcLowpassCoefficient] = onePoleCoefficient (f, fs);
     }
 }
+/** The sample's controls: the voice's own without an LFO, else their copy in `scratch` with the
+    LFOs' sums applied. Inlined into the per-sample loops, where a call would cost as much as its body. */
+[[gnu::always_inline]] inline const double* withModulation (const double* controls, bool active,
+                                                            const VoiceModulation::Sums& m, double fs, double* scratch) noexcept
+{
+    if (! active)
+        return controls;
+    std::copy (controls, controls + numVoiceControls, scratch);
+    modulate (scratch, m, fs);
+    return scratch;
+}
+
 /** The filter envelope's factor on the cutoff; exactly 1 without depth, with no exponential. */
 double cutoffSweep (double depth, double envelope) noexcept
 {
@@ -282,14 +294,8 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
         return;
     }
 
-    const double* c = voiceControls[v].next();
-    double modulated[numVoiceControls];
-    if (mod.active)
-    {
-        std::copy (c, c + numVoiceControls, modulated);
-        modulate (modulated, m, sampleRate);
-        c = modulated;
-    }
+    double scratch[numVoiceControls];
+    const double* c = withModulation (voiceControls[v].next(), mod.active, m, sampleRate, scratch);
 
     if (block.sampleMode)
     {
@@ -313,24 +319,21 @@ void Radir::renderStyledVoiceSpan (int v, const BlockVoice& block, float* mixLef
     // counting as silent, so no sample skips it.
     auto& mod = modulation[(size_t) v];
     auto& controls = voiceControls[v];
-    constexpr int chunk = 256;
-    float left[chunk], right[chunk];
-    VoiceMixGains gains[chunk];
+    float left[longestSpan], right[longestSpan];
+    VoiceMixGains gains[longestSpan];
 
-    for (int from = 0; from < numSamples; from += chunk)
+    for (int from = 0; from < numSamples; from += longestSpan)
     {
-        const int n = std::min (chunk, numSamples - from);
+        const int n = std::min (longestSpan, numSamples - from);
         for (int i = 0; i < n; ++i)
         {
-            VoiceModulation::Sums m {};
             const double* c = controls.next();
-            double modulated[numVoiceControls];
+            VoiceModulation::Sums m {};
+            double scratch[numVoiceControls];
             if (mod.active)
             {
                 mod.advance (m);
-                std::copy (c, c + numVoiceControls, modulated);
-                modulate (modulated, m, sampleRate);
-                c = modulated;
+                c = withModulation (c, true, m, sampleRate, scratch);
             }
             left[i] = right[i] = synthesisedOutput (v, block, c);
             gains[i] = VoiceMixGains::of (c);
