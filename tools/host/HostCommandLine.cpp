@@ -140,6 +140,15 @@ HostCommandLine parseHostCommandLine (const juce::StringArray& arguments)
 
             result.commands.emplace_back (command::Idle { (int) milliseconds });
         }
+        else if (argument == "--time-instantiation")
+        {
+            const auto rounds = parsePositive (argument, reader.valueFor (argument, "<rounds>"));
+
+            if (rounds != std::floor (rounds) || rounds > 1000)
+                throw UsageError ("--time-instantiation needs a whole number of rounds up to 1000");
+
+            result.commands.emplace_back (command::TimeInstantiation { (int) rounds });
+        }
         else if (argument == "--open-editor")
             result.commands.emplace_back (command::OpenEditor {});
         else if (argument.startsWith ("-"))
@@ -187,6 +196,8 @@ juce::String hostUsage()
            "                                   but PARAM (long values as SHA-256), counts per child kind\n"
            "  --open-editor                    open the plug-in's editor in a window, paint it, close it\n"
            "  --idle <milliseconds>            run the message loop, so that the plug-in's timers fire\n"
+           "  --time-instantiation <rounds>    create, prepare and destroy further instances, one at a\n"
+           "                                   time, and print the median and fastest wall time of each\n"
            "\n"
            "Exit status: 0 on success, 1 when the plug-in or a check fails, 2 on a bad command line.\n";
 }

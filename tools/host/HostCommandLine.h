@@ -24,6 +24,7 @@ struct AppendStateXml { juce::File file; };
 struct PrintState {};
 struct Idle { int milliseconds = 0; };
 struct OpenEditor {};
+struct TimeInstantiation { int rounds = 0; };
 } // namespace command
 
 using HostCommand = std::variant<command::PrintSummary,
@@ -40,7 +41,8 @@ using HostCommand = std::variant<command::PrintSummary,
                                  command::AppendStateXml,
                                  command::PrintState,
                                  command::Idle,
-                                 command::OpenEditor>;
+                                 command::OpenEditor,
+                                 command::TimeInstantiation>;
 
 struct HostCommandLine
 {

@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "EditorCheck.h"
+#include "InstantiationTiming.h"
 
 #include "OfflineRenderer.h"
 #include "ParameterAccess.h"
@@ -143,5 +144,11 @@ bool HostSession::execute (const command::Idle& idle)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (idle.milliseconds);
     std::cout << "idle: " << idle.milliseconds << " ms\n";
+    return true;
+}
+
+bool HostSession::execute (const command::TimeInstantiation& timing)
+{
+    timeInstantiation (description, sampleRate, blockSize, timing.rounds, loader.scanMilliseconds(), std::cout);
     return true;
 }

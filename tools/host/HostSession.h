@@ -35,6 +35,7 @@ private:
     bool execute (const command::PrintState&);
     bool execute (const command::Idle&);
     bool execute (const command::OpenEditor&);
+    bool execute (const command::TimeInstantiation&);
 
     PluginLoader& loader;
     const juce::PluginDescription description;

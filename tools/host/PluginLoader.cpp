@@ -23,7 +23,9 @@ juce::PluginDescription PluginLoader::describeBundle (const juce::File& bundleOr
 
     juce::KnownPluginList knownPlugins;
     juce::OwnedArray<juce::PluginDescription> types;
+    const auto scanStart = juce::Time::getMillisecondCounterHiRes();
     knownPlugins.scanAndAddFile (bundle.getFullPathName(), false, types, format);
+    lastScanMilliseconds = juce::Time::getMillisecondCounterHiRes() - scanStart;
 
     if (types.isEmpty())
         throw HostError ("no plug-in types found in " + bundle.getFullPathName().toStdString());

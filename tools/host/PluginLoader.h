@@ -14,9 +14,14 @@ public:
     // The first plug-in type the bundle declares.
     juce::PluginDescription describeBundle (const juce::File& bundle);
 
+    // Wall time of the last describeBundle: the library's first load, with the instance the scan
+    // creates to query it.
+    double scanMilliseconds() const { return lastScanMilliseconds; }
+
     std::unique_ptr<juce::AudioPluginInstance> createPreparedInstance (const juce::PluginDescription& description,
                                                                        double sampleRate, int blockSize);
 
 private:
     juce::AudioPluginFormatManager formats;
+    double lastScanMilliseconds = 0.0;
 };
