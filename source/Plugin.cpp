@@ -28,6 +28,18 @@ ShortText Radir::idText (int voice, juce::StringRef suffix)
     return text;
 }
 
+juce::String Radir::kitID (juce::StringRef field)
+{
+    return kitIDText (field).toString();
+}
+
+ShortText Radir::kitIDText (juce::StringRef field)
+{
+    ShortText text;
+    text << "kit_" << field;
+    return text;
+}
+
 juce::String Radir::stepID (int voice, int step, juce::StringRef field)
 {
     return stepIDText (voice, step, field).toString();
@@ -93,7 +105,7 @@ void Radir::cacheParameterPointers (const ParameterIndex& index)
             effectValues[v][r] = rawValue (index, idText (v, VoiceEffects::specs[(size_t) r].id).view());
 
     for (int r = 0; r < VoiceEffects::numSpecs; ++r)
-        kitEffectValues[r] = rawValue (index, (ShortText() << "kit_" << VoiceEffects::specs[(size_t) r].id).view());
+        kitEffectValues[r] = rawValue (index, kitIDText (VoiceEffects::specs[(size_t) r].id).view());
 
     for (int v = 0; v < numVoices; ++v)
         soloValues[v] = rawValue (index, idText (v, "solo").view());
@@ -107,7 +119,7 @@ void Radir::cacheParameterPointers (const ParameterIndex& index)
         for (int r = 0; r < ExtendedDrumEffects::numSpecs; ++r)
         {
             const char* suffix = ExtendedDrumEffects::specs[(size_t) r].id;
-            extendedEffectValues[v][r] = rawValue (index, (v < numVoices ? idText (v, suffix) : ShortText() << "kit_" << suffix).view());
+            extendedEffectValues[v][r] = rawValue (index, (v < numVoices ? idText (v, suffix) : kitIDText (suffix)).view());
         }
 }
 

@@ -103,6 +103,10 @@ public:
     static juce::String id (int voice, juce::StringRef suffix);
     static ShortText idText (int voice, juce::StringRef suffix);
 
+    /** "kit_" + field: the kit bus's own copy of an effect field. */
+    static juce::String kitID (juce::StringRef field);
+    static ShortText kitIDText (juce::StringRef field);
+
     /** A step field's ID: "v" + voice + "_s" + step + field ("on", "vel", "pitch", ...). */
     static juce::String stepID (int voice, int step, juce::StringRef field);
     static ShortText stepIDText (int voice, int step, juce::StringRef field);

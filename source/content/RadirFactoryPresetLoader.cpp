@@ -29,9 +29,9 @@ constexpr const char* kitBusFixed[] = { "kit_saturation", "kit_drive", "kit_trim
 void resetKitBus (const ParameterWriter& write)
 {
     for (const auto& row : VoiceEffects::specs)
-        write.toDefault ("kit_" + juce::String (row.id));
+        write.toDefault (Radir::kitID (row.id));
     for (const auto& row : ExtendedDrumEffects::specs)
-        write.toDefault ("kit_" + juce::String (row.id));
+        write.toDefault (Radir::kitID (row.id));
     for (const char* parameterID : kitBusFixed)
         write.toDefault (parameterID);
 }

@@ -13,7 +13,7 @@ const std::array<StyledEffect, 3> styledEffects { {
 
 juce::String effectParameterId (bool kit, int voice, const juce::String& field)
 {
-    return kit ? "kit_" + field : Radir::id (voice, field);
+    return kit ? Radir::kitID (field) : Radir::id (voice, field);
 }
 
 juce::String baseField (int row)
