@@ -35,10 +35,10 @@ Editor::~Editor()
     setLookAndFeel (nullptr);
 }
 
-void Editor::configure (juce::Button& button, const juce::String& componentID, const juce::String& tooltip)
+void Editor::configure (juce::Button& button, const juce::String& buttonID, const juce::String& tooltip)
 {
     addAndMakeVisible (button);
-    button.setComponentID (componentID);
+    button.setComponentID (buttonID);
     button.setTitle (button.getButtonText());
     button.setTooltip (tooltip);
     button.setWantsKeyboardFocus (false);

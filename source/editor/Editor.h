@@ -83,7 +83,7 @@ public:
     float scale = 1.0f;
 
 private:
-    void configure (juce::Button&, const juce::String& componentID, const juce::String& tooltip);
+    void configure (juce::Button&, const juce::String& buttonID, const juce::String& tooltip);
     void configureHeader();
     void layOutHeader (int width);
     void closeConfirmation();

@@ -87,7 +87,9 @@ struct PortablePresets : ::testing::Test
         const auto before = folderBytes (disk.folder);
         const int slot = shared->importUserPreset (file, error);
         if (slot < 0)
+        {
             EXPECT_EQ (folderBytes (disk.folder), before) << error;
+        }
         return slot;
     }
 };
@@ -313,7 +315,9 @@ TEST_F (PortablePresets, theReaderCountsEveryPresetAgainstTheBanksTotal)
         juce::uint64 total = before;
         const auto kit = Radir::readPortableKit (in, error, total);
         if (kit.isValid())
+        {
             EXPECT_EQ (total, before + unpacked);
+        }
         return kit.isValid();
     };
 

@@ -74,7 +74,7 @@ TEST_F (ParameterControl, doubleClickResetAndATypedValueAreOneGestureEach)
     drumsUI::Control control (*radir, "Decay", Radir::id (0, "decay"), drumsUI::Unit::time, "Length.");
     control.setBounds (0, 0, 150, 150);
     window.addAndMakeVisible (control);
-    OnDesktop shown (window);
+    OnDesktop onDesktop (window);
     const auto id = Radir::id (0, "decay");
 
     probe.set (id, 0.9f);

@@ -74,7 +74,9 @@ TEST_F (EditorWindow, scalesTheMainPageAndLaysOutTheHeaderForEachSize)
         EXPECT_FLOAT_EQ (window.getScale(), c.scale);
         EXPECT_EQ (window.zoomLabel.getText(), c.label);
         if (c.contentSize.has_value())
+        {
             EXPECT_EQ (window.content.getBounds(), Area (0, 0, c.contentSize->x, c.contentSize->y));
+        }
         EXPECT_EQ (window.content.getTransform(), juce::AffineTransform::scale (c.scale).translated (0.0f, 36.0f));
         EXPECT_EQ (radir->editorWidth.load(), c.size.x);
         EXPECT_EQ (radir->editorHeight.load(), c.size.y);

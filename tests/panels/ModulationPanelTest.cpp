@@ -51,7 +51,9 @@ TEST_F (ModulationPage, bindsEveryWidgetToTheVoicesOwnLfoParameters)
             {
                 EXPECT_EQ (widget->getComponentID(), id (voice, lfo, field)) << voice << " " << field;
                 if (title != nullptr)
+                {
                     EXPECT_EQ (widget->getTitle(), "LFO " + n + " " + title);
+                }
             }
 
             // A user's change goes to this voice's parameter, in one gesture.

@@ -117,7 +117,9 @@ TEST_F (SoundStudioPage, namesEveryWidgetForLearnHostsAndScreenReaders)
         EXPECT_EQ (c.widget->getComponentID(), c.id) << c.title;
         EXPECT_EQ (c.widget->getTitle(), c.title) << c.id;
         if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (c.widget))
+        {
             EXPECT_EQ (tip->getTooltip(), c.tooltip) << c.id;
+        }
     }
     EXPECT_EQ (s.importButton.getButtonText(), "Import WAV");
     EXPECT_TRUE (s.drawButton.getClickingTogglesState());

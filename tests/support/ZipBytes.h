@@ -16,9 +16,9 @@ struct Entry
     bool deflated = false;
 
     /** What the directory claims where it lies; the truth where left empty. */
-    std::optional<juce::uint32> size, storedSize, crc, offset;
+    std::optional<juce::uint32> size {}, storedSize {}, crc {}, offset {};
     /** The name the local header repeats, when it differs from the directory's. */
-    std::optional<juce::String> localName;
+    std::optional<juce::String> localName {};
     /** False leaves the entry's local header and data out (its offset then points elsewhere). */
     bool written = true;
 };

@@ -105,7 +105,9 @@ TEST_F (MainPageControls, everyButtonCarriesItsIdCaptionTitleAndExactTooltip)
         const juce::String caption = juce::CharPointer_UTF8 (c.caption), tooltip = juce::CharPointer_UTF8 (c.tooltip);
         EXPECT_EQ (button.getTooltip(), c.prefixed ? caption + " - " + tooltip : tooltip);
         if (juce::String (c.id) != "metronome" && juce::String (c.id) != "random-pattern")
+        {
             EXPECT_EQ (button.getTitle(), caption);
+        }
         EXPECT_EQ (button.getParentComponent(), &content()) << "laid out in the page's coordinates";
     }
 

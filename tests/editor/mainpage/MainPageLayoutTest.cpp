@@ -18,12 +18,13 @@ std::vector<Column> columnsOf (int width, int bars, int resolution, int page)
     const auto columns = MainPageLayout::columnsFor (width, pattern (bars, resolution), page);
     return { columns.begin(), columns.end() };
 }
+} // namespace
 
-void PrintTo (const Column& column, std::ostream* os)
+// Beside the layout's own namespace, where the test framework's printer looks for it.
+static void PrintTo (const Column& column, std::ostream* os)
 {
     *os << "(" << column.x << ", " << column.width << ")";
 }
-} // namespace
 
 TEST (MainPageLayout, gridHeightRoundsHalvesToEvenAndStaysBetween355And520)
 {
@@ -76,7 +77,9 @@ TEST (MainPageLayout, columnsLeaveAGapAfterEachBeatAndSitAtTheRightEndBeyondTheP
         {
             sum += columns[i].width;
             if (i > 0)
+            {
                 EXPECT_GE (columns[i].x, columns[i - 1].x + columns[i - 1].width) << "column " << i << " overlaps";
+            }
         }
         EXPECT_EQ (sum, c.widthSum);
     }

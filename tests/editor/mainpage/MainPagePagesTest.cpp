@@ -62,15 +62,15 @@ protected:
     juce::Component* pageOnShow()
     {
         auto& page = content();
-        juce::Component* shown = nullptr;
+        juce::Component* visiblePage = nullptr;
         for (auto* candidate : std::initializer_list<juce::Component*> { &page.soundStudio, &page.voiceFx, &page.kitFx,
                                                                           &page.presets, &page.modulation, &page.sampleEditor })
             if (candidate->isVisible())
             {
-                EXPECT_EQ (shown, nullptr) << "one page at a time";
-                shown = candidate;
+                EXPECT_EQ (visiblePage, nullptr) << "one page at a time";
+                visiblePage = candidate;
             }
-        return shown;
+        return visiblePage;
     }
 
     ParameterProbe probe { radir->parameters };
@@ -105,7 +105,9 @@ TEST_F (MainPagePages, eachPageShowsAloneAndHidesTheGridAndItsControls)
         EXPECT_EQ (page.grid.stepLabels[0].isVisible(), number == 0);
         EXPECT_EQ (page.inspector.inspectorTitle.isVisible(), number == 0);
         if (number != 0)
+        {
             EXPECT_EQ (pages[(size_t) number]->getBounds(), juce::Rectangle<int> (24, 150, 992, 654));
+        }
     }
 }
 

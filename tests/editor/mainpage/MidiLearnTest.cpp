@@ -261,12 +261,16 @@ TEST_F (MidiLearn, theOverlayOutlinesTargetsInMintAndTheChoiceInAmberOnEveryPage
             else
                 EXPECT_EQ (outlined (image, *component), component->isEnabled()) << component->getComponentID();
             if (number != 0)
+            {
                 EXPECT_FALSE (component->getComponentID().startsWith ("cell-")) << "the grid is hidden";
+            }
             if (pageComponent != nullptr && pageComponent->isParentOf (component) && onPage++ == 0)
                 pick = component;
         }
         if (number == 1 || number == 2 || number == 3 || number == 5)
+        {
             EXPECT_GT (onPage, 0) << "the page's own controls are targets";
+        }
 
         input.click (*pick);
         EXPECT_EQ (layer().selected.get(), pick);

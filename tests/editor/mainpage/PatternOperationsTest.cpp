@@ -37,7 +37,9 @@ protected:
     {
         for (const auto& id : log.written())
             if (id != "record")
+            {
                 EXPECT_TRUE (log.oneGesture (id)) << id;
+            }
     }
 
     void expectCellsEqual (int voice, int stepA, int stepB) const

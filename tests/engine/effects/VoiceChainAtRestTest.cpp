@@ -69,6 +69,8 @@ TEST (VoiceChainAtRest, aStageSwitchedOnWhileTheVoiceSoundsActsFromThatBlock)
         EXPECT_GT (soundRenders::differenceDb (after, unchanged.render (1)), -60.0)
             << change.what << " was not heard in the block it was switched on";
         if (change.stereo)
+        {
             EXPECT_NE (after.left, after.right) << change.what << " stayed mono in the block it was switched on";
+        }
     }
 }
