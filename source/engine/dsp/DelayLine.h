@@ -1,40 +1,27 @@
 #pragma once
 
-#include "engine/dsp/DelaySplit.h"
+#include "engine/dsp/DelaySteps.h"
 
 #include <array>
 #include <cstddef>
-#include <vector>
 
-/** A circular line of float samples for the delay-based effects.
-
-    The line counts how many samples were written since it was last emptied; whatever lies further
-    back than that reads as silence. Emptying therefore only resets two counters: a line switched
-    off and on again never replays what it held, and no samples need zeroing on the audio thread. */
+/** A circular line of float samples for the delay-based effects; whatever lies further back than
+    the samples written since it was last emptied reads as silence (see DelaySteps). */
 class DelayLine
 {
 public:
     /** Sizes the line to `length` zeroed samples and empties it; the only call that allocates. */
-    void allocate (std::size_t length);
+    void allocate (std::size_t length) { steps.allocate (length); }
 
     /** Forgets everything written so far, without allocating or zeroing. */
-    void clear() noexcept
-    {
-        writePosition = 0;
-        filled = 0;
-    }
+    void clear() noexcept { steps.clear(); }
 
-    std::size_t size() const noexcept { return length; }
-    std::size_t fill() const noexcept { return filled; }
+    std::size_t size() const noexcept { return steps.size(); }
+    std::size_t fill() const noexcept { return steps.fill(); }
 
     /** The sample written `distance` writes ago (1 = the latest), or silence when the line has not
         been filled that far. `distance` lies in 1..size(). */
-    float back (std::size_t distance) const noexcept
-    {
-        if (filled < distance)
-            return 0.0f;
-        return buffer[positionBack (writePosition, length, distance) + 1];
-    }
+    float back (std::size_t distance) const noexcept { return steps.back (distance); }
 
     /** Linear interpolation at a fractional delay in samples, read before the current sample is
         written; the delay is held to 1 .. longest, and longest must be at most size() - 1. */
@@ -44,12 +31,12 @@ public:
         const auto whole = static_cast<std::size_t> (delay);
         const auto fraction = static_cast<float> (delay - static_cast<double> (whole));
 
-        if (filled <= whole)
+        if (steps.fill() <= whole)
         {
             const float a = back (whole);
             return a + fraction * (back (whole + 1) - a);
         }
-        return interpolated (positionBack (writePosition, length, whole), fraction);
+        return steps.interpolated (positionBack (steps.position(), steps.size(), whole), fraction);
     }
 
     /** tap() at several delays at once, each result as tap() gives it; once the line is filled as
@@ -59,7 +46,7 @@ public:
     void taps (const std::array<double, count>& delays, std::array<float, count>& out, double longest) const noexcept
     {
         const DelaySplit<count> split (delays, longest);
-        if (reachesBeyondFill (split.farthest))
+        if (steps.reachesBeyondFill (split.farthest))
         {
             for (std::size_t i = 0; i < count; ++i)
                 out[i] = tap (delays[i], longest);
@@ -67,9 +54,9 @@ public:
         }
 
         int positions[count];
-        split.positionsBack ((int) writePosition, (int) length, positions);
+        split.positionsBack ((int) steps.position(), (int) steps.size(), positions);
         for (std::size_t i = 0; i < count; ++i)
-            out[i] = interpolated ((std::size_t) positions[i], split.fractions[i]);
+            out[i] = steps.interpolated ((std::size_t) positions[i], split.fractions[i]);
     }
 
 #if ZURE_WIDE_VECTORS
@@ -78,51 +65,18 @@ public:
                                                                          std::array<float, 8>& out,
                                                                          double longest) const noexcept
     {
-        const WideDelaySplit split (delays.data(), longest, (int) writePosition, (int) length);
-        if (reachesBeyondFill (split.farthest))
+        const WideDelaySplit split (delays.data(), longest, (int) steps.position(), (int) steps.size());
+        if (steps.reachesBeyondFill (split.farthest))
         {
             taps (delays, out, longest);
             return;
         }
-        _mm256_storeu_ps (out.data(), split.interpolate (buffer.data() + 1, buffer.data(), split.positions));
+        _mm256_storeu_ps (out.data(), split.interpolate (steps.data() + 1, steps.data(), split.positions));
     }
 #endif
 
-    void push (float sample) noexcept
-    {
-        buffer[writePosition + 1] = sample;
-        if (++writePosition == length)
-        {
-            buffer[0] = sample;
-            writePosition = 0;
-        }
-        if (filled < length)
-            ++filled;
-    }
+    void push (float sample) noexcept { steps.push (&sample); }
 
 private:
-    static constexpr std::size_t prefetchDistance = 32;
-
-    /** A read `whole` samples back interpolates towards the one before it; both lie within what
-        was written since the line was emptied unless this holds. Before the line wraps, the write
-        position equals the fill, so a read within it needs no wrap either. */
-    bool reachesBeyondFill (int whole) const noexcept { return (std::size_t) whole >= filled; }
-
-    /** Between the sample at `position` and the one written just before it. Position p is kept
-        at buffer[p + 1] and buffer[0] repeats the last position, so the earlier neighbour is
-        always buffer[p], with no wrap to check. */
-    float interpolated (std::size_t position, float fraction) const noexcept
-    {
-        const float* at = buffer.data() + position;
-
-        // The read point advances one sample per sample through data written long ago, usually
-        // out of cache by now; fetching a little ahead (into padding at the end) hides that latency.
-        __builtin_prefetch (at + prefetchDistance);
-
-        const float a = at[1];
-        return a + fraction * (at[0] - a);
-    }
-
-    std::vector<float> buffer; // the repeated last position, the line, then prefetch padding
-    std::size_t length = 0, writePosition = 0, filled = 0;
+    DelaySteps<1> steps;
 };
