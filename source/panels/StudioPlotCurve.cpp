@@ -121,7 +121,7 @@ double envelopeSpan (double attack, double decay) noexcept
 
 double envelopeFraction (double t, double attack, double decay) noexcept
 {
-    return 1.0 - 0.87 * amplitudeEnvelope (t, attack, decay);
+    return 1.0 - 0.87 * amplitudeEnvelopeAt (t, attack, decay);
 }
 
 float previewNoise (int point) noexcept

@@ -6,7 +6,7 @@
 
 // A hit's loudness over time: a linear rise over the attack time multiplied by an exponential
 // fall from the start of the hit. The voice runs the fall as a per-sample product
-// (decayFactor); amplitudeEnvelope is its closed form, for the sound studio's preview.
+// (decayFactor); amplitudeEnvelopeAt is its closed form, for the sound studio's preview.
 
 /** The linear rise at a hit's age in seconds; an attack of 0 starts at full level. */
 inline double attackLevel (double age, double attack) noexcept
@@ -18,7 +18,7 @@ inline double attackLevel (double age, double attack) noexcept
 }
 
 /** The envelope at time t after the hit: the rise times a fall to 1/e per decay time. */
-inline double amplitudeEnvelope (double t, double attack, double decay) noexcept
+inline double amplitudeEnvelopeAt (double t, double attack, double decay) noexcept
 {
     return attackLevel (t, attack) * std::exp (-t / decay);
 }

@@ -151,7 +151,7 @@ TEST_F (VoiceEnvelope, loudnessFollowsTheDrawnEnvelope)
     for (int k = 1; k < n; ++k)
     {
         const double t = k / sampleRate;
-        const double expected = amplitudeEnvelope (t, attack, decay) / amplitudeEnvelope (t, shortest, longest);
+        const double expected = amplitudeEnvelopeAt (t, attack, decay) / amplitudeEnvelopeAt (t, shortest, longest);
         if (std::abs (reference[(size_t) k]) < 1e-3 || expected < 1e-3)
             continue;
         ASSERT_NEAR (shaped[(size_t) k] / reference[(size_t) k], expected, 1e-5 * expected) << "sample " << k;
