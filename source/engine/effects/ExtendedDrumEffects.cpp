@@ -389,7 +389,7 @@ template <bool wideVectors>
     }
 
     const float lowCutCoefficient = reverbLowCutCoefficient, damping = dampingCoefficient;
-    const double sizeScale = currentReverbStyle == 1 ? 1.5 : 2.5;
+    const double spread = tankSpread();
     const double movementMs = values[reverbMotion] * (currentReverbStyle == 1 ? 0.18 : 0.75);
     const double samplesPerMs = sampleRate / 1000.0;
     const double phaseStep = 0.11 / sampleRate;
@@ -438,7 +438,7 @@ template <bool wideVectors>
                 updateTankGains (roomSize, decaySeconds);
             }
 
-            const double size = roomSize * sizeScale + 0.55;
+            const double size = tankSize (roomSize, spread);
             const float open = 1.0f - frozen;
 
             const auto& movement = tankSines.at (reverbPhase, phaseStep);
@@ -536,7 +536,7 @@ void ExtendedDrumEffects::updateTankGains (float roomSize, float decaySeconds) n
     tankGainDecay = decaySeconds;
     tankGainStyle = currentReverbStyle;
 
-    const double size = roomSize * (currentReverbStyle == 1 ? 1.5 : 2.5) + 0.55;
+    const double size = tankSize (roomSize, tankSpread());
     for (int k = 0; k < numTankLines; ++k)
         tankGain[k] = (float) std::pow (0.001, tankMs[(size_t) k] * size / 1000.0 / decaySeconds);
 }

@@ -152,6 +152,11 @@ private:
     void clearEchoState() noexcept;
     void clearReverbState() noexcept;
     void updateTankGains (float room, float decaySeconds) noexcept;
+
+    /** The tank's delays scale by tankSize (room, tankSpread()): the second style spreads them
+        less with the room than the others. */
+    double tankSpread() const noexcept { return currentReverbStyle == 1 ? 1.5 : 2.5; }
+    static double tankSize (float room, double spread) noexcept { return room * spread + 0.55; }
     void layOutChorusVoices() noexcept;
 
     enum PendingReset { resetChorus = 1, resetDelay = 2, resetReverb = 4 };
