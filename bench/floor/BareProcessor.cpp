@@ -3,37 +3,22 @@
 // alone spends on the same 21,635 parameters (see bench/instantiation).
 
 #include "Plugin.h"
+#include "support/InertProcessor.h"
 
 namespace
 {
-class BareProcessor final : public juce::AudioProcessor
+/** It keeps no state: what a host's request for the state costs belongs to the plug-in's share. */
+class BareProcessor final : public InertProcessor
 {
 public:
     BareProcessor()
-        : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+        : InertProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
           state (*this, nullptr, "ZURE", Radir::layout())
     {
     }
 
     const juce::String getName() const override { return "ZURE DRUMS floor"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-
-    // It keeps no state: what a host's request for the state costs belongs to the plug-in's share.
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     juce::AudioProcessorValueTreeState state;

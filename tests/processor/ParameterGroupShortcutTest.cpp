@@ -1,12 +1,13 @@
 #include "Plugin.h"
 #include "processor/ParameterGroupShortcut.h"
+#include "support/InertProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 /** A processor with parameters in its root and in a group: a, then group g with b and c, then d. */
-struct MixedTreeProcessor : juce::AudioProcessor
+struct MixedTreeProcessor : InertProcessor
 {
     MixedTreeProcessor()
     {
@@ -17,24 +18,6 @@ struct MixedTreeProcessor : juce::AudioProcessor
         addParameterGroup (std::move (group));
         addParameter (new juce::AudioParameterFloat ({ "d", 1 }, "d", 0.0f, 1.0f, 0.0f));
     }
-
-    const juce::String getName() const override { return "mixed"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 } // namespace
 

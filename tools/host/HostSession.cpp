@@ -149,6 +149,6 @@ bool HostSession::execute (const command::Idle& idle)
 
 bool HostSession::execute (const command::TimeInstantiation& timing)
 {
-    timeInstantiation (description, sampleRate, blockSize, timing.rounds, loader.scanMilliseconds(), std::cout);
+    timeInstantiation (loader, description, sampleRate, blockSize, timing.rounds, std::cout);
     return true;
 }

@@ -1,10 +1,8 @@
 #include "InstantiationTiming.h"
 
-#include "HostErrors.h"
-
 #include <algorithm>
-#include <utility>
 #include <iomanip>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,26 +35,17 @@ private:
 };
 } // namespace
 
-void timeInstantiation (const juce::PluginDescription& description, double sampleRate, int blockSize, int rounds,
-                        double scanMilliseconds, std::ostream& out)
+void timeInstantiation (PluginLoader& loader, const juce::PluginDescription& description, double sampleRate,
+                        int blockSize, int rounds, std::ostream& out)
 {
-    juce::VST3PluginFormat format;
-
     PhaseTimes create { "create", {} }, prepare { "prepare", {} }, destroy { "destroy", {} }, total { "total", {} };
 
     for (int round = 0; round < rounds; ++round)
     {
         Stopwatch stopwatch;
-        juce::String error;
-        auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
-
-        if (instance == nullptr)
-            throw HostError ("could not instantiate " + description.name.toStdString() + ": " + error.toStdString());
-
+        auto instance = loader.createInstance (description, sampleRate, blockSize);
         create.milliseconds.push_back (stopwatch.lap());
-        instance->enableAllBuses();
-        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        instance->prepareToPlay (sampleRate, blockSize);
+        PluginLoader::prepare (*instance, sampleRate, blockSize);
         prepare.milliseconds.push_back (stopwatch.lap());
         instance->releaseResources();
         instance.reset();
@@ -68,6 +57,6 @@ void timeInstantiation (const juce::PluginDescription& description, double sampl
     for (auto* phase : { &create, &prepare, &total, &destroy })
         phase->print (out);
 
-    out << "scan         once    " << std::setw (7) << scanMilliseconds
+    out << "scan         once    " << std::setw (7) << loader.scanMilliseconds()
         << " ms   (the library's first load, with one instance created and queried)\n";
 }

@@ -36,16 +36,27 @@ juce::PluginDescription PluginLoader::describeBundle (const juce::File& bundleOr
 std::unique_ptr<juce::AudioPluginInstance> PluginLoader::createPreparedInstance (const juce::PluginDescription& description,
                                                                                  double sampleRate, int blockSize)
 {
+    auto instance = createInstance (description, sampleRate, blockSize);
+    prepare (*instance, sampleRate, blockSize);
+    return instance;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginLoader::createInstance (const juce::PluginDescription& description,
+                                                                         double sampleRate, int blockSize)
+{
     juce::String error;
     auto instance = formats.createPluginInstance (description, sampleRate, blockSize, error);
 
     if (instance == nullptr)
         throw HostError ("could not instantiate " + description.name.toStdString()
                          + (error.isNotEmpty() ? ": " + error.toStdString() : std::string()));
-
-    // Plug-ins may start with auxiliary buses disabled; a host that renders everything turns them on.
-    instance->enableAllBuses();
-    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    instance->prepareToPlay (sampleRate, blockSize);
     return instance;
+}
+
+void PluginLoader::prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockSize)
+{
+    // Plug-ins may start with auxiliary buses disabled; a host that renders everything turns them on.
+    instance.enableAllBuses();
+    instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance.prepareToPlay (sampleRate, blockSize);
 }

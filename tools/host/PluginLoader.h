@@ -21,6 +21,11 @@ public:
     std::unique_ptr<juce::AudioPluginInstance> createPreparedInstance (const juce::PluginDescription& description,
                                                                        double sampleRate, int blockSize);
 
+    /** The two halves of createPreparedInstance, for a caller that looks at each. */
+    std::unique_ptr<juce::AudioPluginInstance> createInstance (const juce::PluginDescription& description,
+                                                               double sampleRate, int blockSize);
+    static void prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
+
 private:
     juce::AudioPluginFormatManager formats;
     double lastScanMilliseconds = 0.0;
