@@ -24,6 +24,7 @@
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
+#include "processor/MessageThreadHold.h"
 #include "processor/ParameterVocabulary.h"
 #include "processor/ShortText.h"
 
@@ -94,6 +95,9 @@ public:
         sampleEnabled, sampleStart, sampleEnd, sampleFadeIn, sampleFadeOut, sampleReverse, sampleNormalize,
         sampleEnvelope, sampleFilter
     };
+
+    /** The type of the parameter state and of every kit tree. */
+    static inline const juce::Identifier kitType { "ZURE_DRUMS" };
 
     Radir();
     ~Radir() override;
@@ -323,9 +327,10 @@ public:
         voices' wavetables and samples. Never called on the audio thread. */
     juce::ValueTree kitTree();
 
-    /** Makes a kit the live state, migrating an older format; the tree is changed in place and
-        becomes the parameter state. A tree of another type is ignored. */
-    void applyKit (juce::ValueTree kit);
+    /** Makes a kit the live state, migrating an older format: its root properties, the values
+        of the parameters it names (or that its version did not know yet), its wavetables and
+        samples. The tree itself is left as it is. A tree of another type is ignored. */
+    void applyKit (const juce::ValueTree& kit);
 
     /** Replaces the kit by the empty INIT kit: no pattern, every other parameter at its default,
         no wavetables, no samples. */
@@ -454,7 +459,18 @@ public:
     // comment says so; members are otherwise independent of each other's construction.
 
     //==============================================================================
-    // Set up by the constructor, then only read, on any thread: the parameter tree (first: the
+    // Who owns the value trees. The parameter tree's state (`parameters.state`), the User preset
+    // trees (`banks`, `deletedBank`, `legacyPresets`) and every tree that the editor keeps belong to
+    // the message thread: its timers (the parameter tree's own flush, the performance drain, the
+    // editor's refresh) read and write them. A host may call the constructor, the destructor and
+    // the state functions from a thread of its own; those entries take messageThreadHold (or a
+    // MessageThreadHold of their own) first, so that they run while the message thread waits
+    // between two messages. The audio thread never touches a tree: it reads the raw values below.
+    // Declared first, so that the hold taken by the destructor lasts until the last member is gone.
+    MessageThreadHold messageThreadHold;
+
+    //==============================================================================
+    // Set up by the constructor, then only read, on any thread: the parameter tree (the
     // constructor builds everything below from it) and the cached pointers to its raw values.
     juce::AudioProcessorValueTreeState parameters;
 

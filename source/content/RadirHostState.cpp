@@ -28,6 +28,7 @@ juce::ValueTree bank (int slot, const juce::ValueTree& kit)
 
 void Radir::getStateInformation (juce::MemoryBlock& destData)
 {
+    const MessageThreadHold hold (MessageThreadHold::Take::now);
     flushPerformance();
     const juce::ScopedLock lock (stateLock);
 
@@ -45,9 +46,12 @@ void Radir::getStateInformation (juce::MemoryBlock& destData)
 
 void Radir::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Parsed and checked before the message thread is held: the host's bytes may be large.
     auto state = SafeStateXml::fromBinary (data, sizeInBytes);
-    if (! state.hasType (parameters.state.getType()))
+    if (! state.hasType (kitType))
         return;
+
+    const MessageThreadHold hold (MessageThreadHold::Take::now);
 
     const auto view = state.getChildWithName (viewType);
     editorWidth.store (storedNumber::clamped (view.getProperty (widthProperty), 0, maxEditorWidth, 0));
@@ -97,7 +101,6 @@ void Radir::readStatePresets (const juce::ValueTree& state)
     if (library == nullptr)
         banks.fill ({});
 
-    const auto kitType = parameters.state.getType();
     for (const auto& child : state)
     {
         if (! child.hasType (bankType))
