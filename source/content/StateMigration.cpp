@@ -1,8 +1,11 @@
 #include "content/StateMigration.h"
 
 #include "content/StoredNumber.h"
+#include "processor/ParameterIndex.h"
 #include "processor/ParameterWriter.h"
 
+#include <limits>
+#include <memory>
 #include <unordered_set>
 
 namespace stateMigration
@@ -88,16 +91,46 @@ void appendMissingParameters (juce::ValueTree& kit, const std::vector<juce::Rang
 }
 } // namespace
 
-void completeParameterValues (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
+std::vector<float> appliedValues (const juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
 {
+    const auto keep = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values (parameters.size(), keep);
+
     const int firstUnknown = firstUnknownParameter (formatVersionOf (kit));
-    appendMissingParameters (kit, parameters, [&] (size_t index)
+    if (firstUnknown >= 0)
+        for (size_t index = (size_t) firstUnknown; index < parameters.size(); ++index)
+            values[index] = ParameterWriter::plainDefault (*parameters[index]);
+
+    // A kit of ours names the parameters in their order, so the child at a position nearly always
+    // names the parameter at that position; others are looked up.
+    std::unique_ptr<ParameterIndex> index;
+    size_t position = 0;
+    for (const auto& child : kit)
     {
-        const auto& parameter = *parameters[index];
-        const bool unknownToKit = firstUnknown >= 0 && (int) index >= firstUnknown;
-        return unknownToKit ? ParameterWriter::plainDefault (parameter)
-                            : parameter.convertFrom0to1 (parameter.getValue());
-    });
+        const auto here = position++;
+        const auto* id = child.getPropertyPointer (idProperty);
+        double value = 0.0;
+        if (! child.hasType (paramType) || id == nullptr || ! id->isString()
+            || ! storedNumber::finite (child.getProperty (valueProperty), value))
+            continue;
+
+        const auto& text = id->toString();
+        if (here < parameters.size() && parameters[here]->paramID == text)
+        {
+            values[here] = (float) value;
+            continue;
+        }
+
+        if (index == nullptr)
+            index = std::make_unique<ParameterIndex> (parameters);
+        if (const auto* parameter = index->find (text.toRawUTF8()))
+        {
+            const auto at = (size_t) parameter->getParameterIndex();
+            if (at < parameters.size() && parameters[at] == parameter)
+                values[at] = (float) value;
+        }
+    }
+    return values;
 }
 
 void defaultMissingParameters (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
