@@ -369,6 +369,32 @@ TEST_F (SampleLibraryRead, theListStopsAtTwentyThousandSoundsWithANotice)
     }
 }
 
+TEST_F (SampleLibraryRead, theUploadInboxIsListedWhateverThePacksHoldAndItsIdsAreNeverTrusted)
+{
+    // A factory pack (read first of the packs) and a plain one, each filling the library alone.
+    testCatalogues::crowd (root.getChildFile ("Factory"), SampleLibrary::maxEntries, "\"nameRevision\": 1");
+    testCatalogues::crowd (root.getChildFile ("Another"), 10);
+
+    // The inbox as the upload server writes it, but with the trust of a factory catalogue claimed.
+    const auto inbox = root.getChildFile (SampleLibrary::inboxName);
+    touch (inbox.getChildFile ("a.wav"));
+    touch (inbox.getChildFile ("b.wav"));
+    testCatalogues::write (inbox, { record ("a.wav", "Phone Kick", 0.3, "\"id\": \"wifi:01\", \"source\": \"Wi-Fi Imports\""),
+                                    record ("b.wav", "Phone Snare", 0.3, "\"id\": \"zure:0000000000000001\", \"source\": \"Wi-Fi Imports\"") },
+                           "\"nameRevision\": 1");
+
+    read();
+    EXPECT_EQ ((int) library.entries.size(), SampleLibrary::maxEntries);
+    EXPECT_EQ (library.message, SampleLibrary::cappedMessage);
+
+    const auto uploads = library.find ({}, {}, SampleLibrary::inboxName);
+    ASSERT_EQ (uploads.size(), 2u);
+    EXPECT_EQ (library.entries[(size_t) uploads[0]].name, "Phone Kick");
+    EXPECT_EQ (library.entries[(size_t) uploads[1]].name, "Phone Snare");
+    EXPECT_EQ (library.entries[(size_t) uploads[1]].id, inbox.getChildFile ("b.wav").getFullPathName());
+    EXPECT_EQ ((int) library.find ({}, {}, "Crowd").size(), SampleLibrary::maxEntries - 2) << "the packs fill the rest";
+}
+
 TEST_F (SampleLibraryRead, namesSortNaturallyIgnoringCaseAndEqualNamesByIdEveryTime)
 {
     juce::StringArray records;
