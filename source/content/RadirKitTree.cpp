@@ -70,9 +70,10 @@ void Radir::applyKit (juce::ValueTree kit)
         return;
 
     const juce::ScopedLock lock (stateLock);
-    startFreshKit();
 
+    // First, as the one step that may run out of memory for a large kit: nothing has changed yet.
     auto content = KitVoiceContent::fromKit (kit);
+    startFreshKit();
     keepOnlyParameterValues (kit);
     stateMigration::completeParameterValues (kit, learnParameters);
 

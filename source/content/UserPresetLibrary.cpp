@@ -2,10 +2,9 @@
 
 #include "content/CompressedTree.h"
 #include "content/FolderOverride.h"
+#include "content/KitLimits.h"
 #include "content/PortableFiles.h"
 #include "content/SafeStateXml.h"
-#include "engine/samples/DrumSample.h"
-#include "processor/ParameterVocabulary.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -40,14 +39,6 @@ const juce::String indexMissing ("The User library index is missing. Restore Lib
 constexpr int idLength = 32;
 constexpr juce::int64 maxIndexBytes = 16 << 20;
 
-/** The largest kit this program writes: twelve samples of the longest stereo length and twelve
-    wavetables of the most cycles, both as base-64 text, and the parameters, with room to spare. A
-    preset file that inflates to more than this is not one of ours. */
-constexpr juce::uint64 base64Bytes (juce::uint64 bytes) { return (bytes + 2) / 3 * 4 + 32; }
-constexpr juce::uint64 maxPresetBytes = numVoices * (base64Bytes ((juce::uint64) DrumSample::maxFrames * 2 * sizeof (float))
-                                                     + base64Bytes (1 << 20))
-                                        + (32 << 20);
-
 juce::Result fail (const juce::String& message) { return juce::Result::fail (message); }
 
 bool isPresetId (const juce::String& text)
@@ -80,11 +71,25 @@ juce::ValueTree presetEntry (int slot, const juce::String& id, const juce::Strin
     return entry;
 }
 
-/** The kit tree a preset file holds; invalid when the content is not a whole, checked kit. */
+/** The kit tree a preset file holds; invalid when the content is not a whole, checked kit. A file
+    that inflates to more than any kit can be, or whose bytes stop looking like a kit, is given up
+    where that shows. */
 juce::ValueTree readKit (juce::InputStream& in)
 {
-    auto tree = compressedTree::read (in, maxPresetBytes);
-    return tree.hasType (kitType) ? tree : juce::ValueTree();
+    return compressedTree::read (in, kitLimits::largestKitBytes, CheckedValueTree::kit()).tree;
+}
+
+/** Only the kit's own properties, its name among them, from the first bytes of a preset file;
+    invalid when those do not look like a kit. */
+juce::ValueTree readKitHead (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+
+    auto limits = CheckedValueTree::kit();
+    limits.maxValueBytes = kitLimits::largestRootValueBytes;
+    return compressedTree::readRoot (in, limits);
 }
 
 /** The index file's tree; invalid when it is too large to be an index or is not readable XML. */
@@ -103,6 +108,7 @@ juce::ValueTree readIndexXml (const juce::File& file)
 
 //==============================================================================
 const juce::String UserPresetLibrary::allSlotsUsed ("All 99 User presets are used. Replace or delete a preset to make room.");
+const juce::String UserPresetLibrary::outOfMemory ("There is not enough memory for this User preset. Close other programs and try again.");
 
 UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
     : folder (std::move (folderToUse)), index (indexType)
@@ -154,15 +160,24 @@ void UserPresetLibrary::cacheSlot (int slot, const juce::String& id, const juce:
 //==============================================================================
 juce::Result UserPresetLibrary::underLock (const std::function<juce::Result()>& work)
 {
-    const Guard guard (folder);
-    if (! guard.locked)
-        return fail (guard.message);
+    // A kit can be large enough that memory runs out while it is read or written; the operation
+    // then fails like any other instead of taking the host down.
+    try
+    {
+        const Guard guard (folder);
+        if (! guard.locked)
+            return fail (guard.message);
 
-    const auto current = readLocked();
-    if (current.failed())
-        return current;
+        const auto current = readLocked();
+        if (current.failed())
+            return current;
 
-    return work();
+        return work();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail (outOfMemory);
+    }
 }
 
 juce::Result UserPresetLibrary::readLocked()
@@ -240,11 +255,13 @@ juce::Result UserPresetLibrary::indexFilesWithoutIndex()
         if (slot == numSlots)
             break;
 
-        // A damaged file stays where it is, unlisted, as the files no index names always do.
-        juce::FileInputStream in (preset.file);
-        const auto kit = in.openedOk() ? readKit (in) : juce::ValueTree();
-        if (kit.isValid())
-            rebuilt.appendChild (presetEntry (slot++, preset.file.getFileNameWithoutExtension(), kitNameOf (kit)), nullptr);
+        // Only the first bytes are read, for the name: a new instance must not wait on whole kits,
+        // let alone on a damaged one. A file that does not begin like a kit stays where it is,
+        // unlisted, as the files no index names always do; damage further in is found, and
+        // reported, when the preset is loaded.
+        const auto head = readKitHead (preset.file);
+        if (head.isValid())
+            rebuilt.appendChild (presetEntry (slot++, preset.file.getFileNameWithoutExtension(), kitNameOf (head)), nullptr);
     }
 
     if (slot == 0)

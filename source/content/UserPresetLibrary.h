@@ -36,6 +36,9 @@ public:
     /** What a save into the lowest free slot reports when there is none. */
     static const juce::String allSlotsUsed;
 
+    /** What an operation reports when memory ran out in the middle of it (a very large kit). */
+    static const juce::String outOfMemory;
+
     /** (staged preset file, display name) pairs. */
     using PresetFiles = std::vector<std::pair<juce::File, juce::String>>;
 
@@ -101,7 +104,8 @@ public:
     AtomicFileWrite::Faults faults;
 
 private:
-    /** Takes the lock, re-reads the index and runs the work, releasing the lock on every path. */
+    /** Takes the lock, re-reads the index and runs the work, releasing the lock on every path.
+        Memory that runs out inside is reported, never thrown. */
     juce::Result underLock (const std::function<juce::Result()>& work);
     /** Re-reads the index; the caller holds the lock. */
     juce::Result readLocked();
