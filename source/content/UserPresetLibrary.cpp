@@ -92,6 +92,13 @@ juce::ValueTree readKitHead (const juce::File& file)
     return compressedTree::readRoot (in, limits);
 }
 
+/** Whether a file name is one the library writes: its index, or a preset file named by an id. */
+bool isOwnFileName (const juce::String& name)
+{
+    return name == indexFileName
+        || (name.endsWith (presetExtension) && isPresetId (name.dropLastCharacters (presetExtension.length())));
+}
+
 /** The index file's tree; invalid when it is too large to be an index or is not readable XML. */
 juce::ValueTree readIndexXml (const juce::File& file)
 {
@@ -168,6 +175,9 @@ juce::Result UserPresetLibrary::underLock (const std::function<juce::Result()>& 
         if (! guard.locked)
             return fail (guard.message);
 
+        if (! std::exchange (swept, true))
+            removeAbandonedWrites();
+
         const auto current = readLocked();
         if (current.failed())
             return current;
@@ -178,6 +188,18 @@ juce::Result UserPresetLibrary::underLock (const std::function<juce::Result()>& 
     {
         return fail (outOfMemory);
     }
+}
+
+void UserPresetLibrary::removeAbandonedWrites() const
+{
+    // A temporary file is stale when nobody can be writing it any more. Age cannot tell that (a
+    // save of a large kit on a busy machine takes minutes), but locks can: every write of the
+    // library runs under the folder lock that the caller now holds, and each temporary file is
+    // also locked by its own writer for as long as it exists, which the system ends with the
+    // writer's process however it dies. So a file whose own lock can be taken belongs to a write
+    // whose process is gone. Only the library's own names are touched: a file that a portable
+    // export or anything else writes into this folder is left alone.
+    AtomicFileWrite::removeAbandoned (folder, isOwnFileName);
 }
 
 juce::Result UserPresetLibrary::readLocked()

@@ -116,8 +116,14 @@ private:
     juce::Result publish (juce::ValueTree& newIndex, juce::String& newRevision) const;
     /** A folder without an index whose preset files are still there gets an index of them. */
     juce::Result indexFilesWithoutIndex();
+    /** Deletes the temporary files that writes of this library left behind when their process
+        died; the caller holds the lock. */
+    void removeAbandonedWrites() const;
     /** The slot's entry in both caches. */
     void cacheSlot (int slot, const juce::String& id, const juce::String& name);
 
     juce::File indexFile() const;
+
+    /** Whether this object already cleared the folder of abandoned temporary files. */
+    bool swept = false;
 };

@@ -529,6 +529,95 @@ TEST_F (UserLibrary, aFailedSoundbankCopyOrPublishLeavesNothingBehind)
         }
 }
 
+TEST_F (UserLibrary, openingRemovesOnlyItsOwnAbandonedTemporaryFiles)
+{
+    saved ("Kept", 0);
+    const auto id = library.ids[0];
+    const auto uuid = [] { return juce::Uuid().toString(); };
+    const auto put = [this] (const juce::String& name)
+    {
+        EXPECT_TRUE (disk.folder.getChildFile (name).replaceWithText ("left behind")) << name;
+        return name;
+    };
+
+    // What a write that was killed leaves: a hidden copy of a preset file or of the index.
+    const juce::StringArray abandoned { put ("." + juce::Uuid().toString() + ".radizeved." + uuid() + ".tmp"),
+                                        put (".Library.xml." + uuid() + ".tmp") };
+    const juce::StringArray foreign {
+        put (".hidden"),
+        put (".notes.radizeved." + uuid() + ".tmp"),                  // not a preset id
+        put ("." + id.toUpperCase() + ".radizeved." + uuid() + ".tmp"),
+        put ("." + id + ".radizeved." + uuid().substring (1) + ".tmp"),
+        put ("." + id + ".radizeved." + uuid() + ".tmp.keep"),
+        put ("." + id + ".wav." + uuid() + ".tmp"),
+        put (id + ".radizeved." + uuid() + ".tmp"),                   // not hidden
+        put (".Library.xml.tmp"),
+    };
+
+    UserPresetLibrary reopened (disk.folder);
+    ASSERT_TRUE (reopened.refresh().wasOk());
+    for (const auto& name : abandoned)
+        EXPECT_FALSE (disk.folder.getChildFile (name).exists()) << name;
+    for (const auto& name : foreign)
+        EXPECT_TRUE (disk.folder.getChildFile (name).exists()) << name;
+    EXPECT_EQ (kitNameIn (reopened, 0), "Kept");
+}
+
+TEST_F (UserLibrary, aSaveInProgressElsewhereKeepsItsFileUntilItsProcessIsKilled)
+{
+    saved ("Kept", 0);
+    const auto writing = disk.folder.getChildFile ("writing");
+    auto child = otherProcess::start ("UserLibraryOtherProcess.writesWithoutEnd", "write",
+                                      { "ZURE_TEST_LIBRARY_FOLDER=" + disk.folder.getFullPathName() });
+    ASSERT_NE (child, nullptr);
+    for (int i = 0; i < 3000 && ! writing.exists(); ++i)
+        juce::Thread::sleep (10);
+    ASSERT_TRUE (writing.exists());
+
+    const auto temporaries = [this]
+    {
+        juce::StringArray names;
+        for (const auto& name : disk.fileNames())
+            if (name.endsWith (".tmp"))
+                names.add (name);
+        return names;
+    };
+    ASSERT_EQ (temporaries().size(), 1);
+
+    // Another process is still writing: its file stays, whoever opens the library.
+    UserPresetLibrary whileWriting (disk.folder);
+    ASSERT_TRUE (whileWriting.refresh().wasOk());
+    EXPECT_EQ (temporaries().size(), 1);
+
+    ASSERT_TRUE (child->kill());
+    EXPECT_TRUE (child->waitForProcessToFinish (10000));
+
+    UserPresetLibrary afterwards (disk.folder);
+    ASSERT_TRUE (afterwards.refresh().wasOk());
+    EXPECT_EQ (temporaries().size(), 0);
+    EXPECT_EQ (kitNameIn (afterwards, 0), "Kept");
+}
+
+TEST (UserLibraryOtherProcess, writesWithoutEnd)
+{
+    if (otherProcess::role() != "write")
+        GTEST_SKIP() << "runs only as the other process";
+
+    // A save of a preset file that never finishes, as the library writes one, until this
+    // process is killed.
+    const juce::File folder (juce::SystemStats::getEnvironmentVariable ("ZURE_TEST_LIBRARY_FOLDER", {}));
+    const UserPresetLibrary library (folder);
+    AtomicFileWrite::write (library.presetFile (juce::Uuid().toString()), [&] (juce::OutputStream& out)
+    {
+        out << "the first bytes of a preset";
+        out.flush();
+        folder.getChildFile ("writing").create();
+        for (int i = 0; i < 600; ++i)   // a minute at most, should the test fail to kill it
+            juce::Thread::sleep (100);
+        return false;
+    });
+}
+
 TEST_F (UserLibrary, anotherProcessSeesTheSameFolderAndItsLock)
 {
     saved ("Shared", 0);
