@@ -165,7 +165,7 @@ void UserPresetLibrary::cacheSlot (int slot, const juce::String& id, const juce:
 }
 
 //==============================================================================
-juce::Result UserPresetLibrary::underLock (const std::function<juce::Result()>& work)
+juce::Result UserPresetLibrary::underLock (Access access, const std::function<juce::Result()>& work)
 {
     // A kit can be large enough that memory runs out while it is read or written; the operation
     // then fails like any other instead of taking the host down.
@@ -175,12 +175,15 @@ juce::Result UserPresetLibrary::underLock (const std::function<juce::Result()>& 
         if (! guard.locked)
             return fail (guard.message);
 
-        if (! std::exchange (swept, true))
+        if (guard.writable && ! std::exchange (swept, true))
             removeAbandonedWrites();
 
-        const auto current = readLocked();
+        const auto current = readLocked (guard.writable);
         if (current.failed())
             return current;
+
+        if (access == Access::write && ! guard.writable)
+            return fail (cannotWrite);
 
         return work();
     }
@@ -202,11 +205,11 @@ void UserPresetLibrary::removeAbandonedWrites() const
     AtomicFileWrite::removeAbandoned (folder, isOwnFileName);
 }
 
-juce::Result UserPresetLibrary::readLocked()
+juce::Result UserPresetLibrary::readLocked (bool mayWrite)
 {
     const auto file = indexFile();
     if (! file.existsAsFile())
-        return revision.isEmpty() ? indexFilesWithoutIndex() : fail (indexMissing);
+        return revision.isEmpty() ? indexFilesWithoutIndex (mayWrite) : fail (indexMissing);
 
     const auto read = readIndexXml (file);
     if (! read.hasType (indexType))
@@ -248,7 +251,7 @@ juce::Result UserPresetLibrary::readLocked()
     return juce::Result::ok();
 }
 
-juce::Result UserPresetLibrary::indexFilesWithoutIndex()
+juce::Result UserPresetLibrary::indexFilesWithoutIndex (bool mayWrite)
 {
     // Preset files without an index are presets whose index was lost; leaving them out would
     // orphan them, and the first save would publish an index without them.
@@ -261,9 +264,6 @@ juce::Result UserPresetLibrary::indexFilesWithoutIndex()
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*" + presetExtension))
         if (isPresetId (file.getFileNameWithoutExtension()))
             found.push_back ({ file, file.getLastModificationTime() });
-
-    if (found.empty())
-        return juce::Result::ok();
 
     std::sort (found.begin(), found.end(), [] (const Found& a, const Found& b)
     {
@@ -286,14 +286,19 @@ juce::Result UserPresetLibrary::indexFilesWithoutIndex()
             rebuilt.appendChild (presetEntry (slot++, preset.file.getFileNameWithoutExtension(), kitNameOf (head)), nullptr);
     }
 
-    if (slot == 0)
-        return juce::Result::ok();
-
+    // A folder this process cannot write is listed all the same; the index it lacks is rebuilt
+    // by each operation that reads it, since none can be published, so the whole list is
+    // replaced each time.
     juce::String rebuiltRevision;
-    const auto published = publish (rebuilt, rebuiltRevision);
-    if (published.failed())
-        return published;
+    if (slot > 0 && mayWrite)
+    {
+        const auto published = publish (rebuilt, rebuiltRevision);
+        if (published.failed())
+            return published;
+    }
 
+    for (int i = 0; i < numSlots; ++i)
+        cacheSlot (i, {}, {});
     for (const auto& entry : rebuilt)
         cacheSlot (entry.getProperty (slotProperty), entry.getProperty (idProperty), entry.getProperty (nameProperty));
     index = rebuilt;
@@ -320,12 +325,12 @@ juce::Result UserPresetLibrary::publish (juce::ValueTree& newIndex, juce::String
 //==============================================================================
 juce::Result UserPresetLibrary::refresh()
 {
-    return underLock ([] { return juce::Result::ok(); });
+    return underLock (Access::read, [] { return juce::Result::ok(); });
 }
 
 juce::Result UserPresetLibrary::read (int slot, juce::ValueTree& out, juce::String expectedId)
 {
-    return underLock ([&]
+    return underLock (Access::read, [&]
     {
         if (slot < 0 || slot >= numSlots || ids[(size_t) slot].isEmpty())
             return fail (noLongerExists);
@@ -347,7 +352,7 @@ juce::Result UserPresetLibrary::read (int slot, juce::ValueTree& out, juce::Stri
 
 juce::Result UserPresetLibrary::write (int& slot, juce::ValueTree tree, juce::String expectedId, juce::String importKey)
 {
-    return underLock ([&]
+    return underLock (Access::write, [&]
     {
         if (importKey.isNotEmpty())
             for (const auto& entry : index)
@@ -440,7 +445,7 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
 
 juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vector<int>& slotsUsed)
 {
-    return underLock ([&]
+    return underLock (Access::write, [&]
     {
         std::vector<int> free;
         for (int slot = 0; slot < numSlots; ++slot)
@@ -503,7 +508,7 @@ juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vec
 
 juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, PresetFiles& copies)
 {
-    return underLock ([&]
+    return underLock (Access::read, [&]
     {
         int copied = 0;
         for (int slot = 0; slot < numSlots; ++slot)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -616,6 +618,100 @@ TEST (UserLibraryOtherProcess, writesWithoutEnd)
             juce::Thread::sleep (100);
         return false;
     });
+}
+
+TEST (UserLibraryReadOnly, aFolderThatCannotBeWrittenIsReadAndOnlyWritesAreRefused)
+{
+    // Each folder holds two presets and is then made read-only; they differ in the lock file,
+    // which a reader may not be able to create, open or lock.
+    struct Case { const char* what; int lockMode; bool index; };
+    const Case cases[] = {
+        { "no lock file", -1, true },
+        { "a lock file it cannot open", 0600, true },
+        { "a lock file it can only read", 0644, true },
+        { "no lock file and no index", -1, false },
+    };
+
+    std::vector<std::unique_ptr<UserLibraryFolder>> disks;
+    juce::StringArray folders;
+    for (const auto& c : cases)
+    {
+        disks.push_back (std::make_unique<UserLibraryFolder>());
+        const auto& folder = disks.back()->folder;
+        UserPresetLibrary library (folder);
+        for (const auto* name : { "Alpha", "Beta" })
+        {
+            int slot = -1;
+            ASSERT_EQ (UserLibraryFolder::save (library, slot, name), "");
+        }
+
+        const auto lock = folder.getChildFile (".library.lock");
+        ASSERT_TRUE (c.lockMode < 0 ? lock.deleteFile() : ::chmod (lock.getFullPathName().toRawUTF8(), (mode_t) c.lockMode) == 0) << c.what;
+        if (! c.index)
+        {
+            // Without an index the presets are listed by age.
+            const auto base = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+            for (int slot = 0; slot < 2; ++slot)
+                ASSERT_TRUE (library.presetFile (library.ids[(size_t) slot]).setLastModificationTime (base + juce::RelativeTime::minutes (slot)));
+            ASSERT_TRUE (disks.back()->index().deleteFile());
+        }
+        ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+        folders.add (folder.getFullPathName());
+    }
+
+    // The checks run in a process of their own, which gives up its rights when it has any that
+    // would let it write the folders anyway.
+    auto child = otherProcess::start ("UserLibraryOtherProcess.readsAReadOnlyFolder", "read-only",
+                                      { "ZURE_TEST_LIBRARY_FOLDERS=" + folders.joinIntoString ("|") });
+    ASSERT_NE (child, nullptr);
+    juce::String output;
+    otherProcess::finishedCleanly (*child, output);
+
+    for (const auto& disk : disks)
+        ::chmod (disk->folder.getFullPathName().toRawUTF8(), 0755);
+}
+
+TEST (UserLibraryOtherProcess, readsAReadOnlyFolder)
+{
+    if (otherProcess::role() != "read-only")
+        GTEST_SKIP() << "runs only as the other process";
+
+    if (::geteuid() == 0)
+    {
+        constexpr uid_t nobody = 65534;
+        ASSERT_EQ (::setgroups (0, nullptr), 0);
+        ASSERT_EQ (::setgid (nobody), 0);
+        ASSERT_EQ (::setuid (nobody), 0);
+    }
+
+    const juce::String cannotWrite ("Cannot write to the User preset folder.");
+    for (const auto& path : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("ZURE_TEST_LIBRARY_FOLDERS", {}), "|", {}))
+    {
+        const juce::File folder (path);
+        ASSERT_TRUE (folder.isDirectory()) << path << ": the folder must be reachable by every user";
+        const auto before = folder.findChildFiles (juce::File::findFiles, false, "*");
+
+        UserPresetLibrary library (folder);
+        ASSERT_EQ (library.refresh().getErrorMessage(), "") << path;
+        EXPECT_EQ (UserLibraryFolder::names (library)[0], "Alpha") << path;
+        EXPECT_EQ (UserLibraryFolder::names (library)[1], "Beta") << path;
+
+        juce::ValueTree kit;
+        ASSERT_TRUE (library.read (1, kit, library.ids[1]).wasOk()) << path;
+        EXPECT_EQ (kit["kitName"].toString(), "Beta") << path;
+
+        int slot = -1;
+        EXPECT_EQ (UserLibraryFolder::save (library, slot, "Gamma"), cannotWrite) << path;
+        slot = 0;
+        EXPECT_EQ (library.write (slot, {}, library.ids[0], {}).getErrorMessage(), cannotWrite) << path;
+        EXPECT_EQ (UserLibraryFolder::names (library)[0], "Alpha") << path;
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*"), before) << path;
+
+        // The list and the reading stay the same on every later look.
+        ASSERT_TRUE (library.refresh().wasOk()) << path;
+        ASSERT_TRUE (library.read (0, kit, library.ids[0]).wasOk()) << path;
+        EXPECT_EQ (kit["kitName"].toString(), "Alpha") << path;
+    }
 }
 
 TEST_F (UserLibrary, anotherProcessSeesTheSameFolderAndItsLock)
