@@ -7,6 +7,11 @@
 /** Writes a file so that nobody ever finds it half-written: the bytes go to a hidden temporary file
     in the same folder, which is flushed to the disk and then renamed over the target in one step.
     Whatever fails, the target keeps its old content (or stays absent) and the temporary file goes.
+
+    Only a process that dies in the middle (killed, or the power gone) leaves its temporary file
+    behind. The writer holds an advisory lock on its temporary file for as long as the file exists,
+    and the system drops that lock with the process, however it ends: so a temporary file whose
+    lock can be taken is one that nobody is writing any more, and removeAbandoned may delete it.
 */
 class AtomicFileWrite
 {
@@ -41,4 +46,13 @@ public:
     /** Writes what content puts into the stream (false from content fails the write step). */
     static Outcome write (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,
                           const Faults& faults = {}, const Verify& verify = {});
+
+    /** The name of the file whose temporary file this name is (".<target>.<32 hex digits>.tmp");
+        empty when it is not the name of one. */
+    static juce::String targetNameOf (const juce::String& fileName);
+
+    /** Deletes the temporary files in the folder that a write left behind when its process died,
+        for the targets the predicate accepts; a file whose writer is still at work is kept. The
+        number deleted. */
+    static int removeAbandoned (const juce::File& folder, const std::function<bool (const juce::String& targetName)>& isOwnTarget);
 };

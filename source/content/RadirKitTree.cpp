@@ -55,19 +55,21 @@ void Radir::applyKit (const juce::ValueTree& kit)
         return;
 
     const juce::ScopedLock lock (stateLock);
+
+    // First, as the steps that may run out of memory for a large kit: nothing has changed yet.
+    auto content = KitVoiceContent::fromKit (kit);
+    const auto values = stateMigration::appliedValues (kit, learnParameters);
     startFreshKit();
 
     // The live state tree stays and only the parameters that change are written: replacing the
     // tree would make the framework connect every parameter to a new child and write each one,
     // which a host restoring the same state again and again pays for in full every time. The
     // framework's own timer brings the tree's children up to date with what changed.
-    const auto values = stateMigration::appliedValues (kit, learnParameters);
     for (size_t i = 0; i < values.size(); ++i)
         if (! std::isnan (values[i]))
             ParameterWriter::bareIfChanged (*learnParameters[i], values[i]);
 
     parameters.state.copyPropertiesFrom (kit, nullptr);
-    auto content = KitVoiceContent::fromKit (kit);
     ParameterWriter (parameters).bare ("record", 0.0f);
     publishVoiceContent (*this, std::move (content));
 

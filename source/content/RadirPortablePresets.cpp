@@ -145,21 +145,14 @@ juce::ValueTree Radir::readPortableKit (juce::InputStream& in, juce::String& err
     {
         // One limit covers both: the preset's own and what is left of the bank's.
         const auto bankRoom = portableFiles::maxBankBytes - juce::jmin (unpackedTotal, portableFiles::maxBankBytes);
-        juce::MemoryBlock bytes;
-        const auto inflated = compressedTree::inflate (in, bytes, juce::jmin (portableFiles::maxPresetBytes, bankRoom));
-        unpackedTotal += bytes.getSize();
+        auto read = compressedTree::read (in, juce::jmin (portableFiles::maxPresetBytes, bankRoom), CheckedValueTree::Limits {});
+        unpackedTotal += read.inflatedBytes;
 
-        if (inflated == compressedTree::Inflated::tooLarge)
-        {
+        if (read.outcome == compressedTree::Inflated::tooLarge)
             error = tooLarge;
-            return {};
-        }
-
-        auto kit = inflated == compressedTree::Inflated::complete ? CheckedValueTree::fromBytes (bytes.getData(), bytes.getSize())
-                                                                  : juce::ValueTree();
-        if (! kit.isValid())
+        else if (! read.tree.isValid())
             error = damaged;
-        return kit;
+        return read.tree;
     }
     catch (const std::bad_alloc&)
     {

@@ -131,7 +131,16 @@ bool Radir::loadBank (int slot)
     // Loading a preset neither starts nor stops playback.
     const ParameterWriter write (parameters);
     const auto run = write.plain ("run");
-    applyKit (kit);
+    try
+    {
+        applyKit (kit);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The kit's samples are decoded before anything of the current kit is replaced.
+        libraryStatus = UserPresetLibrary::outOfMemory;
+        return false;
+    }
     write.bare ("run", run);
     return true;
 }

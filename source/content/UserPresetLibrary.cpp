@@ -2,10 +2,9 @@
 
 #include "content/CompressedTree.h"
 #include "content/FolderOverride.h"
+#include "content/KitLimits.h"
 #include "content/PortableFiles.h"
 #include "content/SafeStateXml.h"
-#include "engine/samples/DrumSample.h"
-#include "processor/ParameterVocabulary.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -40,14 +39,6 @@ const juce::String indexMissing ("The User library index is missing. Restore Lib
 constexpr int idLength = 32;
 constexpr juce::int64 maxIndexBytes = 16 << 20;
 
-/** The largest kit this program writes: twelve samples of the longest stereo length and twelve
-    wavetables of the most cycles, both as base-64 text, and the parameters, with room to spare. A
-    preset file that inflates to more than this is not one of ours. */
-constexpr juce::uint64 base64Bytes (juce::uint64 bytes) { return (bytes + 2) / 3 * 4 + 32; }
-constexpr juce::uint64 maxPresetBytes = numVoices * (base64Bytes ((juce::uint64) DrumSample::maxFrames * 2 * sizeof (float))
-                                                     + base64Bytes (1 << 20))
-                                        + (32 << 20);
-
 juce::Result fail (const juce::String& message) { return juce::Result::fail (message); }
 
 bool isPresetId (const juce::String& text)
@@ -80,11 +71,32 @@ juce::ValueTree presetEntry (int slot, const juce::String& id, const juce::Strin
     return entry;
 }
 
-/** The kit tree a preset file holds; invalid when the content is not a whole, checked kit. */
+/** The kit tree a preset file holds; invalid when the content is not a whole, checked kit. A file
+    that inflates to more than any kit can be, or whose bytes stop looking like a kit, is given up
+    where that shows. */
 juce::ValueTree readKit (juce::InputStream& in)
 {
-    auto tree = compressedTree::read (in, maxPresetBytes);
-    return tree.hasType (kitType) ? tree : juce::ValueTree();
+    return compressedTree::read (in, kitLimits::largestKitBytes, CheckedValueTree::kit()).tree;
+}
+
+/** Only the kit's own properties, its name among them, from the first bytes of a preset file;
+    invalid when those do not look like a kit. */
+juce::ValueTree readKitHead (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+
+    auto limits = CheckedValueTree::kit();
+    limits.maxValueBytes = kitLimits::largestRootValueBytes;
+    return compressedTree::readRoot (in, limits);
+}
+
+/** Whether a file name is one the library writes: its index, or a preset file named by an id. */
+bool isOwnFileName (const juce::String& name)
+{
+    return name == indexFileName
+        || (name.endsWith (presetExtension) && isPresetId (name.dropLastCharacters (presetExtension.length())));
 }
 
 /** The index file's tree; invalid when it is too large to be an index or is not readable XML. */
@@ -103,6 +115,7 @@ juce::ValueTree readIndexXml (const juce::File& file)
 
 //==============================================================================
 const juce::String UserPresetLibrary::allSlotsUsed ("All 99 User presets are used. Replace or delete a preset to make room.");
+const juce::String UserPresetLibrary::outOfMemory ("There is not enough memory for this User preset. Close other programs and try again.");
 
 UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
     : folder (std::move (folderToUse)), index (indexType)
@@ -152,24 +165,51 @@ void UserPresetLibrary::cacheSlot (int slot, const juce::String& id, const juce:
 }
 
 //==============================================================================
-juce::Result UserPresetLibrary::underLock (const std::function<juce::Result()>& work)
+juce::Result UserPresetLibrary::underLock (Access access, const std::function<juce::Result()>& work)
 {
-    const Guard guard (folder);
-    if (! guard.locked)
-        return fail (guard.message);
+    // A kit can be large enough that memory runs out while it is read or written; the operation
+    // then fails like any other instead of taking the host down.
+    try
+    {
+        const Guard guard (folder);
+        if (! guard.locked)
+            return fail (guard.message);
 
-    const auto current = readLocked();
-    if (current.failed())
-        return current;
+        if (guard.writable && ! std::exchange (swept, true))
+            removeAbandonedWrites();
 
-    return work();
+        const auto current = readLocked (guard.writable);
+        if (current.failed())
+            return current;
+
+        if (access == Access::write && ! guard.writable)
+            return fail (cannotWrite);
+
+        return work();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail (outOfMemory);
+    }
 }
 
-juce::Result UserPresetLibrary::readLocked()
+void UserPresetLibrary::removeAbandonedWrites() const
+{
+    // A temporary file is stale when nobody can be writing it any more. Age cannot tell that (a
+    // save of a large kit on a busy machine takes minutes), but locks can: every write of the
+    // library runs under the folder lock that the caller now holds, and each temporary file is
+    // also locked by its own writer for as long as it exists, which the system ends with the
+    // writer's process however it dies. So a file whose own lock can be taken belongs to a write
+    // whose process is gone. Only the library's own names are touched: a file that a portable
+    // export or anything else writes into this folder is left alone.
+    AtomicFileWrite::removeAbandoned (folder, isOwnFileName);
+}
+
+juce::Result UserPresetLibrary::readLocked (bool mayWrite)
 {
     const auto file = indexFile();
     if (! file.existsAsFile())
-        return revision.isEmpty() ? indexFilesWithoutIndex() : fail (indexMissing);
+        return revision.isEmpty() ? indexFilesWithoutIndex (mayWrite) : fail (indexMissing);
 
     const auto read = readIndexXml (file);
     if (! read.hasType (indexType))
@@ -211,7 +251,7 @@ juce::Result UserPresetLibrary::readLocked()
     return juce::Result::ok();
 }
 
-juce::Result UserPresetLibrary::indexFilesWithoutIndex()
+juce::Result UserPresetLibrary::indexFilesWithoutIndex (bool mayWrite)
 {
     // Preset files without an index are presets whose index was lost; leaving them out would
     // orphan them, and the first save would publish an index without them.
@@ -225,9 +265,6 @@ juce::Result UserPresetLibrary::indexFilesWithoutIndex()
         if (isPresetId (file.getFileNameWithoutExtension()))
             found.push_back ({ file, file.getLastModificationTime() });
 
-    if (found.empty())
-        return juce::Result::ok();
-
     std::sort (found.begin(), found.end(), [] (const Found& a, const Found& b)
     {
         return a.modified != b.modified ? a.modified < b.modified : a.file.getFileName() < b.file.getFileName();
@@ -240,21 +277,28 @@ juce::Result UserPresetLibrary::indexFilesWithoutIndex()
         if (slot == numSlots)
             break;
 
-        // A damaged file stays where it is, unlisted, as the files no index names always do.
-        juce::FileInputStream in (preset.file);
-        const auto kit = in.openedOk() ? readKit (in) : juce::ValueTree();
-        if (kit.isValid())
-            rebuilt.appendChild (presetEntry (slot++, preset.file.getFileNameWithoutExtension(), kitNameOf (kit)), nullptr);
+        // Only the first bytes are read, for the name: a new instance must not wait on whole kits,
+        // let alone on a damaged one. A file that does not begin like a kit stays where it is,
+        // unlisted, as the files no index names always do; damage further in is found, and
+        // reported, when the preset is loaded.
+        const auto head = readKitHead (preset.file);
+        if (head.isValid())
+            rebuilt.appendChild (presetEntry (slot++, preset.file.getFileNameWithoutExtension(), kitNameOf (head)), nullptr);
     }
 
-    if (slot == 0)
-        return juce::Result::ok();
-
+    // A folder this process cannot write is listed all the same; the index it lacks is rebuilt
+    // by each operation that reads it, since none can be published, so the whole list is
+    // replaced each time.
     juce::String rebuiltRevision;
-    const auto published = publish (rebuilt, rebuiltRevision);
-    if (published.failed())
-        return published;
+    if (slot > 0 && mayWrite)
+    {
+        const auto published = publish (rebuilt, rebuiltRevision);
+        if (published.failed())
+            return published;
+    }
 
+    for (int i = 0; i < numSlots; ++i)
+        cacheSlot (i, {}, {});
     for (const auto& entry : rebuilt)
         cacheSlot (entry.getProperty (slotProperty), entry.getProperty (idProperty), entry.getProperty (nameProperty));
     index = rebuilt;
@@ -281,12 +325,12 @@ juce::Result UserPresetLibrary::publish (juce::ValueTree& newIndex, juce::String
 //==============================================================================
 juce::Result UserPresetLibrary::refresh()
 {
-    return underLock ([] { return juce::Result::ok(); });
+    return underLock (Access::read, [] { return juce::Result::ok(); });
 }
 
 juce::Result UserPresetLibrary::read (int slot, juce::ValueTree& out, juce::String expectedId)
 {
-    return underLock ([&]
+    return underLock (Access::read, [&]
     {
         if (slot < 0 || slot >= numSlots || ids[(size_t) slot].isEmpty())
             return fail (noLongerExists);
@@ -308,7 +352,7 @@ juce::Result UserPresetLibrary::read (int slot, juce::ValueTree& out, juce::Stri
 
 juce::Result UserPresetLibrary::write (int& slot, juce::ValueTree tree, juce::String expectedId, juce::String importKey)
 {
-    return underLock ([&]
+    return underLock (Access::write, [&]
     {
         if (importKey.isNotEmpty())
             for (const auto& entry : index)
@@ -401,7 +445,7 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
 
 juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vector<int>& slotsUsed)
 {
-    return underLock ([&]
+    return underLock (Access::write, [&]
     {
         std::vector<int> free;
         for (int slot = 0; slot < numSlots; ++slot)
@@ -464,7 +508,7 @@ juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vec
 
 juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, PresetFiles& copies)
 {
-    return underLock ([&]
+    return underLock (Access::read, [&]
     {
         int copied = 0;
         for (int slot = 0; slot < numSlots; ++slot)

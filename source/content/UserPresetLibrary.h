@@ -36,6 +36,9 @@ public:
     /** What a save into the lowest free slot reports when there is none. */
     static const juce::String allSlotsUsed;
 
+    /** What an operation reports when memory ran out in the middle of it (a very large kit). */
+    static const juce::String outOfMemory;
+
     /** (staged preset file, display name) pairs. */
     using PresetFiles = std::vector<std::pair<juce::File, juce::String>>;
 
@@ -74,14 +77,22 @@ public:
     static bool isDamaged (const juce::Result& readResult);
 
     /** The folder lock for the lifetime of the object: an advisory lock on the lock file, tried for
-        about half a second. Two objects exclude each other also within one process. */
+        about half a second. Two objects exclude each other also within one process.
+
+        A folder that this process may only read still lets it read: the lock is then shared, on
+        a lock file opened for reading, or there is none when the lock file cannot be created or
+        opened (nobody who could change such a folder is kept out by it); only writing is refused. */
     class Guard
     {
     public:
         explicit Guard (const juce::File& folder);
         ~Guard();
 
+        /** The folder may be used: its lock is held, or it may only be read and has no lock to take. */
         bool locked = false;
+        /** This process may write the folder: its lock file opened for writing and new files may be
+            made beside it. */
+        bool writable = false;
         juce::String message;
         int fd = -1;
 
@@ -101,19 +112,30 @@ public:
     AtomicFileWrite::Faults faults;
 
 private:
-    /** Takes the lock, re-reads the index and runs the work, releasing the lock on every path. */
-    juce::Result underLock (const std::function<juce::Result()>& work);
-    /** Re-reads the index; the caller holds the lock. */
-    juce::Result readLocked();
+    enum class Access { read, write };
+
+    /** Takes the lock, re-reads the index and runs the work, releasing the lock on every path; work
+        that writes is refused in a folder this process cannot write. Memory that runs out inside
+        is reported, never thrown. */
+    juce::Result underLock (Access access, const std::function<juce::Result()>& work);
+    /** Re-reads the index; the caller holds the lock. A lost index is rebuilt, and published when
+        the folder may be written. */
+    juce::Result readLocked (bool mayWrite);
     /** Writes a slot and publishes a new index; the caller holds the lock and has just re-read. */
     juce::Result commit (int slot, const juce::ValueTree& tree, const juce::String& importKey);
 
     /** Replaces "Library.xml" by the tree, stamped with a new revision that comes back in newRevision. */
     juce::Result publish (juce::ValueTree& newIndex, juce::String& newRevision) const;
     /** A folder without an index whose preset files are still there gets an index of them. */
-    juce::Result indexFilesWithoutIndex();
+    juce::Result indexFilesWithoutIndex (bool mayWrite);
+    /** Deletes the temporary files that writes of this library left behind when their process
+        died; the caller holds the lock. */
+    void removeAbandonedWrites() const;
     /** The slot's entry in both caches. */
     void cacheSlot (int slot, const juce::String& id, const juce::String& name);
 
     juce::File indexFile() const;
+
+    /** Whether this object already cleared the folder of abandoned temporary files. */
+    bool swept = false;
 };

@@ -1,4 +1,6 @@
 #include "Plugin.h"
+#include "support/AddressSpaceCap.h"
+#include "support/BinaryTreeBytes.h"
 #include "support/HostileSlotCorpus.h"
 #include "support/OtherProcess.h"
 #include "support/PerformanceProbe.h"
@@ -305,6 +307,65 @@ TEST_F (UserPresets, aDamagedPresetIsRefusedButCanBeDeleted)
     EXPECT_FALSE (file.exists());
     EXPECT_EQ (first->deletedBankSlot, -1);   // nothing to bring back, and only one step of undo
     EXPECT_EQ (first->undoBankDeletion(), -1);
+}
+
+TEST_F (UserPresets, aSlotFileOfAGigabyteOfZerosIsRefusedAtOnceAndNeverHoldsUpANewInstance)
+{
+    saveFirst ("Before", 0.1f, 0);
+    saveFirst ("Zeros", 0.2f, 1);
+    saveFirst ("After", 0.3f, 2);
+    firstProbe.set ("swing", 0.55f);
+
+    // About 1.2 MB on disk that inflate to 1.2 GB, more than this process may now map: reading it
+    // whole would fail as it does in a host under a memory cap. The second file begins like a kit,
+    // with a name, and turns into zeros right after.
+    const auto zeros = binaryTreeBytes::compressedWithZeros ({}, 1200);
+    const auto head = binaryTreeBytes::Bytes().name ("ZURE_DRUMS").count (1).name ("kitName").textValue ("Head only").count (3).block();
+    const auto headThenZeros = binaryTreeBytes::compressedWithZeros (head, 1200);
+    ASSERT_LT (zeros.getSize(), 1400000u);
+    const auto file = first->library->presetFile (first->library->ids[1]);
+    ASSERT_TRUE (file.replaceWithData (zeros.getData(), zeros.getSize()));
+
+    const AddressSpaceCap cap (768 << 20);
+
+    EXPECT_FALSE (first->loadBank (1));
+    EXPECT_EQ (first->libraryStatus, damaged);
+    EXPECT_NEAR (firstProbe.get ("swing"), 0.55f, 1e-6f);
+    EXPECT_TRUE (first->loadBank (2));
+    EXPECT_EQ (kitName (*first), "After");
+
+    ASSERT_TRUE (first->deleteBank (1));
+    EXPECT_EQ (first->libraryStatus, "");
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (first->deletedBankSlot, -1);
+
+    // Both files left behind without an index: a new instance lists what it can name from the
+    // first bytes, quickly, and the one that only begins like a kit is refused when loaded.
+    const auto lone = first->library->presetFile (juce::Uuid().toString());
+    const auto named = first->library->presetFile (juce::Uuid().toString());
+    ASSERT_TRUE (lone.replaceWithData (zeros.getData(), zeros.getSize()));
+    ASSERT_TRUE (named.replaceWithData (headThenZeros.getData(), headThenZeros.getSize()));
+    ASSERT_TRUE (disk.index().deleteFile());
+
+    auto third = std::make_unique<Radir>();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    third->enableSharedUserPresets (disk.folder);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    EXPECT_EQ (third->libraryStatus, "");
+
+    auto listed = names (*third);
+    listed.removeEmptyStrings();
+    listed.sort (false);
+    EXPECT_EQ (listed, juce::StringArray ({ "After", "Before", "Head only" }));
+
+    const int headSlot = names (*third).indexOf ("Head only");
+    EXPECT_FALSE (third->loadBank (headSlot));
+    EXPECT_EQ (third->libraryStatus, damaged);
+    EXPECT_TRUE (third->deleteBank (headSlot));
+    EXPECT_FALSE (named.exists());
+    EXPECT_TRUE (lone.exists());   // unlisted, as files that no index names always are
+    EXPECT_TRUE (third->loadBank (names (*third).indexOf ("Before")));
+    EXPECT_EQ (kitName (*third), "Before");
 }
 
 TEST_F (UserPresets, hostileEmbeddedAudioLeavesOnlyThatVoiceEmpty)
