@@ -36,6 +36,9 @@ public:
     /** What a save into the lowest free slot reports when there is none. */
     static const juce::String allSlotsUsed;
 
+    /** What a write that met a full disk reports; also said by the preset writes outside the folder. */
+    static const juce::String diskFull;
+
     /** (staged preset file, display name) pairs. */
     using PresetFiles = std::vector<std::pair<juce::File, juce::String>>;
 
