@@ -437,8 +437,10 @@ public:
     /** Writes the kit (with its factory sample names) as a new preset file; false with error set. */
     static bool writePortableKit (const juce::ValueTree& kit, const juce::File& file, juce::String& error,
                                   const AtomicFileWrite::Faults& faults = {});
-    /** False, with a sentence giving its size, for a kit whose binary tree exceeds one preset's limit. */
-    static bool checkPortableSize (const juce::ValueTree& kit, juce::String& error);
+    /** False, with a sentence giving its size (and the name, when given), for a kit whose binary
+        tree, with its factory sample names, exceeds one preset's limit. Whatever is saved as a User
+        preset passes it, so that it can always be exported. */
+    static bool checkPortableSize (const juce::ValueTree& kit, juce::String& error, const juce::String& presetName = {});
     /** The length of the kit's binary tree, counted without storing it. */
     static juce::uint64 portablePresetBytes (const juce::ValueTree& kit);
 

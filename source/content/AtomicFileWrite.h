@@ -19,9 +19,25 @@ public:
     /** The steps of a write, in order. */
     enum class Step { open, write, flush, verify, rename };
 
-    /** Asked before each step finishes; true makes that step fail. Tests use it to fail each step
-        in turn; the program leaves it empty. */
-    using Faults = std::function<bool (const juce::File& target, Step)>;
+    /** What an injected fault does to a step: nothing (false), fail it (true), or fail it as a
+        full disk does. */
+    struct Fault
+    {
+        Fault (bool failsStep = false) : fails (failsStep) {}
+        static Fault diskFull()
+        {
+            Fault fault (true);
+            fault.full = true;
+            return fault;
+        }
+
+        bool fails;
+        bool full = false;
+    };
+
+    /** Asked before each step finishes. Tests use it to fail each step in turn; the program leaves
+        it empty. */
+    using Faults = std::function<Fault (const juce::File& target, Step)>;
 
     struct Outcome
     {
@@ -30,6 +46,9 @@ public:
         Step failedAt = Step::open;
         /** The file stream's own error text, when it gave one. */
         juce::String error;
+        /** The disk (or the user's quota on it) had no room left: the one failure that callers
+            word for the user, since its cure lies outside the program. */
+        bool diskFull = false;
 
         /** The stream's own text when writing or flushing failed and it gave one, else fallback. */
         juce::String streamErrorOr (const juce::String& fallback) const
@@ -42,6 +61,13 @@ public:
     /** Looks at the complete, flushed temporary file before it replaces the target; false keeps
         the target as it was. */
     using Verify = std::function<bool (const juce::File& written)>;
+
+    /** True for the system's own text of a full disk or an exhausted disk quota, which is all a
+        failed file stream keeps of its error. */
+    static bool isDiskFullError (const juce::String& systemError);
+
+    /** What every caller says when a write failed for a full disk, followed by what it kept. */
+    static juce::String diskFullMessage (const juce::String& whatWasKept);
 
     /** Writes what content puts into the stream (false from content fails the write step). */
     static Outcome write (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,

@@ -34,6 +34,7 @@ const juce::String tooLarge (portableFiles::tooLargeMessage),
     cannotWriteExport ("Could not write the preset file."),
     cannotSave ("Could not save the preset. Choose a writable folder."),
     cannotVerify ("Could not verify the exported preset."),
+    diskFullForExport (AtomicFileWrite::diskFullMessage ("The preset was not exported.")),
     importedKit ("Imported kit");
 
 /** A stored parameter value may lie this far outside its range (rounding in older writers). */
@@ -128,14 +129,17 @@ juce::uint64 Radir::portablePresetBytes (const juce::ValueTree& kit)
     return counter.count;
 }
 
-bool Radir::checkPortableSize (const juce::ValueTree& kit, juce::String& error)
+bool Radir::checkPortableSize (const juce::ValueTree& kit, juce::String& error, const juce::String& presetName)
 {
-    const auto bytes = portablePresetBytes (kit);
+    // Measured as it is written: a factory sample's display name may be longer than its own.
+    auto named = kit.createCopy();
+    ZureFactoryNames::normaliseTree (named);
+
+    const auto bytes = portablePresetBytes (named);
     if (bytes <= portableFiles::maxPresetBytes)
         return true;
 
-    error = "Preset needs " + juce::String ((double) bytes / 1048576.0, 1)
-            + " MiB unpacked; the limit is 256 MiB. Remove unused samples or use shorter source files, then save the kit again. Trimming alone retains the embedded original.";
+    error = portableFiles::presetTooLargeMessage (bytes, presetName);
     return false;
 }
 
@@ -260,7 +264,7 @@ bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file
     }, faults);
 
     if (! written.written)
-        error = written.streamErrorOr (cannotWriteFile);
+        error = written.diskFull ? UserPresetLibrary::diskFull : written.streamErrorOr (cannotWriteFile);
     return written.written;
 }
 
@@ -296,7 +300,11 @@ int Radir::importUserPreset (const juce::File& file, juce::String& error)
         if (! validatePortablePreset (kit, error))
             return -1;
 
+        // The parameters it leaves out are added, so a preset at the limit may no longer fit one,
+        // and what is kept as a User preset must export again.
         completeImportedKit (kit, file.getFileNameWithoutExtension());
+        if (! checkPortableSize (kit, error))
+            return -1;
 
         const juce::ScopedLock lock (stateLock);
         if (library != nullptr)
@@ -383,7 +391,9 @@ bool Radir::exportUserPreset (int slot, const juce::File& chosen, juce::String& 
         if (written.written)
             return true;
 
-        if (written.failedAt == AtomicFileWrite::Step::open)
+        if (written.diskFull)
+            error = diskFullForExport;
+        else if (written.failedAt == AtomicFileWrite::Step::open)
             error = cannotWriteExport;
         else if (written.failedAt == AtomicFileWrite::Step::verify)
             error = verifyError.isNotEmpty() ? verifyError : cannotVerify;

@@ -75,6 +75,15 @@ int Radir::saveUserPreset (int slot, juce::String name)
             name = kit.getProperty (kitNameProperty, UserPresetLibrary::untitledKitName).toString();
         kit.setProperty (kitNameProperty, name, nullptr);
 
+        // A preset that could not be exported is not saved either, and says why in the words the
+        // export would use.
+        juce::String tooLarge;
+        if (! checkPortableSize (kit, tooLarge))
+        {
+            libraryStatus = tooLarge;
+            return -1;
+        }
+
         if (library != nullptr)
         {
             const auto expectedId = slot < 0 ? juce::String() : library->ids[(size_t) slot];

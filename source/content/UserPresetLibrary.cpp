@@ -34,7 +34,9 @@ const juce::String indexMissing ("The User library index is missing. Restore Lib
     damaged ("This User preset file could not be read."),
     bankNotSaved ("Could not save the soundbank. Your existing library is unchanged."),
     bankNotPublished ("Could not publish the soundbank. Your existing library is unchanged."),
-    snapshotFailed ("Could not copy a preset into the soundbank.");
+    snapshotFailed ("Could not copy a preset into the soundbank."),
+    diskFullForBank (AtomicFileWrite::diskFullMessage ("No presets were imported."));
+const auto& diskFull = UserPresetLibrary::diskFull;
 
 constexpr int idLength = 32;
 constexpr juce::int64 maxIndexBytes = 16 << 20;
@@ -99,6 +101,16 @@ bool isOwnFileName (const juce::String& name)
         || (name.endsWith (presetExtension) && isPresetId (name.dropLastCharacters (presetExtension.length())));
 }
 
+/** Copies a file byte for byte through a write that never leaves a partial copy behind. */
+AtomicFileWrite::Outcome copyWhole (const juce::File& source, const juce::File& target, const AtomicFileWrite::Faults& faults)
+{
+    return AtomicFileWrite::write (target, [&source] (juce::OutputStream& out)
+    {
+        juce::FileInputStream in (source);
+        return in.openedOk() && out.writeFromInputStream (in, -1) == in.getTotalLength();
+    }, faults);
+}
+
 /** The index file's tree; invalid when it is too large to be an index or is not readable XML. */
 juce::ValueTree readIndexXml (const juce::File& file)
 {
@@ -116,6 +128,7 @@ juce::ValueTree readIndexXml (const juce::File& file)
 //==============================================================================
 const juce::String UserPresetLibrary::allSlotsUsed ("All 99 User presets are used. Replace or delete a preset to make room.");
 const juce::String UserPresetLibrary::outOfMemory ("There is not enough memory for this User preset. Close other programs and try again.");
+const juce::String UserPresetLibrary::diskFull (AtomicFileWrite::diskFullMessage ("Your presets have not been changed."));
 
 UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
     : folder (std::move (folderToUse)), index (indexType)
@@ -319,7 +332,7 @@ juce::Result UserPresetLibrary::publish (juce::ValueTree& newIndex, juce::String
         return true;
     }, faults);
 
-    return written.written ? juce::Result::ok() : fail (indexNotSaved);
+    return written.written ? juce::Result::ok() : fail (written.diskFull ? diskFull : indexNotSaved);
 }
 
 //==============================================================================
@@ -404,7 +417,7 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
         }, faults);
 
         if (! written.written)
-            return fail (written.streamErrorOr (cannotWrite));
+            return fail (written.diskFull ? diskFull : written.streamErrorOr (cannotWrite));
     }
 
     for (int i = newIndex.getNumChildren(); --i >= 0;)
@@ -469,27 +482,22 @@ juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vec
             const auto id = newId();
             created.push_back (id);
 
-            const auto& source = staged[j].first;
-            const auto copied = AtomicFileWrite::write (presetFile (id), [&source] (juce::OutputStream& out)
-            {
-                juce::FileInputStream in (source);
-                return in.openedOk() && out.writeFromInputStream (in, -1) == in.getTotalLength();
-            }, faults);
-
+            const auto copied = copyWhole (staged[j].first, presetFile (id), faults);
             if (! copied.written)
             {
                 removeCreated();
-                return fail (bankNotSaved);
+                return fail (copied.diskFull ? diskFullForBank : bankNotSaved);
             }
 
             newIndex.appendChild (presetEntry (free[j], id, staged[j].second), nullptr);
         }
 
         juce::String newRevision;
-        if (publish (newIndex, newRevision).failed())
+        const auto published = publish (newIndex, newRevision);
+        if (published.failed())
         {
             removeCreated();
-            return fail (bankNotPublished);
+            return fail (published.getErrorMessage() == diskFull ? diskFullForBank : bankNotPublished);
         }
 
         // Once the index is published the presets are in; taking it over directly (rather than
@@ -517,8 +525,9 @@ juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, Preset
                 continue;
 
             const auto copy = staging.getChildFile (portableFiles::bankEntryName (++copied));
-            if (! presetFile (ids[(size_t) slot]).copyFileTo (copy))
-                return fail (snapshotFailed);
+            const auto written = copyWhole (presetFile (ids[(size_t) slot]), copy, faults);
+            if (! written.written)
+                return fail (written.diskFull ? diskFull : snapshotFailed);
 
             copies.emplace_back (copy, slots[(size_t) slot].getProperty (kitNameProperty).toString());
         }

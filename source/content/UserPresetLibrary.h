@@ -38,6 +38,8 @@ public:
 
     /** What an operation reports when memory ran out in the middle of it (a very large kit). */
     static const juce::String outOfMemory;
+    /** What a write that met a full disk reports; also said by the preset writes outside the folder. */
+    static const juce::String diskFull;
 
     /** (staged preset file, display name) pairs. */
     using PresetFiles = std::vector<std::pair<juce::File, juce::String>>;

@@ -160,6 +160,11 @@ TEST_F (SampleLibraryRead, whatBreaksAWholeCatalogueIsReportedAndTheOtherCatalog
         { "invalid UTF-8", "{\"version\": 1, \"samples\": [], \"x\": \"\xff\xfe\"}" },
         { "a zero byte", std::string ("{\"version\": 1, \"samples\": []}\0 ", 31) },
         { "nested 17 deep", "{\"version\": 1, \"samples\": [], \"x\": " + std::string (16, '[') + std::string (16, ']') + "}" },
+        // Numbers the framework's parser would overflow while summing their digits.
+        { "a 60-digit integer", "{\"version\": 1, \"samples\": [{\"file\": \"a.wav\", \"name\": \"n\", \"duration\": " + std::string (60, '7') + "}]}" },
+        { "a long negative integer", "{\"version\": 1, \"samples\": [], \"x\": -" + std::string (40, '9') + "}" },
+        { "a huge exponent", "{\"version\": 1, \"samples\": [], \"x\": 1e99999999999}" },
+        { "a huge negative exponent", "{\"version\": 1, \"samples\": [], \"x\": 2.5e-99999999999}" },
     };
 
     for (const auto& c : cases)
@@ -171,8 +176,11 @@ TEST_F (SampleLibraryRead, whatBreaksAWholeCatalogueIsReportedAndTheOtherCatalog
         EXPECT_EQ (library.message, SampleLibrary::unreadableMessage);
     }
 
-    // Nesting up to 16 is still a catalogue.
+    // Nesting up to 16, and numbers of 18 digits and exponents of 9, are still a catalogue.
     broken ("Broken", "{\"version\": 1, \"samples\": [], \"x\": " + std::string (15, '[') + std::string (15, ']') + "}");
+    read();
+    EXPECT_EQ (library.message, "");
+    broken ("Broken", "{\"version\": 1, \"samples\": [], \"x\": [-" + std::string (18, '9') + ", 1e-999999999]}");
     read();
     EXPECT_EQ (library.message, "");
 }

@@ -1,6 +1,7 @@
 #include "Plugin.h"
 #include "support/AddressSpaceCap.h"
 #include "support/BinaryTreeBytes.h"
+#include "support/FolderBytes.h"
 #include "support/HostileSlotCorpus.h"
 #include "support/OtherProcess.h"
 #include "support/PerformanceProbe.h"
@@ -440,6 +441,33 @@ TEST_F (UserPresets, withoutASharedFolderTheSlotsLiveInTheProcessor)
     EXPECT_EQ (local.libraryStatus, "All 99 User presets are used. Replace or delete a preset to make room.");
     EXPECT_EQ (local.saveUserPreset (42, "Replaced"), 42);
     EXPECT_EQ (local.libraryStatus, "");
+}
+
+TEST_F (UserPresets, aFullDiskIsNamedAndChangesNothing)
+{
+    ASSERT_EQ (saveFirst ("Kept", 0.1f), 0);
+    const auto before = folderBytes (disk.folder);
+
+    using Step = AtomicFileWrite::Step;
+    using Fault = AtomicFileWrite::Fault;
+    for (const bool index : { false, true })
+        for (const auto step : { Step::open, Step::write, Step::flush, Step::rename })
+        {
+            // The preset file, or the index published after it, meets the full disk.
+            first->library->faults = [&] (const juce::File& target, Step s)
+            {
+                return (target.getFileName() == "Library.xml") == index && s == step ? Fault::diskFull() : Fault();
+            };
+
+            firstProbe.set ("swing", 0.2f);
+            EXPECT_EQ (first->saveUserPreset (0, "Replacement"), -1);
+            EXPECT_EQ (first->libraryStatus, "The disk is full. Your presets have not been changed.") << index << (int) step;
+            EXPECT_EQ (first->saveUserPreset (-1, "New"), -1);
+            EXPECT_EQ (first->libraryStatus, "The disk is full. Your presets have not been changed.") << index << (int) step;
+            EXPECT_EQ (kitName (*first), "Kept");
+            EXPECT_EQ (names (*first)[0], "Kept");
+            EXPECT_EQ (folderBytes (disk.folder), before);
+        }
 }
 
 TEST_F (UserPresets, anotherProcessSavesAndDeletesInTheSameFolder)

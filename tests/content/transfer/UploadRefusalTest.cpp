@@ -439,6 +439,8 @@ TEST_F (UploadRefusal, catalogueProblemsRefuseTheUploadAndKeepEverything)
     expectRefused ("broken JSON", "The import catalogue could not be read. Existing files were kept.");
     ASSERT_TRUE (catalogue.replaceWithText ("{\"version\": 2, \"samples\": []}"));
     expectRefused ("another version", "The import catalogue could not be read. Existing files were kept.");
+    ASSERT_TRUE (catalogue.replaceWithText ("{\"version\": 1, \"samples\": [], \"x\": " + juce::String::repeatedString ("9", 60) + "}"));
+    expectRefused ("a 60-digit number", "The import catalogue could not be read. Existing files were kept.");
 
     {
         juce::FileOutputStream out (catalogue);
