@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "content/KitVoiceContent.h"
 #include "content/UserPresetLibrary.h"
 #include "engine/wavetables/CustomTable.h"
 #include "engine/samples/DrumSample.h"
@@ -821,6 +822,8 @@ private:
     // Kit tree and host state (private)
     /** Forgets takes and step entry and makes queued events stale, as every new kit does. */
     void startFreshKit();
+    /** applyKit with the kit's voice content and parameter values read already. */
+    void applyKit (const juce::ValueTree& kit, KitVoiceContent content, const std::vector<float>& values);
     /** Appends the "Bank" children of the User presets that the host state carries. */
     void appendStatePresets (juce::ValueTree& state) const;
     /** Takes the User presets of a restored state's "Bank" children. */

@@ -54,11 +54,13 @@ void Radir::applyKit (const juce::ValueTree& kit)
     if (! kit.hasType (parameters.state.getType()))
         return;
 
-    const juce::ScopedLock lock (stateLock);
-
     // First, as the steps that may run out of memory for a large kit: nothing has changed yet.
-    auto content = KitVoiceContent::fromKit (kit);
-    const auto values = stateMigration::appliedValues (kit, learnParameters);
+    applyKit (kit, KitVoiceContent::fromKit (kit), stateMigration::appliedValues (kit, learnParameters));
+}
+
+void Radir::applyKit (const juce::ValueTree& kit, KitVoiceContent content, const std::vector<float>& values)
+{
+    const juce::ScopedLock lock (stateLock);
     startFreshKit();
 
     // The live state tree stays and only the parameters that change are written: replacing the
