@@ -169,14 +169,13 @@ TEST_F (EditorWindow, theSizeTravelsWithTheHostStateInThePluginAndTheStandalone)
         const juce::ScopedValueSetter<juce::AudioProcessor::WrapperType> asWrapper (
             juce::PluginHostType::jucePlugInClientCurrentWrapperType, wrapper);
 
-        radir = std::make_unique<Radir>();
+        replaceProcessor();
         open().setSize (1100, 900);
         close();
         juce::MemoryBlock state;
         radir->getStateInformation (state);
 
-        radir = std::make_unique<Radir>();
-        radir->setStateInformation (state.getData(), (int) state.getSize());
+        replaceProcessor().setStateInformation (state.getData(), (int) state.getSize());
         EXPECT_EQ (radir->editorWidth.load(), 1100);
         EXPECT_EQ (radir->editorHeight.load(), 900);
         auto& reopened = open();

@@ -33,6 +33,13 @@ int velocityOf (uint64_t event) { return (int) ((event >> 7) & 127); }
 class ZurePiano : public EditorFixture
 {
 protected:
+    /** The piano's window belongs to the editor, so it leaves the screen before the editor goes. */
+    void TearDown() override
+    {
+        shownPiano.reset();
+        EditorFixture::TearDown();
+    }
+
     ZurePianoWindow& openPiano()
     {
         open (true);

@@ -22,3 +22,10 @@ void EditorFixture::close()
         radir->editorBeingDeleted (editor.get());
     editor.reset();
 }
+
+Radir& EditorFixture::replaceProcessor()
+{
+    close();
+    radir = std::make_unique<Radir>();
+    return *radir;
+}

@@ -21,6 +21,10 @@ protected:
     Editor& open (bool onScreen = false);
     void close();
 
+    /** A fresh processor in place of this one; the window closes first, since a host never deletes
+        a processor while its editor lives (the editor reads the processor until its last moment). */
+    Radir& replaceProcessor();
+
     /** The component with this ID inside the window, failing the test when it is missing. */
     template <typename ComponentType = juce::Component>
     ComponentType& find (const juce::String& componentID)
