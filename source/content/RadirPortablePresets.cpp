@@ -149,10 +149,13 @@ juce::ValueTree Radir::readPortableKit (juce::InputStream& in, juce::String& err
     {
         // One limit covers both: the preset's own and what is left of the bank's.
         const auto bankRoom = portableFiles::maxBankBytes - juce::jmin (unpackedTotal, portableFiles::maxBankBytes);
-        auto read = compressedTree::read (in, juce::jmin (portableFiles::maxPresetBytes, bankRoom), CheckedValueTree::Limits {});
-        unpackedTotal += read.inflatedBytes;
+        const auto limit = juce::jmin (portableFiles::maxPresetBytes, bankRoom);
+        auto read = compressedTree::read (in, limit, CheckedValueTree::Limits {});
 
-        if (read.outcome == compressedTree::Inflated::tooLarge)
+        // Reading stops at the limit; the count still says that it was passed.
+        const bool over = read.outcome == compressedTree::Inflated::tooLarge;
+        unpackedTotal += over ? juce::jmax (read.inflatedBytes, limit + 1) : read.inflatedBytes;
+        if (over)
             error = tooLarge;
         else if (! read.tree.isValid())
             error = damaged;

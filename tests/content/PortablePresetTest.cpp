@@ -529,6 +529,9 @@ TEST_F (PortablePresets, anImportThatItsMissingParametersWouldCarryOverTheLimitI
         if (i % 2 == 0 && kit.getChild (i).hasType ("PARAM"))
             kit.removeChild (i, nullptr);
 
+    // Filled in three values, as no value of a kit may be as long as the whole limit.
+    for (const char* extra : { "pad2", "pad3" })
+        kit.setProperty (extra, juce::String::repeatedString ("x", 85'000'000), nullptr);
     kit.setProperty ("pad", juce::String(), nullptr);
     auto length = (juce::int64) (portableFiles::maxPresetBytes - Radir::portablePresetBytes (kit));
     for (int attempt = 0; attempt < 2; ++attempt)

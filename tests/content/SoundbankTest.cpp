@@ -344,17 +344,13 @@ TEST_F (Soundbanks, anExportRefusedForItsPresetsNamesTheRealCause)
         return error;
     };
 
-    // A preset over its own limit, as saves made before saves were held to it could leave: 300
-    // children share one string of about a million characters, so 300,000,000 bytes are counted
-    // and 1 MB is held. It is named with its size, in either mode.
+    // A preset over its own limit, as saves made before saves were held to it could leave: three
+    // values of 100 MB (no value of a kit may be longer than its longest sample's text), so about
+    // 300,000,000 bytes are counted. It is named with its size, in either mode.
     auto huge = kit ("Huge");
-    const auto chunk = juce::String::repeatedString ("x", (int) (300000000 - Radir::portablePresetBytes (huge)) / 300 - 16);
-    for (int i = 0; i < 300; ++i)
-    {
-        juce::ValueTree child ("Sample");
-        child.setProperty ("pad", chunk, nullptr);
-        huge.appendChild (child, nullptr);
-    }
+    const auto chunk = juce::String::repeatedString ("x", (int) (300000000 - Radir::portablePresetBytes (huge)) / 3 - 16);
+    for (int i = 0; i < 3; ++i)
+        huge.setProperty ("pad" + juce::String (i), chunk, nullptr);
     const auto tooLarge = portableFiles::presetTooLargeMessage (Radir::portablePresetBytes (huge), "Huge");
     EXPECT_TRUE (tooLarge.startsWith ("Preset Huge needs 286.1 MiB unpacked; the limit is 256 MiB.")) << tooLarge;
 
@@ -372,11 +368,12 @@ TEST_F (Soundbanks, anExportRefusedForItsPresetsNamesTheRealCause)
     EXPECT_EQ (refusal (*shared), "Could not read the User preset Huge. No soundbank was written.");
 
     // Presets that each fit but together exceed what one soundbank holds: five of 220 MiB, their
-    // padding an unchecked property of the kit.
+    // padding two unchecked properties of the kit.
     slot = 1;
     ASSERT_TRUE (shared->library->write (slot, {}, shared->library->ids[1], {}).wasOk());
     auto large = kit ("Large");
-    large.setProperty ("pad", juce::String::repeatedString ("x", 220 << 20), nullptr);
+    for (const char* pad : { "pad", "pad2" })
+        large.setProperty (pad, juce::String::repeatedString ("x", 110 << 20), nullptr);
     ASSERT_TRUE (shared->library->write (slot, large, {}, {}).wasOk());
     const auto file = shared->library->presetFile (shared->library->ids[1]);
     std::vector<int> slots;
