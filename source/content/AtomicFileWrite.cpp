@@ -11,7 +11,16 @@ AtomicFileWrite::Outcome AtomicFileWrite::write (const juce::File& target,
                                                  const std::function<bool (juce::OutputStream&)>& content,
                                                  const Faults& faults, const Verify& verify)
 {
-    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
+    juce::File temporary;
+    const auto staged = stage (target, content, faults, verify, temporary);
+    return staged.written ? publish (temporary, target, faults) : staged;
+}
+
+AtomicFileWrite::Outcome AtomicFileWrite::stage (const juce::File& target,
+                                                 const std::function<bool (juce::OutputStream&)>& content,
+                                                 const Faults& faults, const Verify& verify, juce::File& temporary)
+{
+    temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
     const auto injected = [&] (Step step) { return faults != nullptr && faults (target, step); };
 
     Outcome outcome;
@@ -42,10 +51,21 @@ AtomicFileWrite::Outcome AtomicFileWrite::write (const juce::File& target,
     if ((verify != nullptr && ! verify (temporary)) || injected (Step::verify))
         return fail (Step::verify, {});
 
+    outcome.written = true;
+    return outcome;
+}
+
+AtomicFileWrite::Outcome AtomicFileWrite::publish (const juce::File& temporary, const juce::File& target, const Faults& faults)
+{
+    Outcome outcome;
     // One rename replaces the target for every reader at once.
-    if (injected (Step::rename)
+    if ((faults != nullptr && faults (target, Step::rename))
         || std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        return fail (Step::rename, {});
+    {
+        temporary.deleteFile();
+        outcome.failedAt = Step::rename;
+        return outcome;
+    }
 
     outcome.written = true;
     return outcome;

@@ -41,4 +41,14 @@ public:
     /** Writes what content puts into the stream (false from content fails the write step). */
     static Outcome write (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,
                           const Faults& faults = {}, const Verify& verify = {});
+
+    /** The first half of write, for work that must decide later whether the file goes in: the
+        complete, flushed and verified temporary file (named in temporary) beside the target. On
+        failure it is gone. */
+    static Outcome stage (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,
+                          const Faults& faults, const Verify& verify, juce::File& temporary);
+
+    /** The second half: the staged temporary file replaces the target in one rename. On failure
+        the temporary file goes. */
+    static Outcome publish (const juce::File& temporary, const juce::File& target, const Faults& faults = {});
 };
