@@ -390,7 +390,6 @@ public:
     /** Puts the last deleted kit back into its slot while that is free; the slot, or -1. */
     int undoBankDeletion();
 
-
     //==============================================================================
     // Portable preset files and soundbanks. A file from outside is read and checked completely
     // before anything reaches the User slots; an export replaces its target only with a file
