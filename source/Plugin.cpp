@@ -54,7 +54,8 @@ ShortText Radir::stepIDText (int voice, int step, juce::StringRef field)
 
 Radir::Radir()
     : juce::AudioProcessor (BusesProperties().withOutput ("Stereo", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "ZURE_DRUMS", layout()),
+      messageThreadHold (MessageThreadHold::Take::now),
+      parameters (*this, nullptr, kitType, layout()),
       freshStandaloneStart (wrapperType == wrapperType_Standalone)
 {
     initialisePerformance();
@@ -65,11 +66,14 @@ Radir::Radir()
     cacheLateParameterPointers (index);
     parameters.state.setProperty ("kitName", "INIT", nullptr);
     startTimerHz (60);
+    messageThreadHold.release();
 }
 
 Radir::~Radir()
 {
-    // No queue drain may run while the members below are torn down.
+    // Held until the first member, and so the last, is destroyed: the parameter tree's timer and
+    // the performance drain must not run while the trees go.
+    messageThreadHold.take();
     stopTimer();
 }
 
@@ -199,6 +203,9 @@ void Radir::timerCallback()
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    // A host creates instances on a thread of its own; the library's slot trees are the message
+    // thread's like every other tree of the processor.
+    const MessageThreadHold hold (MessageThreadHold::Take::now);
     auto processor = std::make_unique<Radir>();
     processor->enableSharedUserPresets (UserPresetLibrary::defaultDirectory());
     return processor.release();

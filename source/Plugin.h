@@ -26,6 +26,7 @@
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
+#include "processor/MessageThreadHold.h"
 #include "processor/ParameterVocabulary.h"
 #include "processor/ShortText.h"
 
@@ -97,6 +98,9 @@ public:
         sampleEnabled, sampleStart, sampleEnd, sampleFadeIn, sampleFadeOut, sampleReverse, sampleNormalize,
         sampleEnvelope, sampleFilter
     };
+
+    /** The type of the parameter state and of every kit tree. */
+    static inline const juce::Identifier kitType { "ZURE_DRUMS" };
 
     Radir();
     ~Radir() override;
@@ -332,9 +336,10 @@ public:
     juce::ValueTree kitParameterTree();
     KitVoiceContent voiceContent() const;
 
-    /** Makes a kit the live state, migrating an older format; the tree is changed in place and
-        becomes the parameter state. A tree of another type is ignored. */
-    void applyKit (juce::ValueTree kit);
+    /** Makes a kit the live state, migrating an older format: its root properties, the values
+        of the parameters it names (or that its version did not know yet), its wavetables and
+        samples. The tree itself is left as it is. A tree of another type is ignored. */
+    void applyKit (const juce::ValueTree& kit);
 
     /** Replaces the kit by the empty INIT kit: no pattern, every other parameter at its default,
         no wavetables, no samples. */
@@ -441,8 +446,10 @@ public:
     /** Writes the kit (with its factory sample names) as a new preset file; false with error set. */
     static bool writePortableKit (const juce::ValueTree& kit, const juce::File& file, juce::String& error,
                                   const AtomicFileWrite::Faults& faults = {});
-    /** False, with a sentence giving its size, for a kit whose binary tree exceeds one preset's limit. */
-    static bool checkPortableSize (const juce::ValueTree& kit, juce::String& error);
+    /** False, with a sentence giving its size (and the name, when given), for a kit whose binary
+        tree, with its factory sample names, exceeds one preset's limit. Whatever is saved as a User
+        preset passes it, so that it can always be exported. */
+    static bool checkPortableSize (const juce::ValueTree& kit, juce::String& error, const juce::String& presetName = {});
     /** The length of the kit's binary tree, counted without storing it. */
     static juce::uint64 portablePresetBytes (const juce::ValueTree& kit);
 
@@ -511,7 +518,18 @@ public:
     // comment says so; members are otherwise independent of each other's construction.
 
     //==============================================================================
-    // Set up by the constructor, then only read, on any thread: the parameter tree (first: the
+    // Who owns the value trees. The parameter tree's state (`parameters.state`), the User preset
+    // trees (`banks`, `deletedBank`, `legacyPresets`) and every tree that the editor keeps belong to
+    // the message thread: its timers (the parameter tree's own flush, the performance drain, the
+    // editor's refresh) read and write them. A host may call the constructor, the destructor and
+    // the state functions from a thread of its own; those entries take messageThreadHold (or a
+    // MessageThreadHold of their own) first, so that they run while the message thread waits
+    // between two messages. The audio thread never touches a tree: it reads the raw values below.
+    // Declared first, so that the hold taken by the destructor lasts until the last member is gone.
+    MessageThreadHold messageThreadHold;
+
+    //==============================================================================
+    // Set up by the constructor, then only read, on any thread: the parameter tree (the
     // constructor builds everything below from it) and the cached pointers to its raw values.
     juce::AudioProcessorValueTreeState parameters;
 
@@ -867,6 +885,8 @@ private:
     // Kit tree and host state (private)
     /** Forgets takes and step entry and makes queued events stale, as every new kit does. */
     void startFreshKit();
+    /** applyKit with the kit's voice content and parameter values read already. */
+    void applyKit (const juce::ValueTree& kit, KitVoiceContent content, const std::vector<float>& values);
     /** Appends the "Bank" children of the User presets that the host state carries. */
     void appendStatePresets (juce::ValueTree& state) const;
     /** Takes the User presets of a restored state's "Bank" children. */

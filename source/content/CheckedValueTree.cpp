@@ -27,27 +27,27 @@ enum Marker : juce::uint8
     a node is a one-character type, its zero byte and two zero counts. */
 constexpr size_t minPropertyBytes = 3, minNodeBytes = 4;
 
+/** The bytes of the stream, pulled in as the fields ask for them. The unread bytes stay in one
+    buffer, which grows only to hold the field at hand: the largest is one property value. */
 class Cursor
 {
 public:
-    Cursor (const void* data, size_t size)
-        : position (static_cast<const juce::uint8*> (data)), end (position + size) {}
-
-    size_t remaining() const noexcept { return (size_t) (end - position); }
+    explicit Cursor (juce::InputStream& source) : in (source) {}
 
     juce::uint8 byte()
     {
-        if (position == end)
+        if (buffered() == 0 && fill (1) == 0)
             throw Refused();
-        return *position++;
+        return buffer[begin++];
     }
 
+    /** The next count bytes, valid until the cursor is used again. */
     const juce::uint8* take (size_t count)
     {
-        if (count > remaining())
+        if (fill (count) < count)
             throw Refused();
-        const auto* start = position;
-        position += count;
+        const auto* start = buffer.get() + begin;
+        begin += count;
         return start;
     }
 
@@ -69,11 +69,13 @@ public:
         return (int) value;
     }
 
-    /** A count of items that each need at least itemBytes more bytes. */
+    /** A count of items that each need at least itemBytes more bytes, when the stream can tell
+        how many it has left. */
     int count (int limit, size_t itemBytes)
     {
         const auto n = count();
-        if (n > limit || (size_t) n > remaining() / itemBytes)
+        const auto left = in.getNumBytesRemaining();
+        if (n > limit || (left >= 0 && (juce::uint64) n > (buffered() + (juce::uint64) left) / itemBytes))
             throw Refused();
         return n;
     }
@@ -81,12 +83,13 @@ public:
     /** A zero-terminated, non-empty UTF-8 name. */
     juce::Identifier name (int maxBytes)
     {
-        const auto* zero = static_cast<const juce::uint8*> (std::memchr (position, 0, remaining()));
-        if (zero == nullptr || zero == position || zero - position > maxBytes)
+        const auto available = fill ((size_t) maxBytes + 1);
+        const auto* start = buffer.get() + begin;
+        const auto* zero = static_cast<const juce::uint8*> (std::memchr (start, 0, available));
+        if (zero == nullptr || zero == start)
             throw Refused();
 
-        const auto* start = position;
-        position = zero + 1;
+        begin += (size_t) (zero - start) + 1;
         return juce::Identifier (utf8 (start, (size_t) (zero - start)));
     }
 
@@ -98,20 +101,61 @@ public:
         return juce::String::fromUTF8 (chars, (int) length);
     }
 
-    bool atEnd() const noexcept { return position == end; }
+    bool atEnd() { return fill (1) == 0; }
 
 private:
-    const juce::uint8* position;
-    const juce::uint8* const end;
+    static constexpr size_t stepBytes = 65536;
+    static constexpr size_t largestRead = 1 << 30;
+
+    juce::InputStream& in;
+    juce::HeapBlock<juce::uint8, true> buffer;   // throws when memory runs out
+    size_t capacity = 0, begin = 0, end = 0;
+
+    size_t buffered() const noexcept { return end - begin; }
+
+    /** Buffers up to count unread bytes, fewer only where the stream ends; how many it has. */
+    size_t fill (size_t count)
+    {
+        if (buffered() >= count)
+            return count;
+
+        if (begin > 0)
+        {
+            std::memmove (buffer.get(), buffer.get() + begin, buffered());
+            end -= begin;
+            begin = 0;
+        }
+
+        // The buffer grows as the bytes arrive, never ahead of them: a field that claims more than
+        // the stream holds costs no more than what it holds. Reading ahead fills one step, so a
+        // refusal never reads much beyond the field it refused.
+        while (end < count)
+        {
+            if (end == capacity)
+            {
+                capacity = juce::jmax (stepBytes, juce::jmin (count, 2 * capacity));
+                buffer.realloc (capacity);
+            }
+
+            const int got = in.read (buffer.get() + end, (int) juce::jmin (capacity - end, largestRead));
+            if (got <= 0)
+                break;
+            end += (size_t) got;
+        }
+
+        return juce::jmin (buffered(), count);
+    }
 };
 
 /** A property value: its size (marker included), the marker and exactly the payload the marker
     calls for. */
-juce::var value (Cursor& in)
+juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
 {
     const auto size = (size_t) in.count();
     if (size == 0)
         return {};
+    if (size > limits.maxValueBytes)
+        throw Refused();
 
     const auto marker = in.byte();
     const auto payloadSize = size - 1;
@@ -171,10 +215,13 @@ juce::var value (Cursor& in)
     }
 }
 
-/** One node's type and properties; its number of children comes back in children. */
-juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& children)
+/** One node's type and properties; its number of children comes back in children. A type other
+    than the required one (when one is) is refused before anything after it is read. */
+juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& children, const juce::String& requiredType = {})
 {
     juce::ValueTree tree (in.name (limits.maxNameBytes));
+    if (requiredType.isNotEmpty() && tree.getType().toString() != requiredType)
+        throw Refused();
 
     const int properties = in.count (limits.maxProperties, minPropertyBytes);
     for (int i = 0; i < properties; ++i)
@@ -182,7 +229,7 @@ juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& c
         const auto property = in.name (limits.maxNameBytes);
         if (tree.hasProperty (property))
             throw Refused();
-        tree.setProperty (property, value (in), nullptr);
+        tree.setProperty (property, value (in, limits), nullptr);
     }
 
     children = in.count (limits.maxChildren, minNodeBytes);
@@ -199,7 +246,7 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
 
     std::vector<Open> open;
     int children = 0;
-    auto root = node (in, limits, children);
+    auto root = node (in, limits, children, limits.rootType);
     open.push_back ({ root, children });
 
     while (! open.empty())
@@ -224,25 +271,58 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
 
     return root;
 }
-} // namespace
 
-juce::ValueTree CheckedValueTree::fromBytes (const void* data, size_t size, const Limits& limits)
+/** The reader's answer, or an invalid tree for any refusal. */
+template <typename Read>
+juce::ValueTree refusedAsInvalid (Read&& reader)
 {
-    if (data == nullptr)
-        return {};
-
     try
     {
-        Cursor in (data, size);
-        return read (in, limits);
+        return reader();
     }
     catch (const Refused&)
     {
         return {};
     }
 }
+} // namespace
+
+CheckedValueTree::Limits CheckedValueTree::kit()
+{
+    Limits limits;
+    limits.rootType = "ZURE_DRUMS";
+    return limits;
+}
+
+juce::ValueTree CheckedValueTree::fromBytes (const void* data, size_t size, const Limits& limits)
+{
+    if (data == nullptr)
+        return {};
+
+    juce::MemoryInputStream in (data, size, false);
+    return fromStream (in, limits);
+}
 
 juce::ValueTree CheckedValueTree::fromBytes (const void* data, size_t size)
 {
     return fromBytes (data, size, Limits {});
+}
+
+juce::ValueTree CheckedValueTree::fromStream (juce::InputStream& source, const Limits& limits)
+{
+    return refusedAsInvalid ([&]
+    {
+        Cursor in (source);
+        return read (in, limits);
+    });
+}
+
+juce::ValueTree CheckedValueTree::rootFromStream (juce::InputStream& source, const Limits& limits)
+{
+    return refusedAsInvalid ([&]
+    {
+        Cursor in (source);
+        int children = 0;
+        return node (in, limits, children, limits.rootType);
+    });
 }

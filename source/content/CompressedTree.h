@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/CheckedValueTree.h"
 #include "content/ProgressStreams.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -23,13 +24,26 @@ enum class Inflated
 {
     complete,   // one whole zlib stream, its checksum right, nothing after it
     tooLarge,   // more than the limit came out; reading stopped there
-    damaged     // not zlib, a bad checksum, cut short, or bytes after the stream's end
+    damaged     // not zlib, a bad checksum, cut short, bytes after the stream's end, or inflated
+                // bytes that are not one checked tree
 };
 
-/** Inflates everything the source holds, 64 KiB at a time, appending to out. The source must be
-    exactly one zlib stream that ends cleanly: a stream cut short is damaged, never half a tree. */
-Inflated inflate (juce::InputStream& source, juce::MemoryBlock& out, juce::uint64 limit);
+struct Reading
+{
+    /** Valid only when the outcome is complete. */
+    juce::ValueTree tree;
+    Inflated outcome = Inflated::damaged;
+    /** How many bytes were inflated before reading stopped. */
+    juce::uint64 inflatedBytes = 0;
+};
 
-/** inflate, then CheckedValueTree::fromBytes: the tree, or an invalid tree for any refusal. */
-juce::ValueTree read (juce::InputStream& source, juce::uint64 limit);
+/** Inflates the source only as fast as CheckedValueTree takes the bytes, so that bytes which cannot
+    be such a tree stop the inflating at the field they break (a stream of zeros within its first
+    buffer), and no more than the limit is ever inflated. The tree must use up the whole stream,
+    which must end cleanly: a stream cut short is damaged, never half a tree. */
+Reading read (juce::InputStream& source, juce::uint64 limit, const CheckedValueTree::Limits& limits);
+
+/** Only the root's type and properties (CheckedValueTree::rootFromStream): the stream is inflated
+    just far enough for them, and what follows is neither read nor checked. */
+juce::ValueTree readRoot (juce::InputStream& source, const CheckedValueTree::Limits& limits);
 } // namespace compressedTree

@@ -1,5 +1,6 @@
 #include "content/KitVoiceContent.h"
 
+#include "content/KitLimits.h"
 #include "content/StoredNumber.h"
 #include "engine/samples/EmbeddedAudio.h"
 
@@ -12,7 +13,6 @@ const juce::Identifier tableType ("Table"), sampleType ("Sample"), voiceProperty
     dataProperty ("data");
 
 constexpr size_t cycleBytes = zevividoz::CustomTable::cycleLength * sizeof (float);
-constexpr size_t maxTableBytes = cycleBytes * zevividoz::CustomTable::maxFrames;
 } // namespace
 
 KitVoiceContent KitVoiceContent::fromKit (const juce::ValueTree& kit)
@@ -104,7 +104,7 @@ bool KitVoiceContent::tableData (const juce::ValueTree& child, juce::MemoryBlock
 {
     const auto text = child.getProperty (dataProperty).toString();
     const auto size = embeddedAudio::checkedSize (text);
-    if (size <= 0 || (size_t) size > maxTableBytes || (size_t) size % cycleBytes != 0)
+    if (size <= 0 || (juce::uint64) size > kitLimits::largestTableBytes || (size_t) size % cycleBytes != 0)
         return false;
 
     return embeddedAudio::decode (text, (size_t) size, data);

@@ -10,7 +10,9 @@ namespace portableFiles
 constexpr const char* presetExtension = ".radizeved";
 constexpr const char* soundbankExtension = ".zodiruri";
 
-/** One preset's binary tree, unpacked; also the largest preset file an import opens. */
+/** One preset's binary tree, unpacked; also the largest preset file an import opens. Every
+    instance that reads preset files refuses a larger one, so nothing larger is ever written: a
+    User save, a preset export and a soundbank export all hold a kit to this one limit. */
 constexpr juce::uint64 maxPresetBytes = (juce::uint64) 1 << 28;
 
 /** All presets of one soundbank import or export together, unpacked; also the largest soundbank
@@ -21,6 +23,14 @@ constexpr juce::uint64 maxBankBytes = (juce::uint64) 1 << 30;
     reading one. */
 constexpr const char* tooLargeMessage = "Preset exceeds 256 MiB, or soundbank exceeds 1 GiB of unpacked data. "
                                         "Shorten source files or split the bank; trim edits keep original audio embedded.";
+
+/** What a save or export of a kit of this many unpacked bytes, over maxPresetBytes, says; it names
+    the preset when it is one of several. */
+juce::String presetTooLargeMessage (juce::uint64 bytes, const juce::String& presetName = {});
+
+/** What a soundbank export says when its presets together exceed maxBankBytes. */
+constexpr const char* bankTooLargeMessage = "The User presets need more than 1 GiB unpacked together, the most one "
+                                            "soundbank holds. Export the largest presets one by one instead.";
 
 /** The index entry of a soundbank and its largest size. */
 constexpr const char* bankIndexName = "Soundbank.xml";

@@ -1,6 +1,7 @@
 #include "Plugin.h"
 
 #include "content/KeepChildren.h"
+#include "content/KitVoiceContent.h"
 #include "content/SafeStateXml.h"
 #include "content/StateMigration.h"
 #include "content/StateXmlWriter.h"
@@ -28,6 +29,7 @@ juce::ValueTree bank (int slot, const juce::ValueTree& kit)
 
 void Radir::getStateInformation (juce::MemoryBlock& destData)
 {
+    const MessageThreadHold hold (MessageThreadHold::Take::now);
     flushPerformance();
     const juce::ScopedLock lock (stateLock);
 
@@ -45,9 +47,26 @@ void Radir::getStateInformation (juce::MemoryBlock& destData)
 
 void Radir::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto state = SafeStateXml::fromBinary (data, sizeInBytes);
-    if (! state.hasType (parameters.state.getType()))
+    // Read and checked before the message thread is held, as the host's bytes may be large. A
+    // state too large for the memory left changes nothing, like any other unreadable state.
+    juce::ValueTree state;
+    KitVoiceContent content;
+    std::vector<float> values;
+    try
+    {
+        SafeStateXml::RootParameters parameterValues;
+        state = SafeStateXml::fromBinary (data, sizeInBytes, &parameterValues);
+        if (! state.hasType (kitType))
+            return;
+        content = KitVoiceContent::fromKit (state);
+        values = stateMigration::appliedValues (state, parameterValues, learnParameters);
+    }
+    catch (const std::bad_alloc&)
+    {
         return;
+    }
+
+    const MessageThreadHold hold (MessageThreadHold::Take::now);
 
     const auto view = state.getChildWithName (viewType);
     editorWidth.store (storedNumber::clamped (view.getProperty (widthProperty), 0, maxEditorWidth, 0));
@@ -66,7 +85,7 @@ void Radir::setStateInformation (const void* data, int sizeInBytes)
     if (freshStandaloneStart)
         loadInit();
     else
-        applyKit (state);
+        applyKit (state, std::move (content), values);
 
     // A restored state never starts playing or recording by itself.
     const ParameterWriter write (parameters);
@@ -97,7 +116,6 @@ void Radir::readStatePresets (const juce::ValueTree& state)
     if (library == nullptr)
         banks.fill ({});
 
-    const auto kitType = parameters.state.getType();
     for (const auto& child : state)
     {
         if (! child.hasType (bankType))

@@ -1,29 +1,14 @@
 #include "Plugin.h"
 
-#include "content/KeepChildren.h"
 #include "content/KitVoiceContent.h"
 #include "content/StateMigration.h"
-#include "content/StoredNumber.h"
 #include "processor/ParameterWriter.h"
+
+#include <cmath>
 
 namespace
 {
 const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("value"), versionProperty ("formatVersion");
-
-/** Leaves only the kit's parameter values: wavetables, samples, presets, mappings and anything
-    unknown go (a foreign child kept in the live state would travel into every later save), and so
-    does a parameter child without a finite value, which must never reach its parameter. A value
-    read from text stays as the number it reads as, so the framework does not read it again. */
-void keepOnlyParameterValues (juce::ValueTree& kit)
-{
-    keepChildren (kit, [] (const juce::ValueTree& child) {
-        double value = 0.0;
-        if (! child.hasType (paramType) || ! storedNumber::finite (child.getProperty (valueProperty), value))
-            return false;
-        juce::ValueTree (child).setProperty (valueProperty, value, nullptr);
-        return true;
-    });
-}
 
 /** The voices' current tables and samples, each store copied under its own lock. */
 KitVoiceContent currentVoiceContent (const Radir& radir)
@@ -76,19 +61,29 @@ juce::ValueTree Radir::kitParameterTree()
     return kit;
 }
 
-void Radir::applyKit (juce::ValueTree kit)
+void Radir::applyKit (const juce::ValueTree& kit)
 {
     if (! kit.hasType (parameters.state.getType()))
         return;
 
+    // First, as the steps that may run out of memory for a large kit: nothing has changed yet.
+    applyKit (kit, KitVoiceContent::fromKit (kit), stateMigration::appliedValues (kit, learnParameters));
+}
+
+void Radir::applyKit (const juce::ValueTree& kit, KitVoiceContent content, const std::vector<float>& values)
+{
     const juce::ScopedLock lock (stateLock);
     startFreshKit();
 
-    auto content = KitVoiceContent::fromKit (kit);
-    keepOnlyParameterValues (kit);
-    stateMigration::completeParameterValues (kit, learnParameters);
+    // The live state tree stays and only the parameters that change are written: replacing the
+    // tree would make the framework connect every parameter to a new child and write each one,
+    // which a host restoring the same state again and again pays for in full every time. The
+    // framework's own timer brings the tree's children up to date with what changed.
+    for (size_t i = 0; i < values.size(); ++i)
+        if (! std::isnan (values[i]))
+            ParameterWriter::bareIfChanged (*learnParameters[i], values[i]);
 
-    parameters.replaceState (kit);
+    parameters.state.copyPropertiesFrom (kit, nullptr);
     ParameterWriter (parameters).bare ("record", 0.0f);
     publishVoiceContent (*this, std::move (content));
 

@@ -34,6 +34,7 @@ const juce::String tooLarge (portableFiles::tooLargeMessage),
     cannotWriteExport ("Could not write the preset file."),
     cannotSave ("Could not save the preset. Choose a writable folder."),
     cannotVerify ("Could not verify the exported preset."),
+    diskFullForExport (AtomicFileWrite::diskFullMessage ("The preset was not exported.")),
     importedKit ("Imported kit");
 
 /** A stored parameter value may lie this far outside its range (rounding in older writers). */
@@ -110,14 +111,17 @@ juce::uint64 Radir::portablePresetBytes (const juce::ValueTree& kit)
     return compressedTree::binarySize (kit);
 }
 
-bool Radir::checkPortableSize (const juce::ValueTree& kit, juce::String& error)
+bool Radir::checkPortableSize (const juce::ValueTree& kit, juce::String& error, const juce::String& presetName)
 {
-    const auto bytes = portablePresetBytes (kit);
+    // Measured as it is written: a factory sample's display name may be longer than its own.
+    auto named = kit.createCopy();
+    ZureFactoryNames::normaliseTree (named);
+
+    const auto bytes = portablePresetBytes (named);
     if (bytes <= portableFiles::maxPresetBytes)
         return true;
 
-    error = "Preset needs " + juce::String ((double) bytes / 1048576.0, 1)
-            + " MiB unpacked; the limit is 256 MiB. Remove unused samples or use shorter source files, then save the kit again. Trimming alone retains the embedded original.";
+    error = portableFiles::presetTooLargeMessage (bytes, presetName);
     return false;
 }
 
@@ -127,21 +131,14 @@ juce::ValueTree Radir::readPortableKit (juce::InputStream& in, juce::String& err
     {
         // One limit covers both: the preset's own and what is left of the bank's.
         const auto bankRoom = portableFiles::maxBankBytes - juce::jmin (unpackedTotal, portableFiles::maxBankBytes);
-        juce::MemoryBlock bytes;
-        const auto inflated = compressedTree::inflate (in, bytes, juce::jmin (portableFiles::maxPresetBytes, bankRoom));
-        unpackedTotal += bytes.getSize();
+        auto read = compressedTree::read (in, juce::jmin (portableFiles::maxPresetBytes, bankRoom), CheckedValueTree::Limits {});
+        unpackedTotal += read.inflatedBytes;
 
-        if (inflated == compressedTree::Inflated::tooLarge)
-        {
+        if (read.outcome == compressedTree::Inflated::tooLarge)
             error = tooLarge;
-            return {};
-        }
-
-        auto kit = inflated == compressedTree::Inflated::complete ? CheckedValueTree::fromBytes (bytes.getData(), bytes.getSize())
-                                                                  : juce::ValueTree();
-        if (! kit.isValid())
+        else if (! read.tree.isValid())
             error = damaged;
-        return kit;
+        return read.tree;
     }
     catch (const std::bad_alloc&)
     {
@@ -250,7 +247,7 @@ bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file
     }, faults);
 
     if (! written.written)
-        error = written.streamErrorOr (cannotWriteFile);
+        error = written.diskFull ? UserPresetLibrary::diskFull : written.streamErrorOr (cannotWriteFile);
     return written.written;
 }
 
@@ -313,7 +310,11 @@ juce::ValueTree Radir::readImportedPreset (const juce::File& file, juce::String&
     if (! validatePortablePreset (kit, error))
         return {};
 
+    // The parameters it leaves out are added, so a preset at the limit may no longer fit one, and
+    // what is kept as a User preset must export again.
     completeImportedKit (kit, file.getFileNameWithoutExtension());
+    if (! checkPortableSize (kit, error))
+        return {};
     return kit;
 }
 
@@ -455,7 +456,9 @@ bool Radir::writeExportedPreset (juce::ValueTree kit, const juce::File& chosen, 
     if (written.written)
         return true;
 
-    if (written.failedAt == AtomicFileWrite::Step::open)
+    if (written.diskFull)
+        error = diskFullForExport;
+    else if (written.failedAt == AtomicFileWrite::Step::open)
         error = cannotWriteExport;
     else if (written.failedAt == AtomicFileWrite::Step::verify)
         error = verifyError.isNotEmpty() ? verifyError : cannotVerify;

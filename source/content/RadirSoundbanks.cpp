@@ -15,11 +15,12 @@ const juce::Identifier indexType ("ZURE_DRUMS_SOUNDBANK"), presetType ("Preset")
 const auto& kitNameProperty = UserPresetLibrary::kitNameProperty;
 
 const juce::String nothingToExport ("Save a User preset before exporting a soundbank."),
-    exportTooLarge ("This soundbank exceeds 1 GB or contains an unreadable preset."),
+    bankTooLarge (portableFiles::bankTooLargeMessage),
     cannotPrepareNames ("Could not prepare sample names for export."),
     cannotCreateIndex ("Could not create the soundbank index."),
     chooseWritableFolder ("Choose a writable folder for the soundbank."),
     cannotSaveBank ("Could not save the soundbank. Your User library is unchanged."),
+    diskFullForExport (AtomicFileWrite::diskFullMessage ("The soundbank was not exported.")),
     wrongFileSize ("Choose a soundbank smaller than 1 GB."),
     notABank ("This is not a supported ZURE DRUMS soundbank."),
     cannotReadIndex ("Cannot read the soundbank index."),
@@ -37,12 +38,27 @@ juce::ValueTree readIndex (const juce::MemoryBlock& text)
     return SafeStateXml::fromText (static_cast<const char*> (text.getData()), text.getSize());
 }
 
+/** The unpacked size of a preset file, counted without keeping it, for the message about a
+    preset too large to read. */
+juce::uint64 unpackedSize (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    juce::GZIPDecompressorInputStream zlib (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    juce::HeapBlock<char> step (65536);
+    juce::uint64 total = 0;
+    for (int got; (got = zlib.read (step.get(), 65536)) > 0;)
+        total += (juce::uint64) got;
+    return total;
+}
+
 /** Reads each staged preset again as an import will, with one total for the bank, and gives it
-    its factory sample names; false with error set. */
+    its factory sample names; false with error set to the first real cause met: a preset over its
+    own limit (named, with its size), presets over the bank's limit together, a preset that cannot
+    be read (named), or one that fails the import's checks. */
 bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error,
                     const progressStreams::Report& report)
 {
-    juce::uint64 unpacked = 0, packed = 0;
+    juce::uint64 bankBytes = 0;
 
     for (size_t i = 0; i < staged.size(); ++i)
     {
@@ -52,23 +68,35 @@ bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& st
             return false;
         }
 
-        const auto& file = staged[i].first;
+        const auto& [file, name] = staged[i];
         juce::ValueTree kit;
         {
-            const auto size = (juce::uint64) juce::jmax ((juce::int64) 0, file.getSize());
-            packed += size;
-
-            // Each entry and the whole bank within what an import opens.
+            // Each preset is read against its own limit alone, so that a refusal can say which
+            // limit was passed.
             juce::FileInputStream in (file);
-            if (! in.openedOk() || size > portableFiles::maxPresetBytes || packed > portableFiles::maxBankBytes)
+            juce::uint64 presetBytes = 0;
+            juce::String readError;
+            if (in.openedOk())
+                kit = Radir::readPortableKit (in, readError, presetBytes);
+
+            if (presetBytes > portableFiles::maxPresetBytes)
             {
-                error = exportTooLarge;
+                error = portableFiles::presetTooLargeMessage (unpackedSize (file), name);
                 return false;
             }
 
-            kit = Radir::readPortableKit (in, error, unpacked);
             if (! kit.isValid())
+            {
+                error = "Could not read the User preset " + name + ". No soundbank was written.";
                 return false;
+            }
+
+            bankBytes += presetBytes;
+            if (bankBytes > portableFiles::maxBankBytes)
+            {
+                error = bankTooLarge;
+                return false;
+            }
         }
 
         if (! radir.validatePortablePreset (kit, error))
@@ -181,9 +209,10 @@ bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const B
     for (const auto& kit : kits)
     {
         const auto file = staging.folder.getChildFile (portableFiles::bankEntryName ((int) staged.size() + 1));
-        if (! writePortableKit (kit, file, error, portableFaults))
+        const auto name = kit.getProperty (kitNameProperty).toString();
+        if (! checkPortableSize (kit, error, name) || ! writePortableKit (kit, file, error, portableFaults))
             return false;
-        staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
+        staged.emplace_back (file, name);
     }
     return true;
 }
@@ -233,7 +262,7 @@ bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::
     {
         if ((juce::uint64) temporary.getSize() > portableFiles::maxBankBytes)
         {
-            verifyError = exportTooLarge;
+            verifyError = bankTooLarge;
             return false;
         }
         const CheckedZip check (temporary, portableFiles::maxBankEntries);
@@ -242,7 +271,8 @@ bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::
 
     if (! written.written)
     {
-        error = written.failedAt == AtomicFileWrite::Step::open ? chooseWritableFolder
+        error = written.diskFull                                  ? diskFullForExport
+                : written.failedAt == AtomicFileWrite::Step::open ? chooseWritableFolder
                 : verifyError.isNotEmpty()                        ? verifyError
                                                                   : cannotSaveBank;
         return false;

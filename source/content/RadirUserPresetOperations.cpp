@@ -75,6 +75,15 @@ int Radir::saveUserPreset (int slot, juce::String name)
         name = savedPresetName (kit, name);
         kit.setProperty (kitNameProperty, name, nullptr);
 
+        // A preset that could not be exported is not saved either, and says why in the words the
+        // export would use.
+        juce::String tooLarge;
+        if (! checkPortableSize (kit, tooLarge))
+        {
+            libraryStatus = tooLarge;
+            return -1;
+        }
+
         if (library != nullptr)
         {
             const auto expectedId = slot < 0 ? juce::String() : library->ids[(size_t) slot];
@@ -235,7 +244,16 @@ bool Radir::loadBank (int slot)
     // Loading a preset neither starts nor stops playback.
     const ParameterWriter write (parameters);
     const auto run = write.plain ("run");
-    applyKit (kit);
+    try
+    {
+        applyKit (kit);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The kit's samples are decoded before anything of the current kit is replaced.
+        libraryStatus = UserPresetLibrary::outOfMemory;
+        return false;
+    }
     write.bare ("run", run);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "content/SafeStateXml.h"
 
+#include "content/StoredDoubleText.h"
+
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -68,7 +70,8 @@ private:
 class Parser
 {
 public:
-    Parser (const char* text, size_t length) : position (text), end (text + length) {}
+    Parser (const char* text, size_t length, SafeStateXml::RootParameters* parametersOfRoot)
+        : position (text), end (text + length), rootParameters (parametersOfRoot) {}
 
     juce::ValueTree document()
     {
@@ -119,6 +122,9 @@ private:
             const int depth = (int) openNames.size();
             if (depth >= SafeStateXml::maxDepth)
                 throw Unreadable();
+
+            if (depth == 1 && rootParameters != nullptr && plainParameter())
+                continue;
 
             bool hasContent = false;
             auto element = openTag (hasContent);
@@ -172,6 +178,81 @@ private:
             attribute (element);
         }
     }
+
+    /** Reads a plain parameter element of the root into rootParameters and returns true; leaves
+        anything else where it is, to be read the general way, which also refuses what is wrong. */
+    bool plainParameter()
+    {
+        static constexpr char tag[] = "<PARAM";
+        if (! startsWith (tag))
+            return false;
+
+        const auto* const start = position;
+        position += sizeof (tag) - 1;
+        SafeStateXml::RootParameter parameter {};
+        bool haveID = false, haveValue = false;
+
+        for (;;)
+        {
+            const bool spaced = skipSpace();
+            if (startsWith ("/>"))
+            {
+                if (! haveID || ! haveValue)
+                    break;
+                position += 2;
+                rootParameters->push_back (parameter);
+                return true;
+            }
+
+            if (! spaced || position == end || ! isNameChar (*position))
+                break;
+
+            const auto [nameText, nameLength] = name();
+            skipSpace();
+            if (position == end || *position != '=')
+                break;
+            ++position;
+            skipSpace();
+            if (position == end || (*position != '"' && *position != '\''))
+                break;
+
+            const char quote = *position++;
+            const auto* const text = position;
+            const auto* const close = static_cast<const char*> (std::memchr (position, quote, (size_t) (end - position)));
+            if (close == nullptr)
+                break;
+            const auto length = (size_t) (close - text);
+            position = close + 1;
+            if (std::memchr (text, '<', length) != nullptr || std::memchr (text, '&', length) != nullptr
+                || ! isAscii (text, length))
+                break;
+
+            const std::string_view attributeName (nameText, nameLength);
+            if (attributeName == "id" && ! haveID)
+            {
+                parameter.id = { text, length };
+                haveID = true;
+            }
+            else if (attributeName == "value" && ! haveValue && length < maxNumberText)
+            {
+                char number[maxNumberText];
+                std::memcpy (number, text, length);
+                number[length] = 0;
+                parameter.value = storedDoubleText::readText (number);
+                haveValue = true;
+            }
+            else
+            {
+                break;
+            }
+        }
+
+        position = start;
+        return false;
+    }
+
+    /** Longer number text than a writer makes is read the general way. */
+    static constexpr size_t maxNumberText = 64;
 
     void closeTag (const juce::Identifier& openName)
     {
@@ -373,11 +454,12 @@ private:
 
     const char* position;
     const char* const end;
+    SafeStateXml::RootParameters* const rootParameters;
     Names names;
 };
 } // namespace
 
-juce::ValueTree SafeStateXml::fromText (const char* text, size_t length)
+juce::ValueTree SafeStateXml::fromText (const char* text, size_t length, RootParameters* rootParameters)
 {
     if (text == nullptr)
         return {};
@@ -388,20 +470,24 @@ juce::ValueTree SafeStateXml::fromText (const char* text, size_t length)
 
     try
     {
-        return Parser (text, length).document();
+        if (rootParameters != nullptr)
+            rootParameters->clear();
+        return Parser (text, length, rootParameters).document();
     }
     catch (const Unreadable&)
     {
+        if (rootParameters != nullptr)
+            rootParameters->clear();
         return {};
     }
 }
 
-juce::ValueTree SafeStateXml::fromBinary (const void* data, int sizeInBytes)
+juce::ValueTree SafeStateXml::fromBinary (const void* data, int sizeInBytes, RootParameters* rootParameters)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryMagic)
         return {};
 
     const auto declared = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     const auto available = (size_t) sizeInBytes - 8;
-    return fromText (static_cast<const char*> (data) + 8, juce::jmin (declared, available));
+    return fromText (static_cast<const char*> (data) + 8, juce::jmin (declared, available), rootParameters);
 }

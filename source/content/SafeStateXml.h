@@ -2,6 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <string_view>
+#include <vector>
+
 /** Reads a host state: the framework's binary XML framing (magic number, text length, text, zero
     byte) around an XML document, turned straight into a value tree.
 
@@ -28,9 +31,22 @@ public:
     /** Nesting deeper than this is no state at all. */
     static constexpr int maxDepth = 64;
 
-    /** The state's tree, or an invalid tree when the bytes are not a readable state. */
-    static juce::ValueTree fromBinary (const void* data, int sizeInBytes);
+    /** A plain "PARAM" child of the root, `<PARAM id="..." value="..."/>` with ASCII text and no
+        references, read without becoming a tree: its ID where it lies in the text, and its value
+        as the framework reads the text. A state holds some twenty thousand of them, and a tree
+        child for each costs more than everything else a restore does. */
+    struct RootParameter
+    {
+        std::string_view id;
+        double value;
+    };
+    using RootParameters = std::vector<RootParameter>;
+
+    /** The state's tree, or an invalid tree when the bytes are not a readable state. With
+        rootParameters, the root's plain parameter children go there, in their order, instead of
+        into the tree; their IDs point into data, which must outlive them. */
+    static juce::ValueTree fromBinary (const void* data, int sizeInBytes, RootParameters* rootParameters = nullptr);
 
     /** The document's tree, or an invalid tree. */
-    static juce::ValueTree fromText (const char* text, size_t length);
+    static juce::ValueTree fromText (const char* text, size_t length, RootParameters* rootParameters = nullptr);
 };

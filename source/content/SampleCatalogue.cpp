@@ -43,6 +43,34 @@ juce::String normalised (const juce::String& relativePath)
 
     return steps.joinIntoString ("/");
 }
+
+/** Calls visit with every character that lies outside JSON strings, and with each string's
+    opening quote; stops with false as soon as visit answers false. */
+template <typename Visit>
+bool everyCharacterOutsideStrings (const char* text, size_t length, Visit&& visit) noexcept
+{
+    bool inString = false;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        const char c = text[i];
+
+        if (inString)
+        {
+            if (c == '\\')
+                ++i; // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+
+        inString = c == '"';
+        if (! visit (c))
+            return false;
+    }
+
+    return true;
+}
 } // namespace
 
 SampleCatalogue::Loaded SampleCatalogue::load (const juce::File& file)
@@ -77,7 +105,7 @@ SampleCatalogue::Loaded SampleCatalogue::load (const juce::File& file)
     }
 
     if (std::memchr (text, 0, length) != nullptr || ! juce::CharPointer_UTF8::isValidString (text, (int) length)
-        || ! nestingWithin (text, length, maxNesting))
+        || ! nestingWithin (text, length, maxNesting) || ! numbersWithin (text, length))
         return loaded;
 
     juce::var root;
@@ -102,33 +130,48 @@ juce::int64 SampleCatalogue::nameRevision (const juce::var& root)
 bool SampleCatalogue::nestingWithin (const char* text, size_t length, int maxDepth) noexcept
 {
     int depth = 0;
-    bool inString = false;
-
-    for (size_t i = 0; i < length; ++i)
+    return everyCharacterOutsideStrings (text, length, [&] (char c)
     {
-        const char c = text[i];
-
-        if (inString)
-        {
-            if (c == '\\')
-                ++i; // the escaped character cannot end the string
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxDepth)
-                return false;
-        }
-        else if (c == ']' || c == '}')
+        if (c == '[' || c == '{')
+            return ++depth <= maxDepth;
+        if (c == ']' || c == '}')
             --depth;
-    }
+        return true;
+    });
+}
 
-    return true;
+bool SampleCatalogue::numbersWithin (const char* text, size_t length) noexcept
+{
+    // Outside strings, JSON has digits only in numbers: -12.5e+07 is a whole part, a fraction
+    // and an exponent. Anything else ends the number.
+    enum class Part { none, whole, fraction, exponent };
+    auto part = Part::none;
+    int digits = 0;
+
+    return everyCharacterOutsideStrings (text, length, [&] (char c)
+    {
+        if (c >= '0' && c <= '9')
+        {
+            if (part == Part::none)
+            {
+                part = Part::whole;
+                digits = 0;
+            }
+            ++digits;
+            return ! ((part == Part::whole && digits > maxWholeDigits) || (part == Part::exponent && digits > maxExponentDigits));
+        }
+
+        if (part == Part::whole && c == '.')
+            part = Part::fraction;
+        else if ((part == Part::whole || part == Part::fraction) && (c == 'e' || c == 'E'))
+        {
+            part = Part::exponent;
+            digits = 0;
+        }
+        else if (! (part == Part::exponent && digits == 0 && (c == '+' || c == '-')))
+            part = Part::none;
+        return true;
+    });
 }
 
 bool SampleCatalogue::hasAudioExtension (const juce::String& path)

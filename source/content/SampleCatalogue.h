@@ -11,7 +11,8 @@
     upload inbox writes its own with it (under its own inter-process lock).
 
     A catalogue comes from outside: it is read with a size limit, must be valid UTF-8, and its
-    nesting is checked before the framework's recursive JSON parser sees it.
+    nesting and numbers are checked before the framework's JSON parser sees it: that parser
+    recurses without a bound and adds up a number's digits without checking for overflow.
 */
 class SampleCatalogue
 {
@@ -22,6 +23,12 @@ public:
     /** Arrays and objects inside each other; a catalogue's records sit at depth 3. */
     static constexpr int maxNesting = 16;
 
+    /** The most digits a number may have before its point, and in its exponent. The framework's
+        parser sums the whole part in a signed 64-bit integer and the exponent in an int; with more
+        digits either could overflow. A catalogue holding a longer number counts as unreadable. */
+    static constexpr int maxWholeDigits = 18;
+    static constexpr int maxExponentDigits = 9;
+
     enum class Status { ok, tooLarge, unreadable };
 
     struct Loaded
@@ -31,7 +38,7 @@ public:
     };
 
     /** Reads and checks a catalogue file: at most maxBytes, UTF-8, nesting within maxNesting,
-        JSON whose root is an object with the integer "version" 1 and a "samples" array. */
+        numbers within maxWholeDigits and maxExponentDigits, JSON whose root is an object with the integer "version" 1 and a "samples" array. */
     static Loaded load (const juce::File& file);
 
     /** The root's "nameRevision" when it is an integer, else 0. */
@@ -39,6 +46,10 @@ public:
 
     /** True when arrays and objects outside strings nest no deeper than maxDepth. */
     static bool nestingWithin (const char* text, size_t length, int maxDepth) noexcept;
+
+    /** True when every number outside strings has at most maxWholeDigits digits before its point
+        and at most maxExponentDigits digits in its exponent. */
+    static bool numbersWithin (const char* text, size_t length) noexcept;
 
     /** Turns the "file" values of one catalogue's records into files. A value names a file only
         when it is relative, "/" separated, does not start with "~", ends in .flac, .wav, .aif or

@@ -53,7 +53,16 @@ struct FoundCatalogue
     SampleCatalogue::Loaded loaded;
     juce::int64 revision = 0;
     bool held = true;
+    bool inbox = false;
 };
+
+/** Whether the catalogue is the upload inbox's: the one in the first root's inbox folder, as
+    directory() is the first root and holds the inbox. */
+bool isInbox (const juce::File& catalogue, const juce::Array<juce::File>& roots)
+{
+    return ! roots.isEmpty()
+        && catalogue == roots.getFirst().getChildFile (SampleLibrary::inboxName).getChildFile (SampleCatalogue::fileName);
+}
 
 /** Reads one catalogue's records into the library; false once the library is full. */
 class CatalogueReader
@@ -196,19 +205,26 @@ void SampleLibrary::readRoots (const juce::Array<juce::File>& rootsToRead, const
                 continue;
             }
 
-            const auto revision = SampleCatalogue::nameRevision (loaded.root);
+            // The inbox's records are never trusted factory ids: the upload server writes them
+            // from what any device on the network sent.
+            const bool inbox = isInbox (file, rootsToRead);
+            const auto revision = inbox ? 0 : SampleCatalogue::nameRevision (loaded.root);
             heldBytes += file.getSize();
             const bool held = heldBytes <= heldCatalogueBytes;
             if (! held)
                 loaded.root = juce::var();
 
-            catalogues.push_back ({ file, root, std::move (loaded), revision, held });
+            catalogues.push_back ({ file, root, std::move (loaded), revision, held, inbox });
         }
     }
 
-    // Trusted factory catalogues first, so their names win over the same sounds listed elsewhere.
-    std::stable_sort (catalogues.begin(), catalogues.end(),
-                      [] (const FoundCatalogue& a, const FoundCatalogue& b) { return a.revision > b.revision; });
+    // The upload inbox first, so that an upload the server reported ready is listed however many
+    // sounds the packs hold (the inbox holds far fewer than the cap, and its files are found under
+    // no other name). Then trusted factory catalogues, so their names win over the same sounds
+    // listed elsewhere.
+    std::stable_sort (catalogues.begin(), catalogues.end(), [] (const FoundCatalogue& a, const FoundCatalogue& b) {
+        return a.inbox != b.inbox ? a.inbox : a.revision > b.revision;
+    });
 
     CatalogueReader reader (*this, factoryNames);
     for (auto& catalogue : catalogues)

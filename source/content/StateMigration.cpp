@@ -1,8 +1,13 @@
 #include "content/StateMigration.h"
 
 #include "content/StoredNumber.h"
+#include "processor/ParameterIndex.h"
 #include "processor/ParameterWriter.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <unordered_set>
 
 namespace stateMigration
@@ -88,16 +93,90 @@ void appendMissingParameters (juce::ValueTree& kit, const std::vector<juce::Rang
 }
 } // namespace
 
-void completeParameterValues (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
+namespace
 {
-    const int firstUnknown = firstUnknownParameter (formatVersionOf (kit));
-    appendMissingParameters (kit, parameters, [&] (size_t index)
+/** Where each parameter's value comes from, by ID; most IDs name the parameter at their own
+    position, as a kit of ours lists them in order, and the others are looked up. */
+class AppliedValues
+{
+public:
+    explicit AppliedValues (const std::vector<juce::RangedAudioParameter*>& parametersIn, int formatVersion)
+        : parameters (parametersIn), values (parametersIn.size(), std::numeric_limits<float>::quiet_NaN())
     {
-        const auto& parameter = *parameters[index];
-        const bool unknownToKit = firstUnknown >= 0 && (int) index >= firstUnknown;
-        return unknownToKit ? ParameterWriter::plainDefault (parameter)
-                            : parameter.convertFrom0to1 (parameter.getValue());
-    });
+        const int firstUnknown = firstUnknownParameter (formatVersion);
+        if (firstUnknown >= 0)
+            for (size_t i = (size_t) firstUnknown; i < parameters.size(); ++i)
+                values[i] = ParameterWriter::plainDefault (*parameters[i]);
+    }
+
+    void set (size_t position, std::string_view id, double value)
+    {
+        if (! std::isfinite (value) || ! std::isfinite ((float) value))
+            return;
+
+        if (position < parameters.size() && names (*parameters[position], id))
+        {
+            values[position] = (float) value;
+            return;
+        }
+
+        if (index == nullptr)
+            index = std::make_unique<ParameterIndex> (parameters);
+        if (const auto* parameter = index->find (id))
+        {
+            const auto at = (size_t) parameter->getParameterIndex();
+            if (at < parameters.size() && parameters[at] == parameter)
+                values[at] = (float) value;
+        }
+    }
+
+    void setFromChildren (const juce::ValueTree& kit)
+    {
+        size_t position = 0;
+        for (const auto& child : kit)
+        {
+            const auto here = position++;
+            const auto* id = child.getPropertyPointer (idProperty);
+            double value = 0.0;
+            if (child.hasType (paramType) && id != nullptr && id->isString()
+                && storedNumber::finite (child.getProperty (valueProperty), value))
+            {
+                const auto& text = id->toString();
+                set (here, { text.toRawUTF8(), text.getNumBytesAsUTF8() }, value);
+            }
+        }
+    }
+
+    std::vector<float> take() { return std::move (values); }
+
+private:
+    static bool names (const juce::RangedAudioParameter& parameter, std::string_view id) noexcept
+    {
+        const auto* own = parameter.paramID.toRawUTF8();
+        return std::strncmp (own, id.data(), id.size()) == 0 && own[id.size()] == 0;
+    }
+
+    const std::vector<juce::RangedAudioParameter*>& parameters;
+    std::vector<float> values;
+    std::unique_ptr<ParameterIndex> index;
+};
+} // namespace
+
+std::vector<float> appliedValues (const juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
+{
+    AppliedValues applied (parameters, formatVersionOf (kit));
+    applied.setFromChildren (kit);
+    return applied.take();
+}
+
+std::vector<float> appliedValues (const juce::ValueTree& kit, const SafeStateXml::RootParameters& readFromText,
+                                  const std::vector<juce::RangedAudioParameter*>& parameters)
+{
+    AppliedValues applied (parameters, formatVersionOf (kit));
+    applied.setFromChildren (kit);
+    for (size_t i = 0; i < readFromText.size(); ++i)
+        applied.set (i, readFromText[i].id, readFromText[i].value);
+    return applied.take();
 }
 
 void defaultMissingParameters (juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)

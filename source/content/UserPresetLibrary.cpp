@@ -2,10 +2,9 @@
 
 #include "content/CompressedTree.h"
 #include "content/FolderOverride.h"
+#include "content/KitLimits.h"
 #include "content/PortableFiles.h"
 #include "content/SafeStateXml.h"
-#include "engine/samples/DrumSample.h"
-#include "processor/ParameterVocabulary.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -36,18 +35,12 @@ const juce::String indexMissing ("The User library index is missing. Restore Lib
     damaged ("This User preset file could not be read."),
     bankNotSaved ("Could not save the soundbank. Your existing library is unchanged."),
     bankNotPublished ("Could not publish the soundbank. Your existing library is unchanged."),
-    snapshotFailed ("Could not copy a preset into the soundbank.");
+    snapshotFailed ("Could not copy a preset into the soundbank."),
+    diskFullForBank (AtomicFileWrite::diskFullMessage ("No presets were imported."));
+const auto& diskFull = UserPresetLibrary::diskFull;
 
 constexpr int idLength = 32;
 constexpr juce::int64 maxIndexBytes = 16 << 20;
-
-/** The largest kit this program writes: twelve samples of the longest stereo length and twelve
-    wavetables of the most cycles, both as base-64 text, and the parameters, with room to spare. A
-    preset file that inflates to more than this is not one of ours. */
-constexpr juce::uint64 base64Bytes (juce::uint64 bytes) { return (bytes + 2) / 3 * 4 + 32; }
-constexpr juce::uint64 maxPresetBytes = numVoices * (base64Bytes ((juce::uint64) DrumSample::maxFrames * 2 * sizeof (float))
-                                                     + base64Bytes (1 << 20))
-                                        + (32 << 20);
 
 juce::Result fail (const juce::String& message) { return juce::Result::fail (message); }
 
@@ -81,11 +74,42 @@ juce::ValueTree presetEntry (int slot, const juce::String& id, const juce::Strin
     return entry;
 }
 
-/** The kit tree a preset file holds; invalid when the content is not a whole, checked kit. */
+/** The kit tree a preset file holds; invalid when the content is not a whole, checked kit. A file
+    that inflates to more than any kit can be, or whose bytes stop looking like a kit, is given up
+    where that shows. */
 juce::ValueTree readKit (juce::InputStream& in)
 {
-    auto tree = compressedTree::read (in, maxPresetBytes);
-    return tree.hasType (kitType) ? tree : juce::ValueTree();
+    return compressedTree::read (in, kitLimits::largestKitBytes, CheckedValueTree::kit()).tree;
+}
+
+/** Only the kit's own properties, its name among them, from the first bytes of a preset file;
+    invalid when those do not look like a kit. */
+juce::ValueTree readKitHead (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+
+    auto limits = CheckedValueTree::kit();
+    limits.maxValueBytes = kitLimits::largestRootValueBytes;
+    return compressedTree::readRoot (in, limits);
+}
+
+/** Whether a file name is one the library writes: its index, or a preset file named by an id. */
+bool isOwnFileName (const juce::String& name)
+{
+    return name == indexFileName
+        || (name.endsWith (presetExtension) && isPresetId (name.dropLastCharacters (presetExtension.length())));
+}
+
+/** Copies a file byte for byte through a write that never leaves a partial copy behind. */
+AtomicFileWrite::Outcome copyWhole (const juce::File& source, const juce::File& target, const AtomicFileWrite::Faults& faults)
+{
+    return AtomicFileWrite::write (target, [&source] (juce::OutputStream& out)
+    {
+        juce::FileInputStream in (source);
+        return in.openedOk() && out.writeFromInputStream (in, -1) == in.getTotalLength();
+    }, faults);
 }
 
 /** The index file's tree; invalid when it is too large to be an index or is not readable XML. */
@@ -104,6 +128,8 @@ juce::ValueTree readIndexXml (const juce::File& file)
 
 //==============================================================================
 const juce::String UserPresetLibrary::allSlotsUsed ("All 99 User presets are used. Replace or delete a preset to make room.");
+const juce::String UserPresetLibrary::outOfMemory ("There is not enough memory for this User preset. Close other programs and try again.");
+const juce::String UserPresetLibrary::diskFull (AtomicFileWrite::diskFullMessage ("Your presets have not been changed."));
 
 UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
     : folder (std::move (folderToUse)), index (indexType)
@@ -153,24 +179,50 @@ void UserPresetLibrary::cacheSlot (int slot, const juce::String& id, const juce:
 }
 
 //==============================================================================
-juce::Result UserPresetLibrary::underLock (const std::function<juce::Result()>& work)
+juce::Result UserPresetLibrary::underLock (Access access, const std::function<juce::Result()>& work)
 {
-    const Guard guard (folder);
-    if (! guard.locked)
-        return fail (guard.message);
+    // A kit can be large enough that memory runs out while it is read or written; the operation
+    // then fails like any other instead of taking the host down.
+    try
+    {
+        const Guard guard (folder);
+        if (! guard.locked)
+            return fail (guard.message);
 
-    const auto current = readLocked();
-    if (current.failed())
-        return current;
+        if (guard.writable && ! std::exchange (swept, true))
+            removeAbandonedWrites();
 
-    return work();
+        const auto current = readLocked (guard.writable);
+        if (current.failed())
+            return current;
+
+        if (access == Access::write && ! guard.writable)
+            return fail (cannotWrite);
+
+        return work();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail (outOfMemory);
+    }
 }
 
-juce::Result UserPresetLibrary::readLocked()
+void UserPresetLibrary::removeAbandonedWrites() const
+{
+    // A temporary file is stale when nobody can be writing it any more. Age cannot tell that (a
+    // save of a large kit on a busy machine takes minutes), but locks can: each temporary file,
+    // whether written under the folder lock or staged ahead of it, is locked by its own writer
+    // for as long as it exists, which the system ends with the writer's process however it dies. So a file whose own lock can be taken belongs to a write
+    // whose process is gone. Only the library's own names are touched: a file that a portable
+    // export or anything else writes into this folder is left alone.
+    AtomicFileWrite::removeAbandoned (folder, isOwnFileName);
+}
+
+juce::Result UserPresetLibrary::readLocked (bool mayWrite)
 {
     const auto file = indexFile();
     if (! file.existsAsFile())
-        return revision.isEmpty() ? indexFilesWithoutIndex() : fail (indexMissing);
+        return revision.isEmpty() ? indexFilesWithoutIndex (mayWrite) : fail (indexMissing);
 
     const auto read = readIndexXml (file);
     if (! read.hasType (indexType))
@@ -212,7 +264,7 @@ juce::Result UserPresetLibrary::readLocked()
     return juce::Result::ok();
 }
 
-juce::Result UserPresetLibrary::indexFilesWithoutIndex()
+juce::Result UserPresetLibrary::indexFilesWithoutIndex (bool mayWrite)
 {
     // Preset files without an index are presets whose index was lost; leaving them out would
     // orphan them, and the first save would publish an index without them.
@@ -226,9 +278,6 @@ juce::Result UserPresetLibrary::indexFilesWithoutIndex()
         if (isPresetId (file.getFileNameWithoutExtension()))
             found.push_back ({ file, file.getLastModificationTime() });
 
-    if (found.empty())
-        return juce::Result::ok();
-
     std::sort (found.begin(), found.end(), [] (const Found& a, const Found& b)
     {
         return a.modified != b.modified ? a.modified < b.modified : a.file.getFileName() < b.file.getFileName();
@@ -241,21 +290,28 @@ juce::Result UserPresetLibrary::indexFilesWithoutIndex()
         if (slot == numSlots)
             break;
 
-        // A damaged file stays where it is, unlisted, as the files no index names always do.
-        juce::FileInputStream in (preset.file);
-        const auto kit = in.openedOk() ? readKit (in) : juce::ValueTree();
-        if (kit.isValid())
-            rebuilt.appendChild (presetEntry (slot++, preset.file.getFileNameWithoutExtension(), kitNameOf (kit)), nullptr);
+        // Only the first bytes are read, for the name: a new instance must not wait on whole kits,
+        // let alone on a damaged one. A file that does not begin like a kit stays where it is,
+        // unlisted, as the files no index names always do; damage further in is found, and
+        // reported, when the preset is loaded.
+        const auto head = readKitHead (preset.file);
+        if (head.isValid())
+            rebuilt.appendChild (presetEntry (slot++, preset.file.getFileNameWithoutExtension(), kitNameOf (head)), nullptr);
     }
 
-    if (slot == 0)
-        return juce::Result::ok();
-
+    // A folder this process cannot write is listed all the same; the index it lacks is rebuilt
+    // by each operation that reads it, since none can be published, so the whole list is
+    // replaced each time.
     juce::String rebuiltRevision;
-    const auto published = publish (rebuilt, rebuiltRevision);
-    if (published.failed())
-        return published;
+    if (slot > 0 && mayWrite)
+    {
+        const auto published = publish (rebuilt, rebuiltRevision);
+        if (published.failed())
+            return published;
+    }
 
+    for (int i = 0; i < numSlots; ++i)
+        cacheSlot (i, {}, {});
     for (const auto& entry : rebuilt)
         cacheSlot (entry.getProperty (slotProperty), entry.getProperty (idProperty), entry.getProperty (nameProperty));
     index = rebuilt;
@@ -276,18 +332,18 @@ juce::Result UserPresetLibrary::publish (juce::ValueTree& newIndex, juce::String
         return true;
     }, faults);
 
-    return written.written ? juce::Result::ok() : fail (indexNotSaved);
+    return written.written ? juce::Result::ok() : fail (written.diskFull ? diskFull : indexNotSaved);
 }
 
 //==============================================================================
 juce::Result UserPresetLibrary::refresh()
 {
-    return underLock ([] { return juce::Result::ok(); });
+    return underLock (Access::read, [] { return juce::Result::ok(); });
 }
 
 juce::Result UserPresetLibrary::read (int slot, juce::ValueTree& out, juce::String expectedId)
 {
-    return underLock ([&]
+    return underLock (Access::read, [&]
     {
         if (slot < 0 || slot >= numSlots || ids[(size_t) slot].isEmpty())
             return fail (noLongerExists);
@@ -329,7 +385,7 @@ juce::Result UserPresetLibrary::chooseSlot (int& slot, const juce::String& expec
 
 juce::Result UserPresetLibrary::write (int& slot, juce::ValueTree tree, juce::String expectedId, juce::String importKey)
 {
-    return underLock ([&]
+    return underLock (Access::write, [&]
     {
         if (importKey.isNotEmpty())
             for (const auto& entry : index)
@@ -346,8 +402,8 @@ juce::Result UserPresetLibrary::write (int& slot, juce::ValueTree tree, juce::St
 
 juce::Result UserPresetLibrary::write (int& slot, StagedPreset& staged, juce::String expectedId)
 {
-    const StagedPreset used (std::move (staged));
-    return underLock ([&]
+    StagedPreset used (std::move (staged));
+    return underLock (Access::write, [&]
     {
         const auto chosen = chooseSlot (slot, expectedId);
         if (chosen.failed())
@@ -355,34 +411,39 @@ juce::Result UserPresetLibrary::write (int& slot, StagedPreset& staged, juce::St
 
         return commitFile (slot, used.id, used.name, {}, [this, &used] (const juce::File& target)
         {
-            const auto renamed = AtomicFileWrite::publish (used.temporary, target, faults);
-            return renamed.written ? juce::Result::ok() : fail (cannotWrite);
+            const auto renamed = AtomicFileWrite::publish (used.file, target, faults);
+            return renamed.written ? juce::Result::ok() : fail (renamed.diskFull ? diskFull : cannotWrite);
         });
     });
 }
 
 juce::Result UserPresetLibrary::stage (const juce::ValueTree& tree, StagedPreset& staged, const progressStreams::Report& report) const
 {
-    const auto folderMade = folder.createDirectory();
-    if (folderMade.failed())
-        return folderMade;
-
-    StagedPreset made;
-    made.id = newId();
-    made.name = kitNameOf (tree);
-    const auto written = AtomicFileWrite::stage (presetFile (made.id), [&tree, &report] (juce::OutputStream& out)
+    // Outside the lock, so outside underLock's care: memory that runs out is reported here.
+    try
     {
-        return compressedTree::write (tree, out, report);
-    }, faults, {}, made.temporary);
+        const auto folderMade = folder.createDirectory();
+        if (folderMade.failed())
+            return folderMade;
 
-    if (! written.written)
-    {
-        made.temporary = juce::File();
-        return fail (written.streamErrorOr (cannotWrite));
+        StagedPreset made;
+        made.id = newId();
+        made.name = kitNameOf (tree);
+        const auto written = AtomicFileWrite::stage (presetFile (made.id), [&tree, &report] (juce::OutputStream& out)
+        {
+            return compressedTree::write (tree, out, report);
+        }, faults, {}, made.file);
+
+        if (! written.written)
+            return fail (written.diskFull ? diskFull : written.streamErrorOr (cannotWrite));
+
+        staged = std::move (made);
+        return juce::Result::ok();
     }
-
-    staged = std::move (made);
-    return juce::Result::ok();
+    catch (const std::bad_alloc&)
+    {
+        return fail (outOfMemory);
+    }
 }
 
 juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, const juce::String& importKey)
@@ -397,7 +458,7 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
             return compressedTree::write (tree, out);
         }, faults);
 
-        return written.written ? juce::Result::ok() : fail (written.streamErrorOr (cannotWrite));
+        return written.written ? juce::Result::ok() : fail (written.diskFull ? diskFull : written.streamErrorOr (cannotWrite));
     });
 }
 
@@ -459,31 +520,26 @@ juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vec
     return appendEach (staged.size(), [&staged] (size_t j) { return staged[j].second; },
                        [this, &staged] (size_t j, const juce::File& target)
                        {
-                           const auto& source = staged[j].first;
-                           return AtomicFileWrite::write (target, [&source] (juce::OutputStream& out)
-                           {
-                               juce::FileInputStream in (source);
-                               return in.openedOk() && out.writeFromInputStream (in, -1) == in.getTotalLength();
-                           }, faults).written;
+                           return copyWhole (staged[j].first, target, faults);
                        }, slotsUsed);
 }
 
 juce::Result UserPresetLibrary::appendStaged (std::vector<StagedPreset>& staged, std::vector<int>& slotsUsed)
 {
-    const auto used = std::move (staged);
+    auto used = std::move (staged);
     staged.clear();
     return appendEach (used.size(), [&used] (size_t j) { return used[j].name; },
                        [this, &used] (size_t j, const juce::File& target)
                        {
-                           return AtomicFileWrite::publish (used[j].temporary, target, faults).written;
+                           return AtomicFileWrite::publish (used[j].file, target, faults);
                        }, slotsUsed);
 }
 
 juce::Result UserPresetLibrary::appendEach (size_t count, const std::function<juce::String (size_t)>& nameOf,
-                                            const std::function<bool (size_t, const juce::File&)>& putFile,
+                                            const std::function<AtomicFileWrite::Outcome (size_t, const juce::File&)>& putFile,
                                             std::vector<int>& slotsUsed)
 {
-    return underLock ([&]
+    return underLock (Access::write, [&]
     {
         std::vector<int> free;
         for (int slot = 0; slot < numSlots; ++slot)
@@ -507,20 +563,22 @@ juce::Result UserPresetLibrary::appendEach (size_t count, const std::function<ju
             const auto id = newId();
             created.push_back (id);
 
-            if (! putFile (j, presetFile (id)))
+            const auto copied = putFile (j, presetFile (id));
+            if (! copied.written)
             {
                 removeCreated();
-                return fail (bankNotSaved);
+                return fail (copied.diskFull ? diskFullForBank : bankNotSaved);
             }
 
             newIndex.appendChild (presetEntry (free[j], id, nameOf (j)), nullptr);
         }
 
         juce::String newRevision;
-        if (publish (newIndex, newRevision).failed())
+        const auto published = publish (newIndex, newRevision);
+        if (published.failed())
         {
             removeCreated();
-            return fail (bankNotPublished);
+            return fail (published.getErrorMessage() == diskFull ? diskFullForBank : bankNotPublished);
         }
 
         // Once the index is published the presets are in; taking it over directly (rather than
@@ -556,34 +614,9 @@ void UserPresetLibrary::adopt (const UserPresetLibrary& worked)
 }
 
 //==============================================================================
-UserPresetLibrary::StagedPreset::StagedPreset (StagedPreset&& other) noexcept
-    : temporary (std::exchange (other.temporary, juce::File())), id (std::move (other.id)), name (std::move (other.name))
-{
-}
-
-UserPresetLibrary::StagedPreset& UserPresetLibrary::StagedPreset::operator= (StagedPreset&& other) noexcept
-{
-    if (this != &other)
-    {
-        if (temporary != juce::File())
-            temporary.deleteFile();
-        temporary = std::exchange (other.temporary, juce::File());
-        id = std::move (other.id);
-        name = std::move (other.name);
-    }
-    return *this;
-}
-
-UserPresetLibrary::StagedPreset::~StagedPreset()
-{
-    // A staged file that was renamed into place no longer exists under its temporary name.
-    if (temporary != juce::File())
-        temporary.deleteFile();
-}
-
 juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, PresetFiles& copies)
 {
-    return underLock ([&]
+    return underLock (Access::read, [&]
     {
         int copied = 0;
         for (int slot = 0; slot < numSlots; ++slot)
@@ -592,8 +625,9 @@ juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, Preset
                 continue;
 
             const auto copy = staging.getChildFile (portableFiles::bankEntryName (++copied));
-            if (! presetFile (ids[(size_t) slot]).copyFileTo (copy))
-                return fail (snapshotFailed);
+            const auto written = copyWhole (presetFile (ids[(size_t) slot]), copy, faults);
+            if (! written.written)
+                return fail (written.diskFull ? diskFull : snapshotFailed);
 
             copies.emplace_back (copy, slots[(size_t) slot].getProperty (kitNameProperty).toString());
         }

@@ -40,6 +40,11 @@ public:
     /** What a save into the lowest free slot reports when there is none. */
     static const juce::String allSlotsUsed;
 
+    /** What an operation reports when memory ran out in the middle of it (a very large kit). */
+    static const juce::String outOfMemory;
+    /** What a write that met a full disk reports; also said by the preset writes outside the folder. */
+    static const juce::String diskFull;
+
     /** (staged preset file, display name) pairs. */
     using PresetFiles = std::vector<std::pair<juce::File, juce::String>>;
 
@@ -61,20 +66,13 @@ public:
     juce::Result write (int& slot, juce::ValueTree tree, juce::String expectedId, juce::String importKey);
 
     /** A preset file written ahead of the folder lock: complete, under a hidden temporary name in
-        the folder, with the id and name it will have. Only write or appendStaged put it in place;
-        otherwise it is removed when the object goes. Move-only. */
-    class StagedPreset
+        the folder, locked so that no sweep of abandoned files takes it, with the id and name it
+        will have. Only write or appendStaged put it in place; otherwise it is removed when the
+        object goes. Move-only, as its file is. */
+    struct StagedPreset
     {
-    public:
-        StagedPreset() = default;
-        StagedPreset (StagedPreset&&) noexcept;
-        StagedPreset& operator= (StagedPreset&&) noexcept;
-        ~StagedPreset();
-
-        juce::File temporary;
+        AtomicFileWrite::Staged file;
         juce::String id, name;
-
-        JUCE_DECLARE_NON_COPYABLE (StagedPreset)
     };
 
     /** Writes the kit as a staged preset file, without the lock and without looking at the cache,
@@ -117,14 +115,22 @@ public:
     static bool isDamaged (const juce::Result& readResult);
 
     /** The folder lock for the lifetime of the object: an advisory lock on the lock file, tried for
-        about half a second. Two objects exclude each other also within one process. */
+        about half a second. Two objects exclude each other also within one process.
+
+        A folder that this process may only read still lets it read: the lock is then shared, on
+        a lock file opened for reading, or there is none when the lock file cannot be created or
+        opened (nobody who could change such a folder is kept out by it); only writing is refused. */
     class Guard
     {
     public:
         explicit Guard (const juce::File& folder);
         ~Guard();
 
+        /** The folder may be used: its lock is held, or it may only be read and has no lock to take. */
         bool locked = false;
+        /** This process may write the folder: its lock file opened for writing and new files may be
+            made beside it. */
+        bool writable = false;
         juce::String message;
         int fd = -1;
 
@@ -144,10 +150,15 @@ public:
     AtomicFileWrite::Faults faults;
 
 private:
-    /** Takes the lock, re-reads the index and runs the work, releasing the lock on every path. */
-    juce::Result underLock (const std::function<juce::Result()>& work);
-    /** Re-reads the index; the caller holds the lock. */
-    juce::Result readLocked();
+    enum class Access { read, write };
+
+    /** Takes the lock, re-reads the index and runs the work, releasing the lock on every path; work
+        that writes is refused in a folder this process cannot write. Memory that runs out inside
+        is reported, never thrown. */
+    juce::Result underLock (Access access, const std::function<juce::Result()>& work);
+    /** Re-reads the index; the caller holds the lock. A lost index is rebuilt, and published when
+        the folder may be written. */
+    juce::Result readLocked (bool mayWrite);
     /** Puts the new preset file of a commit in place under its final name. */
     using PutFile = std::function<juce::Result (const juce::File& target)>;
 
@@ -163,14 +174,21 @@ private:
     /** appendFiles and appendStaged: count presets into free slots, each file put in place under
         a new id by putFile (index, target), with its name. */
     juce::Result appendEach (size_t count, const std::function<juce::String (size_t)>& nameOf,
-                             const std::function<bool (size_t, const juce::File&)>& putFile, std::vector<int>& slotsUsed);
+                             const std::function<AtomicFileWrite::Outcome (size_t, const juce::File&)>& putFile,
+                             std::vector<int>& slotsUsed);
 
     /** Replaces "Library.xml" by the tree, stamped with a new revision that comes back in newRevision. */
     juce::Result publish (juce::ValueTree& newIndex, juce::String& newRevision) const;
     /** A folder without an index whose preset files are still there gets an index of them. */
-    juce::Result indexFilesWithoutIndex();
+    juce::Result indexFilesWithoutIndex (bool mayWrite);
+    /** Deletes the temporary files that writes of this library left behind when their process
+        died; the caller holds the lock. */
+    void removeAbandonedWrites() const;
     /** The slot's entry in both caches. */
     void cacheSlot (int slot, const juce::String& id, const juce::String& name);
 
     juce::File indexFile() const;
+
+    /** Whether this object already cleared the folder of abandoned temporary files. */
+    bool swept = false;
 };

@@ -1,6 +1,7 @@
 #include "editor/Editor.h"
 
 #include "Plugin.h"
+#include "editor/FocusOutline.h"
 #include "editor/Palette.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@ Editor::Editor (Radir& radir)
 
     setLookAndFeel (&look);
     setWantsKeyboardFocus (true);
+    drumsUI::focusOutline::followTab (*this);
     setName ("ZURE DRUMS resizable editor");
     content.setComponentID ("editor-content");
     addAndMakeVisible (content);

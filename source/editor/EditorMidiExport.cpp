@@ -39,8 +39,8 @@ void Editor::exportMidi (bool drag)
 
     if (! drag)
     {
-        const auto start = juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile (clip.name + ".mid");
-        drumsUI::chooseFileToSave (chooser, *this, "Save pattern as MIDI", start, "*.mid", midiClipSave (clip.data, summaryOf (clip)));
+        drumsUI::chooseFileToSave (chooser, *this, "Save pattern as MIDI", drumsUI::DialogFolder::music, clip.name + ".mid",
+                                   "*.mid", midiClipSave (clip.data, summaryOf (clip)));
         return;
     }
 

@@ -26,17 +26,18 @@ FileCompletion whilePageExists (juce::Component& page, std::function<void (const
     };
 }
 
-void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page,
-                       const juce::String& title, const juce::String& patterns, FileCompletion completion)
+void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page, const juce::String& title,
+                       DialogFolder folder, const juce::String& patterns, FileCompletion completion)
 {
-    launch (holder, page, title, juce::File(), patterns,
+    launch (holder, page, title, dialogFolder (folder), patterns,
             juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move (completion));
 }
 
 void chooseFileToSave (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page, const juce::String& title,
-                       const juce::File& start, const juce::String& patterns, FileCompletion completion)
+                       DialogFolder folder, const juce::String& fileName, const juce::String& patterns,
+                       FileCompletion completion)
 {
-    launch (holder, page, title, start, patterns,
+    launch (holder, page, title, dialogFolder (folder).getChildFile (fileName), patterns,
             juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                 | juce::FileBrowserComponent::warnAboutOverwriting,
             std::move (completion));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/DialogFolders.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -17,15 +19,17 @@ using FileCompletion = std::function<void (const juce::File&)>;
     The action may use the page freely. */
 FileCompletion whilePageExists (juce::Component& page, std::function<void (const juce::File&)> action);
 
-/** Opens a dialog for choosing one existing file, asynchronously, with the page as parent. It
-    replaces (and so closes) the dialog the holder kept before. The operating system's dialog is
-    used in the standalone application, the framework's own inside a host. */
-void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page,
-                       const juce::String& title, const juce::String& patterns, FileCompletion);
+/** Opens a dialog for choosing one existing file, asynchronously, with the page as parent,
+    showing the folder (see dialogFolder). It replaces (and so closes) the dialog the holder kept
+    before. The operating system's dialog is used in the standalone application, the framework's
+    own inside a host. */
+void chooseFileToOpen (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page, const juce::String& title,
+                       DialogFolder, const juce::String& patterns, FileCompletion);
 
-/** Opens a dialog for choosing where to save a file, asynchronously, starting at the given file,
-    asking before it overwrites one. It replaces the dialog the holder kept before, and is the
-    operating system's in the standalone application, the framework's own inside a host. */
+/** Opens a dialog for choosing where to save a file, asynchronously, offering the file name in
+    the folder (see dialogFolder), asking before it overwrites one. It replaces the dialog the
+    holder kept before, and is the operating system's in the standalone application, the
+    framework's own inside a host. */
 void chooseFileToSave (std::unique_ptr<juce::FileChooser>& holder, juce::Component& page, const juce::String& title,
-                       const juce::File& start, const juce::String& patterns, FileCompletion);
+                       DialogFolder, const juce::String& fileName, const juce::String& patterns, FileCompletion);
 } // namespace drumsUI

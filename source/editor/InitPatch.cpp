@@ -26,8 +26,7 @@ bool InitPatch::perform()
 
 bool InitPatch::undo()
 {
-    // applyKit takes the tree apart, so the snapshot stays whole for a later redo and undo.
-    drums.applyKit (previousKit.createCopy());
+    drums.applyKit (previousKit);
     const ParameterWriter writer (drums.parameters);
     writer.bare ("run", 0.0f);
     writer.bare ("record", 0.0f);

@@ -1,5 +1,6 @@
 #include "editor/Look.h"
 
+#include "editor/FocusOutline.h"
 #include "editor/LookIcons.h"
 #include "editor/Palette.h"
 
@@ -80,7 +81,11 @@ Look::Look()
 void Look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                  bool highlighted, bool down)
 {
-    auto colour = button.getToggleState() ? button.findColour (juce::TextButton::buttonOnColourId) : backgroundColour;
+    // A disabled toggle that is on keeps a filled body, but grey: the accent would read as active.
+    const bool enabled = button.isEnabled();
+    auto colour = ! button.getToggleState() ? backgroundColour
+                  : enabled                 ? button.findColour (juce::TextButton::buttonOnColourId)
+                                            : muted;
 
     const auto activity = (float) (double) button.getProperties().getWithDefault ("voiceActivity", 0.0);
     if (activity > 0.0f)
@@ -90,7 +95,6 @@ void Look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const 
     if (down)
         colour = colour.darker (0.12f);
 
-    const bool enabled = button.isEnabled();
     const auto body = button.getLocalBounds().toFloat().reduced (0.75f);
     constexpr float corner = 6.0f;
 
@@ -102,7 +106,7 @@ void Look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const 
         g.setColour (ink.withAlpha (juce::jmin (activity, 1.0f)));
         g.drawRoundedRectangle (body, corner, 2.0f);
     }
-    else if (button.hasKeyboardFocus (true))
+    else if (focusOutline::shown (button))
     {
         g.setColour (ink);
         g.drawRoundedRectangle (body, corner, 2.0f);
@@ -127,6 +131,11 @@ void Look::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool hig
         icons::draw (g, button);
     else
         juce::LookAndFeel_V4::drawButtonText (g, button, highlighted, down);
+}
+
+juce::Typeface::Ptr Look::getTypefaceForFont (const juce::Font& font)
+{
+    return typeface->getTypefaceForFont (font);
 }
 
 void Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -159,7 +168,7 @@ void Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int hei
     g.setColour (enabled ? ink : muted);
     g.drawLine ({ centre + direction * (0.18f * radius), centre + direction * (0.62f * radius) }, 2.5f);
 
-    if (slider.hasKeyboardFocus (true))
+    if (focusOutline::shown (slider))
     {
         g.setColour (ink);
         g.drawEllipse (centre.x - radius - 2.0f, centre.y - radius - 2.0f, (radius + 2.0f) * 2.0f, (radius + 2.0f) * 2.0f, 1.0f);

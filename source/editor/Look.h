@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/BuiltInTypeface.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace drumsUI
@@ -20,5 +22,11 @@ public:
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float startAngle, float endAngle, juce::Slider&) override;
+
+    /** The editor's built-in typeface for every font of the default family. */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
+private:
+    juce::SharedResourcePointer<BuiltInTypeface> typeface;
 };
 } // namespace drumsUI

@@ -1,5 +1,6 @@
 #include "editor/MappingWindow.h"
 
+#include "editor/FocusOutline.h"
 #include "editor/MappingPanel.h"
 #include "editor/Palette.h"
 
@@ -9,6 +10,7 @@ MappingWindow::MappingWindow (Radir& radir, juce::LookAndFeel& look)
     : juce::DocumentWindow ("MIDI & keyboard assignments", background, juce::DocumentWindow::closeButton), drums (radir)
 {
     setLookAndFeel (&look);
+    focusOutline::followTab (*this);
     setUsingNativeTitleBar (true);
     setContentOwned (new MappingPanel (drums), true);
     setResizable (true, false);

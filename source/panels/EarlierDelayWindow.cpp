@@ -1,6 +1,7 @@
 #include "panels/EarlierDelayWindow.h"
 
 #include "Plugin.h"
+#include "editor/FocusOutline.h"
 #include "editor/Palette.h"
 #include "processor/ParameterWriter.h"
 
@@ -43,6 +44,7 @@ EarlierDelayWindow::EarlierDelayWindow (Radir& drums, juce::LookAndFeel& look)
     : juce::DocumentWindow ("Earlier kit delay", background, juce::DocumentWindow::closeButton, true)
 {
     setLookAndFeel (&look);
+    focusOutline::followTab (*this);
     setUsingNativeTitleBar (true);
     setContentOwned (new Panel (drums), true);
     centreWithSize (480, 260);

@@ -117,7 +117,7 @@ void PresetPanel::undoLoad()
     if (! undoLoadKit.isValid())
         return;
 
-    keepingRun (drums, [this] { drums.applyKit (undoLoadKit.createCopy()); });
+    keepingRun (drums, [this] { drums.applyKit (undoLoadKit); });
     undoLoadKit = {};
     undoLoadButton.setEnabled (false);
     followKitName();

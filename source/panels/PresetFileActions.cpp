@@ -7,11 +7,6 @@ namespace drumsUI
 {
 namespace
 {
-juce::File inDocuments (const juce::String& fileName)
-{
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (fileName);
-}
-
 Radir::ReplaceOther asked (bool replaceOther)
 {
     return replaceOther ? Radir::ReplaceOther::replace : Radir::ReplaceOther::refuse;
@@ -25,7 +20,7 @@ void PresetPanel::buildFileActions()
                              "without replacing existing presets or the current kit.");
     importButton.onClick = [this]
     {
-        chooseFileToOpen (chooser, *this, "Import preset or soundbank", "*.radizeved;*.zodiruri",
+        chooseFileToOpen (chooser, *this, "Import preset or soundbank", DialogFolder::documents, "*.radizeved;*.zodiruri",
                           whilePresent ([this] (const juce::File& file) { importChosen (file); }));
     };
 
@@ -39,8 +34,8 @@ void PresetPanel::buildFileActions()
             return;
         // The dialog's answer goes to the preset selected now, whatever is selected by then.
         const int slot = selectedEntry;
-        const auto initial = inDocuments (juce::File::createLegalFileName (savedName (slot)) + portableFiles::presetExtension);
-        chooseFileToSave (chooser, *this, "Export ZURE DRUMS preset", initial, "*.radizeved",
+        const auto initial = juce::File::createLegalFileName (savedName (slot)) + portableFiles::presetExtension;
+        chooseFileToSave (chooser, *this, "Export ZURE DRUMS preset", DialogFolder::documents, initial, "*.radizeved",
                           whilePresent ([this, slot] (const juce::File& file) { exportPresetChosen (slot, file); }));
     };
 
@@ -51,9 +46,8 @@ void PresetPanel::buildFileActions()
                                  "0.7.1 or newer.");
     exportBankButton.onClick = [this]
     {
-        chooseFileToSave (chooser, *this, "Export User soundbank",
-                          inDocuments (juce::String ("My ZURE DRUMS soundbank") + portableFiles::soundbankExtension),
-                          "*.zodiruri", whilePresent ([this] (const juce::File& file) { exportBankChosen (file); }));
+        chooseFileToSave (chooser, *this, "Export User soundbank", DialogFolder::documents,
+                          juce::String ("My ZURE DRUMS soundbank") + portableFiles::soundbankExtension, "*.zodiruri", whilePresent ([this] (const juce::File& file) { exportBankChosen (file); }));
     };
 
     importSoundbank = [this] (const juce::File& bank) { return drums.startImportingUserPresets (bank); };

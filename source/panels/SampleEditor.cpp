@@ -95,7 +95,8 @@ void SampleEditor::configure()
         if (importJob != nullptr)
             cancelImport();
         else
-            chooseFileToOpen (chooser, *this, "Import drum sample", "*.wav;*.aif;*.aiff;*.flac", sampleImport());
+            chooseFileToOpen (chooser, *this, "Import drum sample", DialogFolder::music, "*.wav;*.aif;*.aiff;*.flac",
+                              sampleImport());
     };
     clearButton.onClick = [this] { clearSample(); };
     resetButton.onClick = [this] { resetEdits(); };

@@ -30,6 +30,14 @@ void fillPicker (juce::ComboBox& picker, const juce::String& allText, const juce
     picker.setSelectedId (index >= 0 ? index + 2 : 1, juce::dontSendNotification);
 }
 
+bool hasItem (const juce::ComboBox& picker, const juce::String& text)
+{
+    for (int i = 0; i < picker.getNumItems(); ++i)
+        if (picker.getItemText (i) == text)
+            return true;
+    return false;
+}
+
 /** The picker's text when one of its own items (not "all") is chosen, else empty. */
 juce::String chosenText (const juce::ComboBox& picker)
 {
@@ -293,9 +301,13 @@ void SampleLibraryPanel::transferClosed (bool received)
     if (! received)
         return;
 
-    // Straight to what just arrived: every drum type of the inbox's collection.
+    // Straight to what just arrived: every drum type of the inbox's collection, and nothing else.
+    // Should the inbox list nothing (its catalogue gone meanwhile), the collection is still chosen,
+    // so that the list is empty rather than offering another sound in place of the upload.
     searchBox.setText ({}, juce::dontSendNotification);
     categoryPicker.setSelectedId (1, juce::dontSendNotification);
+    if (! hasItem (collectionPicker, SampleLibrary::inboxName))
+        collectionPicker.addItem (SampleLibrary::inboxName, collectionPicker.getNumItems() + 1);
     collectionPicker.setText (SampleLibrary::inboxName, juce::dontSendNotification);
     viewPicker.setSelectedId ((int) SampleView::all, juce::dontSendNotification);
     filter (false);

@@ -81,7 +81,7 @@ void SoundStudio::configure()
     startingSoundPicker.onChange = [this] { loadStartingSound(); };
     importButton.onClick = [this]
     {
-        chooseFileToOpen (chooser, *this, "Import single-cycle WAV wavetable", "*.wav", wavetableImport());
+        chooseFileToOpen (chooser, *this, "Import single-cycle WAV wavetable", DialogFolder::music, "*.wav", wavetableImport());
     };
     drawButton.onClick = [this]
     {

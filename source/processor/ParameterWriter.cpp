@@ -26,6 +26,12 @@ void ParameterWriter::bare (juce::RangedAudioParameter& parameter, float plainVa
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
 }
 
+void ParameterWriter::bareIfChanged (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    if (plainValue != parameter.convertFrom0to1 (parameter.getValue()))
+        bare (parameter, plainValue);
+}
+
 float ParameterWriter::plainDefault (const juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1 (parameter.getDefaultValue());

@@ -31,6 +31,10 @@ public:
     static void gestured (juce::RangedAudioParameter&, float plainValue);
     static void bare (juce::RangedAudioParameter&, float plainValue);
 
+    /** A bare write only when the plain value differs from the parameter's, as the framework's
+        tree compares when it restores a state. */
+    static void bareIfChanged (juce::RangedAudioParameter&, float plainValue);
+
     /** Gestured write of a normalised value (0..1), for learned controllers and toggles, which
         work on the host's scale whatever the parameter's range. */
     static void gesturedNormalised (juce::RangedAudioParameter&, float normalisedValue);

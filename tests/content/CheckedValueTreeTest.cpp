@@ -1,4 +1,5 @@
 #include "content/CheckedValueTree.h"
+#include "engine/samples/EmbeddedAudio.h"
 #include "support/BinaryTreeBytes.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +160,29 @@ TEST (CheckedValueTree, tighterLimitsAreHonoured)
     const auto bytes = nested (3);
     EXPECT_FALSE (CheckedValueTree::fromBytes (bytes.getData(), bytes.getSize(), limits).isValid());
     EXPECT_TRUE (CheckedValueTree::fromBytes (bytes.getData(), bytes.getSize()).isValid());
+
+    // A text of nine characters is a value of eleven bytes: its type byte, the text and its zero.
+    CheckedValueTree::Limits values;
+    values.maxValueBytes = 11;
+    const auto nine = Bytes().name ("k").count (1).name ("p").textValue ("123456789").count (0).block();
+    const auto ten = Bytes().name ("k").count (1).name ("p").textValue ("1234567890").count (0).block();
+    EXPECT_TRUE (CheckedValueTree::fromBytes (nine.getData(), nine.getSize(), values).isValid());
+    EXPECT_FALSE (CheckedValueTree::fromBytes (ten.getData(), ten.getSize(), values).isValid());
+
+    const auto kitRoot = Bytes().node ("ZURE_DRUMS", 0).block();
+    EXPECT_TRUE (CheckedValueTree::fromBytes (kitRoot.getData(), kitRoot.getSize(), CheckedValueTree::kit()).isValid());
+    EXPECT_FALSE (CheckedValueTree::fromBytes (nine.getData(), nine.getSize(), CheckedValueTree::kit()).isValid());
+}
+
+TEST (CheckedValueTree, theKitLimitHoldsTheTextThatSamplesAndTablesAreStoredAs)
+{
+    // The text's length grows with the bytes in one straight line, so these sizes stand for all.
+    for (const size_t size : { (size_t) 0, (size_t) 1, (size_t) 2, (size_t) 3, (size_t) 4096, (size_t) 99999 })
+    {
+        juce::MemoryBlock bytes (size, true);
+        const auto text = embeddedAudio::encode (bytes.getData(), bytes.getSize());
+        EXPECT_EQ (text, bytes.toBase64Encoding()) << size;
+        EXPECT_LE ((juce::uint64) text.getNumBytesAsUTF8(), kitLimits::textBytes (size)) << size;
+        EXPECT_GE ((juce::uint64) text.getNumBytesAsUTF8() + 24, kitLimits::textBytes (size)) << size;
+    }
 }

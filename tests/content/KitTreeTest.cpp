@@ -103,36 +103,38 @@ TEST_F (KitTree, applyingAKitStartsAFreshTakeAndStepEntryState)
     EXPECT_EQ (probe.get ("run"), 1.0f) << "a kit load leaves the transport as the kit says";
 }
 
-TEST_F (KitTree, theAppliedTreeKeepsOnlyParameterValuesAndBecomesTheState)
+TEST_F (KitTree, theLiveStateKeepsOnlyParameterValuesOfAnAppliedKit)
 {
+    probe.set ("swing", 0.25f);
     auto kit = radir->kitTree();
     for (const char* type : { "Sample", "Table", "Bank", "Mapping", "EditorView", "Unknown" })
         kit.appendChild (juce::ValueTree (type), nullptr);
     kit.removeChild (kit.getChildWithProperty ("id", "swing"), nullptr);
+    const auto applied = kit.createCopy();
 
     radir->applyKit (kit);
 
-    EXPECT_EQ (kit.getNumChildren(), (int) radir->learnParameters.size());
-    for (const auto& child : kit)
+    // The kit is only read, and no child of it travels into the live state or a later save.
+    EXPECT_TRUE (kit.isEquivalentTo (applied));
+    const auto live = radir->parameters.copyState();
+    EXPECT_EQ (live.getNumChildren(), (int) radir->learnParameters.size());
+    for (const auto& child : live)
         ASSERT_TRUE (child.hasType ("PARAM"));
-    EXPECT_TRUE (kit.getChildWithProperty ("id", "swing").isValid());
-    EXPECT_EQ (radir->parameters.state, kit);
+    for (const auto& child : radir->kitTree())
+        ASSERT_TRUE (child.hasType ("PARAM")) << child.getType().toString();
+    EXPECT_EQ (probe.get ("swing"), 0.25f);
 }
 
-// Removing a child from the middle of a tree moves every child after it, so a state with many
-// unknown children in front of its parameters would take seconds to filter one child at a time.
-// Filtered in one pass, every child leaves from the end of the list and nothing moves.
-TEST_F (KitTree, unknownChildrenInFrontOfTheParametersGoWithoutMovingAnyOther)
+// A kit may hold many unknown children in front of its parameters: applying it must cost time in
+// proportion to its children, so it reads them in one pass and changes nothing in the kit.
+TEST_F (KitTree, unknownChildrenInFrontOfTheParametersAreReadPast)
 {
-    struct RemovalWatch : juce::ValueTree::Listener
+    struct ChangeWatch : juce::ValueTree::Listener
     {
-        int removals = 0, fromTheMiddle = 0;
-        void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int index) override
-        {
-            ++removals;
-            if (index != parent.getNumChildren())
-                ++fromTheMiddle;
-        }
+        int changes = 0;
+        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { ++changes; }
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { ++changes; }
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++changes; }
     };
 
     probe.set ("swing", 0.25f);
@@ -141,14 +143,12 @@ TEST_F (KitTree, unknownChildrenInFrontOfTheParametersGoWithoutMovingAnyOther)
     for (int i = 0; i < 3000; ++i)
         kit.addChild (juce::ValueTree (i % 2 == 0 ? "Unknown" : "PARAM"), 0, nullptr);
 
-    RemovalWatch watch;
+    ChangeWatch watch;
     kit.addListener (&watch);
     radir->applyKit (kit);
     kit.removeListener (&watch);
 
-    EXPECT_GE (watch.removals, 3000);
-    EXPECT_EQ (watch.fromTheMiddle, 0);
-    EXPECT_EQ (kit.getNumChildren(), (int) radir->learnParameters.size());
+    EXPECT_EQ (watch.changes, 0);
     EXPECT_EQ (probe.get ("swing"), 0.5f);
 }
 

@@ -62,6 +62,26 @@ juce::ValueTree tableChild (int voice, size_t bytes)
     return tableChild (voice, juce::MemoryBlock (values.data(), bytes));
 }
 
+/** A sample of the longest length a voice takes, 60 s of stereo at 192 kHz, that is cheap to make
+    and to compress: a short cycle over and over. */
+std::shared_ptr<const DrumSample> longestSample (float seed)
+{
+    std::array<float, 97> cycle {};
+    for (size_t i = 0; i < cycle.size(); ++i)
+        cycle[i] = 0.5f * std::sin (seed * (float) (i + 1));
+
+    juce::AudioBuffer<float> audio (2, DrumSample::maxFrames);
+    for (int c = 0; c < 2; ++c)
+    {
+        auto* data = audio.getWritePointer (c);
+        for (int i = 0; i < DrumSample::maxFrames; ++i)
+            data[i] = cycle[(size_t) ((i + 31 * c) % 97)];
+    }
+
+    juce::String error;
+    return DrumSample::create (std::move (audio), DrumSample::maxRate, "longest.wav", error);
+}
+
 struct PortablePresets : ::testing::Test
 {
     testAudio::Folder scratch;
@@ -423,6 +443,16 @@ TEST_F (PortablePresets, aFailedExportLeavesTheTargetAsItWas)
         EXPECT_EQ (scratch.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
     }
 
+    // A full disk is named as such, whichever step meets it.
+    for (const auto step : { Step::open, Step::write, Step::flush, Step::rename })
+    {
+        local->portableFaults = [step] (const juce::File&, Step s) { return s == step ? AtomicFileWrite::Fault::diskFull() : AtomicFileWrite::Fault(); };
+        EXPECT_FALSE (local->exportUserPreset (0, target, error));
+        EXPECT_EQ (error, "The disk is full. The preset was not exported.") << (int) step;
+        EXPECT_EQ (target.loadFileAsString(), "what was there before");
+        EXPECT_EQ (scratch.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    }
+
     local->portableFaults = {};
     EXPECT_TRUE (local->exportUserPreset (0, target, error)) << error;
     EXPECT_NE (target.loadFileAsString(), "what was there before");
@@ -446,6 +476,73 @@ TEST_F (PortablePresets, aChosenNameWithoutTheExtensionDoesNotSilentlyReplaceAno
     EXPECT_TRUE (local->exportUserPreset (0, chosen, error, Radir::ReplaceOther::replace)) << error;
     EXPECT_EQ (bytesOf (other), slotFileBytes (local->banks[0]));
     EXPECT_FALSE (chosen.exists());
+}
+
+TEST_F (PortablePresets, whatSavesExportsAndImportsAgainAndTheRestIsRefusedAtSaveInTheExportsWords)
+{
+    // A sample of the longest length a voice takes is saved, exported and imported again whole.
+    const std::shared_ptr<const DrumSample> longest[] = { longestSample (0.11f), longestSample (0.23f), longestSample (0.37f) };
+    shared->setSample (0, longest[0]);
+    ASSERT_EQ (shared->saveUserPreset (-1, "Longest"), 0) << shared->libraryStatus;
+
+    const auto file = scratch.root.getChildFile ("Longest.radizeved");
+    juce::String error;
+    ASSERT_TRUE (shared->exportUserPreset (0, file, error)) << error;
+    ASSERT_EQ (importShared (file, error), 1) << error;
+    shared->setSample (0, {});
+    ASSERT_TRUE (shared->loadBank (1)) << shared->libraryStatus;
+    ASSERT_NE (shared->sampleSnapshot (0), nullptr);
+    EXPECT_TRUE (voiceContent::sameAudio (*shared->sampleSnapshot (0), *longest[0]));
+
+    // Three of them do not fit one preset file. In either mode the save refuses them before
+    // anything is written, in the words the export would use.
+    for (int voice = 0; voice < 3; ++voice)
+        local->setSample (voice, longest[voice]);
+    local->banks[5] = local->kitTree();
+    juce::String exportError;
+    EXPECT_FALSE (local->exportUserPreset (5, file, exportError));
+    EXPECT_TRUE (exportError.startsWith ("Preset needs 352.4 MiB unpacked; the limit is 256 MiB.")) << exportError;
+    local->banks[5] = {};
+
+    for (auto* radir : { shared.get(), local.get() })
+    {
+        for (int voice = 0; voice < 3; ++voice)
+            radir->setSample (voice, longest[voice]);
+        const auto before = folderBytes (disk.folder);
+        const auto banks = radir->banks;
+        const auto name = radir->parameters.state.getProperty ("kitName").toString();
+
+        EXPECT_EQ (radir->saveUserPreset (-1, "Three longest"), -1);
+        EXPECT_EQ (radir->libraryStatus, exportError);
+        EXPECT_EQ (folderBytes (disk.folder), before);
+        EXPECT_EQ (radir->banks, banks);
+        EXPECT_EQ (radir->parameters.state.getProperty ("kitName").toString(), name);
+    }
+}
+
+TEST_F (PortablePresets, anImportThatItsMissingParametersWouldCarryOverTheLimitIsRefusedWithItsSize)
+{
+    // A preset exactly at the limit that leaves out half its parameters: completed, it would no
+    // longer fit one preset file, so it could be kept as a User preset but never exported again.
+    auto kit = goodKit();
+    for (int i = kit.getNumChildren(); --i >= 0;)
+        if (i % 2 == 0 && kit.getChild (i).hasType ("PARAM"))
+            kit.removeChild (i, nullptr);
+
+    kit.setProperty ("pad", juce::String(), nullptr);
+    auto length = (juce::int64) (portableFiles::maxPresetBytes - Radir::portablePresetBytes (kit));
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        kit.setProperty ("pad", juce::String::repeatedString ("x", (int) length), nullptr);
+        length -= (juce::int64) Radir::portablePresetBytes (kit) - (juce::int64) portableFiles::maxPresetBytes;
+    }
+    ASSERT_EQ (Radir::portablePresetBytes (kit), portableFiles::maxPresetBytes);
+
+    const auto file = fileWith (kit);
+    kit = {};
+    juce::String error;
+    EXPECT_EQ (importShared (file, error), -1);
+    EXPECT_TRUE (error.startsWith ("Preset needs 256.4 MiB unpacked; the limit is 256 MiB.")) << error;
 }
 
 TEST_F (PortablePresets, aKitOverTheLimitIsRefusedWithItsSizeAndNoFile)

@@ -1,13 +1,13 @@
 #include "Plugin.h"
 #include "content/FactoryPresets.h"
+#include "support/HostThread.h"
 #include "support/PerformanceProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
-// A host may restore its saved state on a thread of its own while the user loads a factory preset
+// A host may restore its saved state on a thread of its own while the user loads factory presets
 // on the message thread. Each must happen as a whole: the kit that ends up live is one or the
 // other, never a mixture, and neither touches the state tree while the other replaces it.
 
@@ -25,19 +25,21 @@ TEST (PresetLoadDuringRestore, eachHappensAsAWhole)
 
     Radir radir;
     const PerformanceProbe probe { radir };
-    std::atomic<bool> go { false };
+    std::atomic<int> loaded { 0 };
 
-    std::thread host ([&] {
-        while (! go.load())
-            std::this_thread::yield();
+    // Each preset load is a message of its own, so that the host's restores fall between them.
+    for (int i = 0; i < rounds; ++i)
+        juce::MessageManager::callAsync ([&radir, &loaded, i] {
+            radir.loadFactoryPreset (i * 13 % factoryPresets::numPresets, i % 2 == 0, false);
+            ++loaded;
+        });
+
+    runOnHostThread ([&] {
         for (int i = 0; i < rounds; ++i)
             radir.setStateInformation (bytes.getData(), (int) bytes.getSize());
     });
-
-    go = true;
-    for (int i = 0; i < rounds; ++i)
-        radir.loadFactoryPreset (i * 13 % factoryPresets::numPresets, i % 2 == 0, false);
-    host.join();
+    while (loaded.load() < rounds)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
 
     // Every factory preset puts the first kick at level 0.8.
     const auto kitName = radir.parameters.state.getProperty ("kitName").toString();

@@ -183,3 +183,52 @@ TEST (SafeStateXml, checksEveryByteOfLongValues)
             EXPECT_EQ (tree["x"].toString(), juce::String (juce::CharPointer_UTF8 (c.value.c_str()))) << c.what;
     }
 }
+
+// A restore reads the root's plain parameter children straight from the text; any other form of
+// the element stays a tree child, read and checked the general way.
+TEST (SafeStateXml, readsPlainRootParametersStraightFromTheText)
+{
+    struct Case
+    {
+        const char* element;
+        bool plain;
+    };
+    const Case cases[] = {
+        { R"(<PARAM id="bpm" value="133.25"/>)", true },
+        { R"(<PARAM  value='0.5'  id='v0_level' />)", true },
+        { R"(<PARAM id="bpm" value="1e400"/>)", true }, // read as the framework reads it; the caller refuses it
+        { R"(<PARAM id="b&amp;pm" value="1"/>)", false },
+        { R"(<PARAM id="bpm" value="1"></PARAM>)", false },
+        { R"(<PARAM id="bpm" value="1" extra="2"/>)", false },
+        { R"(<PARAM id="bpm"/>)", false },
+        { R"(<PARAMS id="bpm" value="1"/>)", false },
+        { "<PARAM id=\"caf\xc3\xa9\" value=\"1\"/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = "<ZURE_DRUMS>" + juce::String (juce::CharPointer_UTF8 (c.element))
+                          + R"(<Bank slot="0"><ZURE_DRUMS><PARAM id="x" value="2"/></ZURE_DRUMS></Bank></ZURE_DRUMS>)";
+        const auto bytes = stateBytes::framed (text);
+        SafeStateXml::RootParameters parameters;
+        const auto tree = SafeStateXml::fromBinary (bytes.getData(), (int) bytes.getSize(), &parameters);
+
+        ASSERT_TRUE (tree.isValid()) << c.element;
+        EXPECT_EQ (parameters.size(), c.plain ? 1u : 0u) << c.element;
+        EXPECT_EQ (tree.getNumChildren(), c.plain ? 1 : 2) << c.element;
+        EXPECT_EQ (tree.getChild (tree.getNumChildren() - 1).getChild (0).getNumChildren(), 1) << "a bank's kit keeps its own";
+        if (c.plain)
+        {
+            const auto general = readText (text);
+            const auto& child = general.getChild (0);
+            EXPECT_EQ (juce::String (std::string (parameters[0].id)), child["id"].toString());
+            EXPECT_EQ (parameters[0].value, (double) child["value"]);
+        }
+    }
+
+    // A document refused as a whole leaves nothing behind.
+    SafeStateXml::RootParameters parameters;
+    const auto broken = stateBytes::framed (R"(<ZURE_DRUMS><PARAM id="bpm" value="1"/><oops></ZURE_DRUMS>)");
+    EXPECT_FALSE (SafeStateXml::fromBinary (broken.getData(), (int) broken.getSize(), &parameters).isValid());
+    EXPECT_TRUE (parameters.empty());
+}

@@ -29,6 +29,34 @@ TEST (SampleCatalogue, nestingCountsBracketsOutsideStringsOnly)
         EXPECT_EQ (SampleCatalogue::nestingWithin (c.text.data(), c.text.size(), c.maxDepth), c.within) << c.text.substr (0, 40);
 }
 
+TEST (SampleCatalogue, numbersAreCheckedAgainstWhatTheParserCanSumOutsideStringsOnly)
+{
+    const auto sixty = std::string (60, '9');
+    struct Case
+    {
+        std::string text;
+        bool within;
+    };
+    const Case cases[] {
+        { "{\"d\": 123456789012345678}", true },                  // 18 digits
+        { "{\"d\": 1234567890123456789}", false },                // 19
+        { "{\"d\": " + sixty + "}", false },
+        { "{\"d\": -" + sixty + "}", false },
+        { "{\"d\": " + sixty + ".5}", false },                  // summed before the point is seen
+        { "{\"d\": 0." + sixty + "}", true },                   // a long fraction is read safely
+        { "{\"d\": 1e999999999}", true },                         // 9 exponent digits
+        { "{\"d\": 1e9999999999}", false },
+        { "{\"d\": 2.5E+99999999999}", false },
+        { "{\"d\": -1e-99999999999}", false },
+        { "[1e5, 12, -3.25e-2]", true },
+        { "{\"" + sixty + "\": \"" + sixty + "\"}", true },         // digits in strings are text
+        { "{\"a\": \"\\\"" + sixty + "\"}", true },                // also after an escaped quote
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (SampleCatalogue::numbersWithin (c.text.data(), c.text.size()), c.within) << c.text.substr (0, 50);
+}
+
 TEST (SampleCatalogue, aWrittenCatalogueHasOnlyVersionAndSamplesWithCrlfLineEndsAndReadsBack)
 {
     testAudio::Folder folder;

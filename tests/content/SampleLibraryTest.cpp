@@ -160,6 +160,11 @@ TEST_F (SampleLibraryRead, whatBreaksAWholeCatalogueIsReportedAndTheOtherCatalog
         { "invalid UTF-8", "{\"version\": 1, \"samples\": [], \"x\": \"\xff\xfe\"}" },
         { "a zero byte", std::string ("{\"version\": 1, \"samples\": []}\0 ", 31) },
         { "nested 17 deep", "{\"version\": 1, \"samples\": [], \"x\": " + std::string (16, '[') + std::string (16, ']') + "}" },
+        // Numbers the framework's parser would overflow while summing their digits.
+        { "a 60-digit integer", "{\"version\": 1, \"samples\": [{\"file\": \"a.wav\", \"name\": \"n\", \"duration\": " + std::string (60, '7') + "}]}" },
+        { "a long negative integer", "{\"version\": 1, \"samples\": [], \"x\": -" + std::string (40, '9') + "}" },
+        { "a huge exponent", "{\"version\": 1, \"samples\": [], \"x\": 1e99999999999}" },
+        { "a huge negative exponent", "{\"version\": 1, \"samples\": [], \"x\": 2.5e-99999999999}" },
     };
 
     for (const auto& c : cases)
@@ -171,8 +176,11 @@ TEST_F (SampleLibraryRead, whatBreaksAWholeCatalogueIsReportedAndTheOtherCatalog
         EXPECT_EQ (library.message, SampleLibrary::unreadableMessage);
     }
 
-    // Nesting up to 16 is still a catalogue.
+    // Nesting up to 16, and numbers of 18 digits and exponents of 9, are still a catalogue.
     broken ("Broken", "{\"version\": 1, \"samples\": [], \"x\": " + std::string (15, '[') + std::string (15, ']') + "}");
+    read();
+    EXPECT_EQ (library.message, "");
+    broken ("Broken", "{\"version\": 1, \"samples\": [], \"x\": [-" + std::string (18, '9') + ", 1e-999999999]}");
     read();
     EXPECT_EQ (library.message, "");
 }
@@ -367,6 +375,32 @@ TEST_F (SampleLibraryRead, theListStopsAtTwentyThousandSoundsWithANotice)
         EXPECT_EQ ((int) library.entries.size(), juce::jmin (count, SampleLibrary::maxEntries));
         EXPECT_EQ (library.message, count >= SampleLibrary::maxEntries ? SampleLibrary::cappedMessage : "");
     }
+}
+
+TEST_F (SampleLibraryRead, theUploadInboxIsListedWhateverThePacksHoldAndItsIdsAreNeverTrusted)
+{
+    // A factory pack (read first of the packs) and a plain one, each filling the library alone.
+    testCatalogues::crowd (root.getChildFile ("Factory"), SampleLibrary::maxEntries, "\"nameRevision\": 1");
+    testCatalogues::crowd (root.getChildFile ("Another"), 10);
+
+    // The inbox as the upload server writes it, but with the trust of a factory catalogue claimed.
+    const auto inbox = root.getChildFile (SampleLibrary::inboxName);
+    touch (inbox.getChildFile ("a.wav"));
+    touch (inbox.getChildFile ("b.wav"));
+    testCatalogues::write (inbox, { record ("a.wav", "Phone Kick", 0.3, "\"id\": \"wifi:01\", \"source\": \"Wi-Fi Imports\""),
+                                    record ("b.wav", "Phone Snare", 0.3, "\"id\": \"zure:0000000000000001\", \"source\": \"Wi-Fi Imports\"") },
+                           "\"nameRevision\": 1");
+
+    read();
+    EXPECT_EQ ((int) library.entries.size(), SampleLibrary::maxEntries);
+    EXPECT_EQ (library.message, SampleLibrary::cappedMessage);
+
+    const auto uploads = library.find ({}, {}, SampleLibrary::inboxName);
+    ASSERT_EQ (uploads.size(), 2u);
+    EXPECT_EQ (library.entries[(size_t) uploads[0]].name, "Phone Kick");
+    EXPECT_EQ (library.entries[(size_t) uploads[1]].name, "Phone Snare");
+    EXPECT_EQ (library.entries[(size_t) uploads[1]].id, inbox.getChildFile ("b.wav").getFullPathName());
+    EXPECT_EQ ((int) library.find ({}, {}, "Crowd").size(), SampleLibrary::maxEntries - 2) << "the packs fill the rest";
 }
 
 TEST_F (SampleLibraryRead, namesSortNaturallyIgnoringCaseAndEqualNamesByIdEveryTime)

@@ -290,6 +290,36 @@ TEST_F (Soundbanks, anExportWithoutPresetsOrIntoAFailingFileWritesNothing)
     EXPECT_EQ (error, "Could not write a preset file.");
     EXPECT_EQ (temp.leftovers(), juce::StringArray());
 
+    // A full disk is named as such, for the archive and for the staged presets, in either mode.
+    using Fault = AtomicFileWrite::Fault;
+    ASSERT_EQ (shared->saveUserPreset (-1, "Kept"), 0) << shared->libraryStatus;
+    const struct
+    {
+        bool archive;
+        Step step;
+        const char* message;
+    } fullDisks[] = {
+        { true, Step::open, "The disk is full. The soundbank was not exported." },
+        { true, Step::write, "The disk is full. The soundbank was not exported." },
+        { true, Step::flush, "The disk is full. The soundbank was not exported." },
+        { false, Step::write, "The disk is full. Your presets have not been changed." },
+        { false, Step::flush, "The disk is full. Your presets have not been changed." },
+    };
+    for (const auto& full : fullDisks)
+    {
+        const auto fault = [&] (const juce::File& file, Step step) { return (file == target) == full.archive && step == full.step ? Fault::diskFull() : Fault(); };
+        local->portableFaults = shared->portableFaults = shared->library->faults = fault;
+        for (auto* radir : { local.get(), shared.get() })
+        {
+            EXPECT_FALSE (radir->exportUserSoundbank (target, error, count));
+            EXPECT_EQ (error, full.message) << full.archive << (int) full.step;
+            EXPECT_EQ (count, 0);
+            EXPECT_EQ (target.loadFileAsString(), "an older bank");
+            EXPECT_EQ (temp.leftovers(), juce::StringArray());
+        }
+    }
+    shared->portableFaults = shared->library->faults = {};
+
     // A name typed without the extension does not silently replace the bank of that name.
     local->portableFaults = {};
     EXPECT_FALSE (local->exportUserSoundbank (scratch.file ("Empty"), error, count));
@@ -298,6 +328,61 @@ TEST_F (Soundbanks, anExportWithoutPresetsOrIntoAFailingFileWritesNothing)
     EXPECT_TRUE (local->exportUserSoundbank (scratch.file ("Empty"), error, count, Radir::ReplaceOther::replace)) << error;
     EXPECT_EQ (count, 1);
     EXPECT_TRUE (CheckedZip (target, 100).isValid());
+}
+
+TEST_F (Soundbanks, anExportRefusedForItsPresetsNamesTheRealCause)
+{
+    const auto target = scratch.file ("Refused.zodiruri");
+    juce::String error;
+    int count = 0;
+    const auto refusal = [&] (Radir& radir)
+    {
+        EXPECT_FALSE (radir.exportUserSoundbank (target, error, count));
+        EXPECT_EQ (count, 0);
+        EXPECT_FALSE (target.exists());
+        EXPECT_EQ (temp.leftovers(), juce::StringArray());
+        return error;
+    };
+
+    // A preset over its own limit, as saves made before saves were held to it could leave: 300
+    // children share one string of about a million characters, so 300,000,000 bytes are counted
+    // and 1 MB is held. It is named with its size, in either mode.
+    auto huge = kit ("Huge");
+    const auto chunk = juce::String::repeatedString ("x", (int) (300000000 - Radir::portablePresetBytes (huge)) / 300 - 16);
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::ValueTree child ("Sample");
+        child.setProperty ("pad", chunk, nullptr);
+        huge.appendChild (child, nullptr);
+    }
+    const auto tooLarge = portableFiles::presetTooLargeMessage (Radir::portablePresetBytes (huge), "Huge");
+    EXPECT_TRUE (tooLarge.startsWith ("Preset Huge needs 286.1 MiB unpacked; the limit is 256 MiB.")) << tooLarge;
+
+    local->banks[0] = kit ("Small");
+    local->banks[1] = huge;
+    EXPECT_EQ (refusal (*local), tooLarge);
+
+    ASSERT_EQ (shared->saveUserPreset (-1, "Small"), 0);
+    int slot = 1;
+    ASSERT_TRUE (shared->library->write (slot, huge, {}, {}).wasOk());
+    EXPECT_EQ (refusal (*shared), tooLarge);
+
+    // A preset that cannot be read is named as such.
+    ASSERT_TRUE (shared->library->presetFile (shared->library->ids[1]).replaceWithText ("not a preset"));
+    EXPECT_EQ (refusal (*shared), "Could not read the User preset Huge. No soundbank was written.");
+
+    // Presets that each fit but together exceed what one soundbank holds: five of 220 MiB, their
+    // padding an unchecked property of the kit.
+    slot = 1;
+    ASSERT_TRUE (shared->library->write (slot, {}, shared->library->ids[1], {}).wasOk());
+    auto large = kit ("Large");
+    large.setProperty ("pad", juce::String::repeatedString ("x", 220 << 20), nullptr);
+    ASSERT_TRUE (shared->library->write (slot, large, {}, {}).wasOk());
+    const auto file = shared->library->presetFile (shared->library->ids[1]);
+    std::vector<int> slots;
+    ASSERT_TRUE (shared->library->appendFiles ({ { file, "Large 2" }, { file, "Large 3" }, { file, "Large 4" }, { file, "Large 5" } }, slots).wasOk());
+    EXPECT_EQ (refusal (*shared), "The User presets need more than 1 GiB unpacked together, the most one soundbank holds. "
+                                  "Export the largest presets one by one instead.");
 }
 
 TEST_F (Soundbanks, anImportRefusesEachBrokenRuleWithItsMessage)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -527,6 +529,208 @@ TEST_F (UserLibrary, aFailedSoundbankCopyOrPublishLeavesNothingBehind)
             EXPECT_TRUE (slots.empty());
             EXPECT_EQ (UserLibraryFolder::names (library)[1], "");
         }
+}
+
+TEST_F (UserLibrary, openingRemovesOnlyItsOwnAbandonedTemporaryFiles)
+{
+    saved ("Kept", 0);
+    const auto id = library.ids[0];
+    const auto uuid = [] { return juce::Uuid().toString(); };
+    const auto put = [this] (const juce::String& name)
+    {
+        EXPECT_TRUE (disk.folder.getChildFile (name).replaceWithText ("left behind")) << name;
+        return name;
+    };
+
+    // What a write that was killed leaves: a hidden copy of a preset file or of the index.
+    const juce::StringArray abandoned { put ("." + juce::Uuid().toString() + ".radizeved." + uuid() + ".tmp"),
+                                        put (".Library.xml." + uuid() + ".tmp") };
+    const juce::StringArray foreign {
+        put (".hidden"),
+        put (".notes.radizeved." + uuid() + ".tmp"),                  // not a preset id
+        put ("." + id.toUpperCase() + ".radizeved." + uuid() + ".tmp"),
+        put ("." + id + ".radizeved." + uuid().substring (1) + ".tmp"),
+        put ("." + id + ".radizeved." + uuid() + ".tmp.keep"),
+        put ("." + id + ".wav." + uuid() + ".tmp"),
+        put (id + ".radizeved." + uuid() + ".tmp"),                   // not hidden
+        put (".Library.xml.tmp"),
+    };
+
+    UserPresetLibrary reopened (disk.folder);
+    ASSERT_TRUE (reopened.refresh().wasOk());
+    for (const auto& name : abandoned)
+        EXPECT_FALSE (disk.folder.getChildFile (name).exists()) << name;
+    for (const auto& name : foreign)
+        EXPECT_TRUE (disk.folder.getChildFile (name).exists()) << name;
+    EXPECT_EQ (kitNameIn (reopened, 0), "Kept");
+}
+
+TEST_F (UserLibrary, aPresetStagedAheadOfTheLockOutlivesAnotherInstanceOpeningTheFolder)
+{
+    saved ("Kept", 0);
+    UserPresetLibrary::StagedPreset staged;
+    ASSERT_TRUE (library.stage (UserLibraryFolder::kit ("Staged"), staged, {}).wasOk());
+
+    // Another instance opens the folder while the save waits for the lock: it sweeps, and must
+    // take the staged file for one whose writer is still at work.
+    UserPresetLibrary other (disk.folder);
+    ASSERT_TRUE (other.refresh().wasOk());
+    ASSERT_TRUE (staged.file.file().existsAsFile());
+
+    int slot = -1;
+    ASSERT_TRUE (library.write (slot, staged, {}).wasOk());
+    EXPECT_EQ (slot, 1);
+    ASSERT_TRUE (other.refresh().wasOk());
+    EXPECT_EQ (kitNameIn (other, 1), "Staged");
+}
+
+TEST_F (UserLibrary, aSaveInProgressElsewhereKeepsItsFileUntilItsProcessIsKilled)
+{
+    saved ("Kept", 0);
+    const auto writing = disk.folder.getChildFile ("writing");
+    auto child = otherProcess::start ("UserLibraryOtherProcess.writesWithoutEnd", "write",
+                                      { "ZURE_TEST_LIBRARY_FOLDER=" + disk.folder.getFullPathName() });
+    ASSERT_NE (child, nullptr);
+    for (int i = 0; i < 3000 && ! writing.exists(); ++i)
+        juce::Thread::sleep (10);
+    ASSERT_TRUE (writing.exists());
+
+    const auto temporaries = [this]
+    {
+        juce::StringArray names;
+        for (const auto& name : disk.fileNames())
+            if (name.endsWith (".tmp"))
+                names.add (name);
+        return names;
+    };
+    ASSERT_EQ (temporaries().size(), 1);
+
+    // Another process is still writing: its file stays, whoever opens the library.
+    UserPresetLibrary whileWriting (disk.folder);
+    ASSERT_TRUE (whileWriting.refresh().wasOk());
+    EXPECT_EQ (temporaries().size(), 1);
+
+    ASSERT_TRUE (child->kill());
+    EXPECT_TRUE (child->waitForProcessToFinish (10000));
+
+    UserPresetLibrary afterwards (disk.folder);
+    ASSERT_TRUE (afterwards.refresh().wasOk());
+    EXPECT_EQ (temporaries().size(), 0);
+    EXPECT_EQ (kitNameIn (afterwards, 0), "Kept");
+}
+
+TEST (UserLibraryOtherProcess, writesWithoutEnd)
+{
+    if (otherProcess::role() != "write")
+        GTEST_SKIP() << "runs only as the other process";
+
+    // A save of a preset file that never finishes, as the library writes one, until this
+    // process is killed.
+    const juce::File folder (juce::SystemStats::getEnvironmentVariable ("ZURE_TEST_LIBRARY_FOLDER", {}));
+    const UserPresetLibrary library (folder);
+    AtomicFileWrite::write (library.presetFile (juce::Uuid().toString()), [&] (juce::OutputStream& out)
+    {
+        out << "the first bytes of a preset";
+        out.flush();
+        folder.getChildFile ("writing").create();
+        for (int i = 0; i < 600; ++i)   // a minute at most, should the test fail to kill it
+            juce::Thread::sleep (100);
+        return false;
+    });
+}
+
+TEST (UserLibraryReadOnly, aFolderThatCannotBeWrittenIsReadAndOnlyWritesAreRefused)
+{
+    // Each folder holds two presets and is then made read-only; they differ in the lock file,
+    // which a reader may not be able to create, open or lock.
+    struct Case { const char* what; int lockMode; bool index; };
+    const Case cases[] = {
+        { "no lock file", -1, true },
+        { "a lock file it cannot open", 0600, true },
+        { "a lock file it can only read", 0644, true },
+        { "no lock file and no index", -1, false },
+    };
+
+    std::vector<std::unique_ptr<UserLibraryFolder>> disks;
+    juce::StringArray folders;
+    for (const auto& c : cases)
+    {
+        disks.push_back (std::make_unique<UserLibraryFolder>());
+        const auto& folder = disks.back()->folder;
+        UserPresetLibrary library (folder);
+        for (const auto* name : { "Alpha", "Beta" })
+        {
+            int slot = -1;
+            ASSERT_EQ (UserLibraryFolder::save (library, slot, name), "");
+        }
+
+        const auto lock = folder.getChildFile (".library.lock");
+        ASSERT_TRUE (c.lockMode < 0 ? lock.deleteFile() : ::chmod (lock.getFullPathName().toRawUTF8(), (mode_t) c.lockMode) == 0) << c.what;
+        if (! c.index)
+        {
+            // Without an index the presets are listed by age.
+            const auto base = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+            for (int slot = 0; slot < 2; ++slot)
+                ASSERT_TRUE (library.presetFile (library.ids[(size_t) slot]).setLastModificationTime (base + juce::RelativeTime::minutes (slot)));
+            ASSERT_TRUE (disks.back()->index().deleteFile());
+        }
+        ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+        folders.add (folder.getFullPathName());
+    }
+
+    // The checks run in a process of their own, which gives up its rights when it has any that
+    // would let it write the folders anyway.
+    auto child = otherProcess::start ("UserLibraryOtherProcess.readsAReadOnlyFolder", "read-only",
+                                      { "ZURE_TEST_LIBRARY_FOLDERS=" + folders.joinIntoString ("|") });
+    ASSERT_NE (child, nullptr);
+    juce::String output;
+    otherProcess::finishedCleanly (*child, output);
+
+    for (const auto& disk : disks)
+        ::chmod (disk->folder.getFullPathName().toRawUTF8(), 0755);
+}
+
+TEST (UserLibraryOtherProcess, readsAReadOnlyFolder)
+{
+    if (otherProcess::role() != "read-only")
+        GTEST_SKIP() << "runs only as the other process";
+
+    if (::geteuid() == 0)
+    {
+        constexpr uid_t nobody = 65534;
+        ASSERT_EQ (::setgroups (0, nullptr), 0);
+        ASSERT_EQ (::setgid (nobody), 0);
+        ASSERT_EQ (::setuid (nobody), 0);
+    }
+
+    const juce::String cannotWrite ("Cannot write to the User preset folder.");
+    for (const auto& path : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("ZURE_TEST_LIBRARY_FOLDERS", {}), "|", {}))
+    {
+        const juce::File folder (path);
+        ASSERT_TRUE (folder.isDirectory()) << path << ": the folder must be reachable by every user";
+        const auto before = folder.findChildFiles (juce::File::findFiles, false, "*");
+
+        UserPresetLibrary library (folder);
+        ASSERT_EQ (library.refresh().getErrorMessage(), "") << path;
+        EXPECT_EQ (UserLibraryFolder::names (library)[0], "Alpha") << path;
+        EXPECT_EQ (UserLibraryFolder::names (library)[1], "Beta") << path;
+
+        juce::ValueTree kit;
+        ASSERT_TRUE (library.read (1, kit, library.ids[1]).wasOk()) << path;
+        EXPECT_EQ (kit["kitName"].toString(), "Beta") << path;
+
+        int slot = -1;
+        EXPECT_EQ (UserLibraryFolder::save (library, slot, "Gamma"), cannotWrite) << path;
+        slot = 0;
+        EXPECT_EQ (library.write (slot, {}, library.ids[0], {}).getErrorMessage(), cannotWrite) << path;
+        EXPECT_EQ (UserLibraryFolder::names (library)[0], "Alpha") << path;
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*"), before) << path;
+
+        // The list and the reading stay the same on every later look.
+        ASSERT_TRUE (library.refresh().wasOk()) << path;
+        ASSERT_TRUE (library.read (0, kit, library.ids[0]).wasOk()) << path;
+        EXPECT_EQ (kit["kitName"].toString(), "Alpha") << path;
+    }
 }
 
 TEST_F (UserLibrary, anotherProcessSeesTheSameFolderAndItsLock)

@@ -1,4 +1,7 @@
 #include "Plugin.h"
+#include "support/AddressSpaceCap.h"
+#include "support/BinaryTreeBytes.h"
+#include "support/FolderBytes.h"
 #include "support/HostileSlotCorpus.h"
 #include "support/OtherProcess.h"
 #include "support/PerformanceProbe.h"
@@ -307,6 +310,65 @@ TEST_F (UserPresets, aDamagedPresetIsRefusedButCanBeDeleted)
     EXPECT_EQ (first->undoBankDeletion(), -1);
 }
 
+TEST_F (UserPresets, aSlotFileOfAGigabyteOfZerosIsRefusedAtOnceAndNeverHoldsUpANewInstance)
+{
+    saveFirst ("Before", 0.1f, 0);
+    saveFirst ("Zeros", 0.2f, 1);
+    saveFirst ("After", 0.3f, 2);
+    firstProbe.set ("swing", 0.55f);
+
+    // About 1.2 MB on disk that inflate to 1.2 GB, more than this process may now map: reading it
+    // whole would fail as it does in a host under a memory cap. The second file begins like a kit,
+    // with a name, and turns into zeros right after.
+    const auto zeros = binaryTreeBytes::compressedWithZeros ({}, 1200);
+    const auto head = binaryTreeBytes::Bytes().name ("ZURE_DRUMS").count (1).name ("kitName").textValue ("Head only").count (3).block();
+    const auto headThenZeros = binaryTreeBytes::compressedWithZeros (head, 1200);
+    ASSERT_LT (zeros.getSize(), 1400000u);
+    const auto file = first->library->presetFile (first->library->ids[1]);
+    ASSERT_TRUE (file.replaceWithData (zeros.getData(), zeros.getSize()));
+
+    const AddressSpaceCap cap (768 << 20);
+
+    EXPECT_FALSE (first->loadBank (1));
+    EXPECT_EQ (first->libraryStatus, damaged);
+    EXPECT_NEAR (firstProbe.get ("swing"), 0.55f, 1e-6f);
+    EXPECT_TRUE (first->loadBank (2));
+    EXPECT_EQ (kitName (*first), "After");
+
+    ASSERT_TRUE (first->deleteBank (1));
+    EXPECT_EQ (first->libraryStatus, "");
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (first->deletedBankSlot, -1);
+
+    // Both files left behind without an index: a new instance lists what it can name from the
+    // first bytes, quickly, and the one that only begins like a kit is refused when loaded.
+    const auto lone = first->library->presetFile (juce::Uuid().toString());
+    const auto named = first->library->presetFile (juce::Uuid().toString());
+    ASSERT_TRUE (lone.replaceWithData (zeros.getData(), zeros.getSize()));
+    ASSERT_TRUE (named.replaceWithData (headThenZeros.getData(), headThenZeros.getSize()));
+    ASSERT_TRUE (disk.index().deleteFile());
+
+    auto third = std::make_unique<Radir>();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    third->enableSharedUserPresets (disk.folder);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    EXPECT_EQ (third->libraryStatus, "");
+
+    auto listed = names (*third);
+    listed.removeEmptyStrings();
+    listed.sort (false);
+    EXPECT_EQ (listed, juce::StringArray ({ "After", "Before", "Head only" }));
+
+    const int headSlot = names (*third).indexOf ("Head only");
+    EXPECT_FALSE (third->loadBank (headSlot));
+    EXPECT_EQ (third->libraryStatus, damaged);
+    EXPECT_TRUE (third->deleteBank (headSlot));
+    EXPECT_FALSE (named.exists());
+    EXPECT_TRUE (lone.exists());   // unlisted, as files that no index names always are
+    EXPECT_TRUE (third->loadBank (names (*third).indexOf ("Before")));
+    EXPECT_EQ (kitName (*third), "Before");
+}
+
 TEST_F (UserPresets, hostileEmbeddedAudioLeavesOnlyThatVoiceEmpty)
 {
     first->setSample (3, voiceContent::sample (2, 64, 0.3f));
@@ -379,6 +441,33 @@ TEST_F (UserPresets, withoutASharedFolderTheSlotsLiveInTheProcessor)
     EXPECT_EQ (local.libraryStatus, "All 99 User presets are used. Replace or delete a preset to make room.");
     EXPECT_EQ (local.saveUserPreset (42, "Replaced"), 42);
     EXPECT_EQ (local.libraryStatus, "");
+}
+
+TEST_F (UserPresets, aFullDiskIsNamedAndChangesNothing)
+{
+    ASSERT_EQ (saveFirst ("Kept", 0.1f), 0);
+    const auto before = folderBytes (disk.folder);
+
+    using Step = AtomicFileWrite::Step;
+    using Fault = AtomicFileWrite::Fault;
+    for (const bool index : { false, true })
+        for (const auto step : { Step::open, Step::write, Step::flush, Step::rename })
+        {
+            // The preset file, or the index published after it, meets the full disk.
+            first->library->faults = [&] (const juce::File& target, Step s)
+            {
+                return (target.getFileName() == "Library.xml") == index && s == step ? Fault::diskFull() : Fault();
+            };
+
+            firstProbe.set ("swing", 0.2f);
+            EXPECT_EQ (first->saveUserPreset (0, "Replacement"), -1);
+            EXPECT_EQ (first->libraryStatus, "The disk is full. Your presets have not been changed.") << index << (int) step;
+            EXPECT_EQ (first->saveUserPreset (-1, "New"), -1);
+            EXPECT_EQ (first->libraryStatus, "The disk is full. Your presets have not been changed.") << index << (int) step;
+            EXPECT_EQ (kitName (*first), "Kept");
+            EXPECT_EQ (names (*first)[0], "Kept");
+            EXPECT_EQ (folderBytes (disk.folder), before);
+        }
 }
 
 TEST_F (UserPresets, anotherProcessSavesAndDeletesInTheSameFolder)

@@ -107,7 +107,7 @@ TEST (Look, drawsEveryIconInsideItsBoxInsteadOfTheCaption)
     Stage plain ("not-an-icon", 90, 32);
     int captionPixels = 0;
     const auto image = plain.picture();
-    for (int x = 5; x < 20; ++x)
+    for (int x = 5; x < 85; ++x)
         for (int y = 8; y < 24; ++y)
             captionPixels += similarColour (image.getPixelAt (x, y), drumsUI::surface, 24) ? 0 : 1;
     EXPECT_GT (captionPixels, 0) << "any other button shows its caption";
@@ -233,4 +233,24 @@ TEST (Look, knobsShowTrackValueAndPointer)
     EXPECT_FALSE (similarColour (disabled.getPixelAt (juce::roundToInt (58.0f + 47.0f * std::sin (-1.5f)),
                                                       juce::roundToInt (58.0f - 47.0f * std::cos (-1.5f))),
                                  drumsUI::mint, 40)) << "a disabled knob has no mint arc";
+}
+
+TEST (Look, disabledTogglesReadAsDisabledInBothStates)
+{
+    const auto body = [] (bool on, bool enabled)
+    {
+        Stage stage ("not-an-icon");
+        stage.button.setToggleState (on, juce::dontSendNotification);
+        stage.button.setEnabled (enabled);
+        return stage.picture().getPixelAt (30, 3);
+    };
+    const auto accentTint = [] (juce::Colour c) { return (int) c.getGreen() - (int) c.getRed(); };
+
+    EXPECT_TRUE (similarColour (body (true, true), drumsUI::mint, 4)) << "an active toggle that is on is mint";
+    const auto disabledOn = body (true, false), disabledOff = body (false, false);
+    EXPECT_LT (accentTint (disabledOn), 16) << "no accent on a disabled toggle: " << disabledOn.toDisplayString (false);
+    EXPECT_TRUE (similarColour (disabledOn, drumsUI::background.overlaidWith (drumsUI::muted.withAlpha (0.35f)), 4))
+        << disabledOn.toDisplayString (false);
+    EXPECT_TRUE (similarColour (disabledOff, drumsUI::background.overlaidWith (drumsUI::surface.withAlpha (0.35f)), 4));
+    EXPECT_GT (disabledOn.getPerceivedBrightness(), disabledOff.getPerceivedBrightness() + 0.1f) << "on and off still differ";
 }

@@ -1,5 +1,6 @@
 #include "content/transfer/TransferFixture.h"
 
+#include "content/SampleCatalogue.h"
 #include "content/transfer/TransferRules.h"
 #include "panels/SampleTransferPanel.h"
 #include "support/EditorFixture.h"
@@ -7,6 +8,7 @@
 #include "support/ListeningSockets.h"
 #include "support/LoadedAsPlugin.h"
 #include "support/SampleBrowserFixture.h"
+#include "support/TestCatalogues.h"
 
 namespace
 {
@@ -163,6 +165,41 @@ TEST_F (SampleTransferPage, leavingTellsWhetherAnythingArrivedAndTheBrowserThenS
     EXPECT_EQ (browser->viewPicker.getText(), "All sounds");
     EXPECT_EQ (listed().joinIntoString (", "), "Phone Clap");
     EXPECT_EQ (selectedName(), "Phone Clap");
+}
+
+TEST_F (SampleTransferPage, anUploadIntoAFullLibraryIsListedAndBackToSamplesOffersNothingButTheInbox)
+{
+    testCatalogues::crowd (SampleLibrary::directory().getChildFile ("Factory"), SampleLibrary::maxEntries, "\"nameRevision\": 1");
+    browser->open (2);
+    ASSERT_EQ (browser->library.message, SampleLibrary::cappedMessage);
+
+    input.click (browser->transferButton);
+    startOnLoopback();
+    auto code = page().transfer.accessCode;
+    const auto response = curlUpload (sampleFile ("sent.wav", 5), "Phone Clap.wav", "Clap", &code);
+    ASSERT_EQ (response.code, 200) << response.body;
+    EXPECT_EQ (response.message, "Ready in Wi-Fi Imports: Phone Clap.wav");
+    input.click (page().backButton);
+
+    EXPECT_EQ (listed().joinIntoString (", "), "Phone Clap");
+    EXPECT_EQ (selectedName(), "Phone Clap");
+    input.click (browser->loadButton);
+    const auto catalogue = SampleLibrary::inbox().getChildFile (SampleCatalogue::fileName);
+    const auto stored = SampleCatalogue::load (catalogue).root["samples"][0]["file"].toString();
+    EXPECT_EQ (loaded.joinIntoString (", "), stored.upToLastOccurrenceOf (".", false, false)) << "the upload, nothing else";
+
+    // An inbox that lists nothing by the time the user comes back: nothing is offered in its place.
+    input.click (browser->transferButton);
+    startOnLoopback();
+    code = page().transfer.accessCode;
+    ASSERT_EQ (curlUpload (sampleFile ("other.wav", 6), "Phone Snare.wav", "Snare", &code).code, 200);
+    ASSERT_TRUE (catalogue.deleteFile());
+    input.click (page().backButton);
+    EXPECT_EQ (browser->collectionPicker.getText(), SampleLibrary::inboxName);
+    EXPECT_EQ (listed().joinIntoString (", "), "");
+    EXPECT_EQ (selectedName(), "");
+    EXPECT_FALSE (browser->loadButton.isEnabled());
+    EXPECT_TRUE (browser->emptyLabel.isVisible());
 }
 
 TEST_F (SampleTransferPage, aServerThatStoppedByItselfIsShownOffAndItsUploadsStillCount)

@@ -1,5 +1,8 @@
 #include "support/BinaryTreeBytes.h"
 
+#include <vector>
+#include <zlib.h>
+
 namespace binaryTreeBytes
 {
 juce::MemoryBlock of (const juce::ValueTree& tree)
@@ -22,6 +25,12 @@ Bytes& Bytes::count (int value)
 }
 
 Bytes& Bytes::intValue (int value)
+{
+    juce::var (value).writeToStream (out);
+    return *this;
+}
+
+Bytes& Bytes::textValue (const juce::String& value)
 {
     juce::var (value).writeToStream (out);
     return *this;
@@ -64,6 +73,48 @@ juce::MemoryBlock compressed (const juce::MemoryBlock& bytes)
         juce::GZIPCompressorOutputStream zlib (out, 6, 0);
         zlib.write (bytes.getData(), bytes.getSize());
     }
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock compressedWithZeros (const juce::MemoryBlock& head, int zeroMebibytes)
+{
+    constexpr uInt mebibyte = 1 << 20;
+
+    // Raw deflate blocks, each part ended by a full flush: byte-aligned, and referring to nothing
+    // before it, so a part may be repeated as it is.
+    const auto deflated = [] (const void* data, uInt size)
+    {
+        z_stream stream {};
+        deflateInit2 (&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        std::vector<Bytef> out (deflateBound (&stream, size) + 64);
+        stream.next_in = static_cast<Bytef*> (const_cast<void*> (data));
+        stream.avail_in = size;
+        stream.next_out = out.data();
+        stream.avail_out = (uInt) out.size();
+        deflate (&stream, Z_FULL_FLUSH);
+        out.resize (out.size() - stream.avail_out);
+        deflateEnd (&stream);
+        return juce::MemoryBlock (out.data(), out.size());
+    };
+
+    const juce::MemoryBlock zeros (mebibyte, true);
+    const auto zeroPart = deflated (zeros.getData(), mebibyte);
+
+    juce::MemoryOutputStream out;
+    out.writeByte ((char) 0x78);
+    out.writeByte ((char) 0xda);
+    out << deflated (head.getData(), (uInt) head.getSize());
+    for (int i = 0; i < zeroMebibytes; ++i)
+        out << zeroPart;
+    out.writeByte ((char) 0x03);   // an empty final block with fixed codes
+    out.writeByte ((char) 0x00);
+
+    // A run of zeros adds nothing to the sum and its own length to the second sum.
+    const auto zeroBytes = (z_off64_t) zeroMebibytes * mebibyte;
+    const auto zeroSum = ((uLong) (zeroBytes % 65521) << 16) | 1u;
+    const auto headSum = adler32 (adler32 (0, nullptr, 0), static_cast<const Bytef*> (head.getData()), (uInt) head.getSize());
+    const auto sum = (juce::uint32) adler32_combine64 (headSum, zeroSum, zeroBytes);
+    out.writeIntBigEndian ((int) sum);
     return out.getMemoryBlock();
 }
 } // namespace binaryTreeBytes

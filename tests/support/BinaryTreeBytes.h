@@ -22,6 +22,8 @@ public:
     Bytes& count (int value);
     /** An int property value. */
     Bytes& intValue (int value);
+    /** A text property value. */
+    Bytes& textValue (const juce::String& value);
     Bytes& raw (std::initializer_list<int> bytes);
 
     /** A node without properties: its type and both counts. */
@@ -41,4 +43,9 @@ juce::MemoryBlock withValue (const juce::String& type, std::initializer_list<int
 
 /** The bytes zlib-compressed, as a User preset file holds them. */
 juce::MemoryBlock compressed (const juce::MemoryBlock& bytes);
+
+/** One whole zlib stream of the head followed by that many mebibytes of zeros, about a thousandth
+    of their size (the most deflate packs them), made in a moment: each mebibyte of zeros deflates
+    on its own to the same bytes, so the stream repeats them instead of compressing a gigabyte. */
+juce::MemoryBlock compressedWithZeros (const juce::MemoryBlock& head, int zeroMebibytes);
 } // namespace binaryTreeBytes

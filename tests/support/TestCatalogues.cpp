@@ -33,4 +33,18 @@ juce::File touch (const juce::File& file)
     file.create();
     return file;
 }
+
+juce::File crowd (const juce::File& folder, int count, const juce::String& rootExtra)
+{
+    folder.createDirectory();
+    juce::StringArray records;
+    records.ensureStorageAllocated (count);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto file = "c" + juce::String (i) + ".wav";
+        folder.getChildFile (file).create();
+        records.add (record (file, "Crowd " + juce::String (i), 0.5, "\"category\": \"Clap\", \"source\": \"Crowd\""));
+    }
+    return write (folder, records, rootExtra);
+}
 } // namespace testCatalogues

@@ -20,4 +20,9 @@ juce::File write (const juce::File& folder, const juce::StringArray& records, co
 
 /** An empty file, with its folders. */
 juce::File touch (const juce::File& file);
+
+/** A pack that fills a library on its own: count empty files and their catalogue in the folder,
+    named "Crowd 0", "Crowd 1"... of the category "Clap" in the collection "Crowd", with the extra
+    root text (for example a "nameRevision"). Returns the catalogue. */
+juce::File crowd (const juce::File& folder, int count, const juce::String& rootExtra = {});
 } // namespace testCatalogues

@@ -247,7 +247,7 @@ std::optional<TransferReply> SampleTransfer::answer (TransferConnection& connect
     }
     attempts.succeeded (peer);
 
-    const auto length = transferRules::contentLength (head.header ("content-length"));
+    const auto length = transferRules::contentLength (head.headerBytes ("content-length"));
     if (! length.has_value())
         return refuse (413, tooLarge);
 

@@ -1,5 +1,7 @@
 #include "content/transfer/TransferRules.h"
 
+#include "content/StrictUtf8.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -31,10 +33,10 @@ std::optional<std::array<int, 4>> octets (const juce::String& address)
     return result;
 }
 
-/** Whether the bytes that the value's URL escapes spell are UTF-8 text without a zero byte. The
-    framework's unescaping assumes UTF-8: a cut-off sequence makes it read past the text, and a
-    zero byte would end the name early. Decodes the way it does: "%" and two hex digits make one
-    byte, anything else stays as it is. */
+/** Whether the bytes that the value's URL escapes spell are strict UTF-8 text without a zero
+    byte. The framework's unescaping assumes UTF-8: a cut-off sequence makes it read past the
+    text, an overlong one reads as another character, and a zero byte would end the name early.
+    Decodes the way it does: "%" and two hex digits make one byte, anything else stays as it is. */
 bool escapesSpellText (const juce::String& value)
 {
     const char* text = value.toRawUTF8();
@@ -58,8 +60,7 @@ bool escapesSpellText (const juce::String& value)
         bytes.push_back (text[i]);
     }
 
-    return std::find (bytes.begin(), bytes.end(), 0) == bytes.end()
-        && juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size());
+    return isStrictUtf8 (bytes.data(), bytes.size());
 }
 } // namespace
 
@@ -81,17 +82,19 @@ bool isPrivateAddress (const juce::String& address, bool loopbackCounts)
         || (loopbackCounts && a == 127);
 }
 
-std::optional<juce::int64> contentLength (const juce::String& value)
+std::optional<juce::int64> contentLength (std::string_view bytes)
 {
-    if (value.isEmpty() || ! value.containsOnly ("0123456789"))
+    if (bytes.empty() || ! std::all_of (bytes.begin(), bytes.end(), [] (char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
 
-    // Nine digits hold the limit; more, once leading zeros are gone, are too many to parse safely.
-    const auto digits = value.trimCharactersAtStart ("0");
-    if (digits.isEmpty() || digits.length() > 9)
+    // Nine digits hold the limit; more, once leading zeros are gone, are too many.
+    const auto digits = bytes.substr (std::min (bytes.find_first_not_of ('0'), bytes.size()));
+    if (digits.empty() || digits.size() > 9)
         return std::nullopt;
 
-    const auto length = digits.getLargeIntValue();
+    juce::int64 length = 0;
+    for (const char digit : digits)
+        length = length * 10 + (digit - '0');
     if (length > maxUploadBytes)
         return std::nullopt;
     return length;

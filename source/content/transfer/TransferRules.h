@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string_view>
 
 /** What the upload server accepts from the network: which peers and host addresses count as the
     local network, the size of an upload, its file name and its category. Pure functions, so that
@@ -34,14 +35,14 @@ const juce::StringArray& categories();
     169.254/16, and, when loopbackCounts, 127/8. Anything else, IPv6 included, is outside. */
 bool isPrivateAddress (const juce::String& address, bool loopbackCounts);
 
-/** The body size a Content-Length value announces: only the digits 0-9, from 1 to
-    maxUploadBytes; nothing otherwise. */
-std::optional<juce::int64> contentLength (const juce::String& value);
+/** The body size a Content-Length value announces, judged by the bytes that arrived, before any
+    decoding: only the bytes "0" to "9", from 1 to maxUploadBytes; nothing otherwise. */
+std::optional<juce::int64> contentLength (std::string_view bytes);
 
 /** The upload's file name from its X-Zure-Filename value: URL escapes removed; non-empty, at most
     maxFileNameLength characters, without "/", "\", CR or LF, not starting with "." and ending in
     .wav, .aif, .aiff or .flac in any case. Escapes that spell a zero byte or text that is not
-    UTF-8 refuse the name as well. Nothing when it is refused. */
+    strict UTF-8 (an overlong "%C0%AE" for a dot, for one) refuse the name as well. Nothing when it is refused. */
 std::optional<juce::String> uploadFileName (const juce::String& value);
 
 /** The lower-case audio extension the name ends in, dot included (".wav", ".aif", ".aiff",

@@ -55,7 +55,8 @@ InspectorArea::InspectorArea (EditorContent& owner) : page (owner)
     addButton (page, importWavetableButton, "import", "Import periodic WAV cycles, 32-2048 samples per frame. This is not sample playback.");
     importWavetableButton.onClick = [this]
     {
-        chooseFileToOpen (wavetableChooser, page, "Import single-cycle WAV wavetable", "*.wav", wavetableImport());
+        chooseFileToOpen (wavetableChooser, page, "Import single-cycle WAV wavetable", DialogFolder::music, "*.wav",
+                          wavetableImport());
     };
 
     addFrameSizes (frameSizeBox, "Auto frame size", " samples / frame");

@@ -1,5 +1,6 @@
 #include "editor/mainpage/StepButton.h"
 
+#include "editor/FocusOutline.h"
 #include "editor/Palette.h"
 
 namespace drumsUI
@@ -132,7 +133,7 @@ void StepButton::paintButton (juce::Graphics& g, bool mouseOver, bool pressed)
     g.setColour (fill);
     g.fillRoundedRectangle (r, 5.0f);
 
-    if (highlight || hasKeyboardFocus (true))
+    if (highlight || focusOutline::shown (*this))
     {
         g.setColour (ink);
         g.drawRoundedRectangle (r, 5.0f, 2.0f);

@@ -46,7 +46,7 @@ TEST (TransferRules, onlyPrivateIPv4AddressesAreTheLocalNetwork)
 
 TEST (TransferRules, aContentLengthIsPlainDigitsFromOneByteTo100MiB)
 {
-    const std::pair<const char*, std::optional<juce::int64>> cases[] {
+    const std::pair<std::string_view, std::optional<juce::int64>> cases[] {
         { "1", 1 },
         { "104857600", 104857600 },
         { "0000000000000000000104857600", 104857600 },
@@ -62,9 +62,17 @@ TEST (TransferRules, aContentLengthIsPlainDigitsFromOneByteTo100MiB)
         { " 1", std::nullopt },
         { "1e3", std::nullopt },
         { "0x10", std::nullopt },
+        // Judged by the bytes: nothing that decodes to digits counts as digits.
+        { "\xC0\xB6", std::nullopt },          // an overlong "6"
+        { "1\xC0\xB0", std::nullopt },         // "1" and an overlong "0"
+        { "\xE0\x80\xB1", std::nullopt },      // a three-byte overlong "1"
+        { "\xEF\xBC\x91", std::nullopt },      // a full-width "1"
+        { "\xD9\xA1", std::nullopt },          // an Arabic-Indic "1"
+        { std::string_view ("1\0", 2), std::nullopt },
+        { "1\xFF", std::nullopt },
     };
     for (const auto& [value, expected] : cases)
-        EXPECT_EQ (transferRules::contentLength (value), expected) << value;
+        EXPECT_EQ (transferRules::contentLength (value), expected) << juce::String::toHexString (value.data(), (int) value.size());
 }
 
 TEST (TransferRules, theAccessCodeMustBePresentedExactly)

@@ -164,6 +164,36 @@ TEST_F (UploadRefusal, uploadsAreCheckedForCodeSizeNameAndCategoryInThatOrder)
     EXPECT_EQ (exchange (post ({ { { "X-Zure-Filename", longest } } })).message, "Could not decode this file. Use WAV, AIFF or FLAC.");
 }
 
+TEST_F (UploadRefusal, headerValuesAreJudgedByTheirBytesBeforeAnyDecoding)
+{
+    start();
+    const auto portText = std::to_string (port);
+    const auto codeText = code().toStdString();
+    const auto page = [this] (const std::string& lines) { return head ("GET / HTTP/1.1", lines); };
+    // The code with its first character spelled overlong: the same text once decoded.
+    const auto first = (unsigned char) codeText[0];
+    const auto overlongCode = "Bearer " + std::string { (char) (0xC0 | (first >> 6)), (char) (0x80 | (first & 0x3F)) } + codeText.substr (1);
+
+    expectRefusals ({
+        { "an overlong digit for a length", post ({ { { "Content-Length", "\xC0\xB6" } } }), 400, invalidHeader },
+        { "a digit and an overlong digit", post ({ { { "Content-Length", "1\xC0\xB0" } } }), 400, invalidHeader },
+        { "a three-byte overlong digit", post ({ { { "Content-Length", "\xE0\x80\xB1\xE0\x80\xB0\xE0\x80\xB0" } } }), 400,
+          invalidHeader },
+        { "full-width digits", post ({ { { "Content-Length", "\xEF\xBC\x91\xEF\xBC\x90\xEF\xBC\x90" } } }), 413, tooLarge },
+        { "Arabic-Indic digits", post ({ { { "Content-Length", "\xD9\xA1\xD9\xA0\xD9\xA0" } } }), 413, tooLarge },
+        { "a length ending in a non-breaking space", post ({ { { "Content-Length", "100\xC2\xA0" } } }), 413, tooLarge },
+        { "an overlong digit in the Host", "GET / HTTP/1.1\r\nHost: 127.0.0.\xC0\xB1:" + portText + "\r\n\r\n", 400, invalidHeader },
+        { "an overlong slash in the Origin", page ("Origin: http:/\xC0\xAF" "127.0.0.1:" + portText + "\r\n"), 400, invalidHeader },
+        { "the code spelled overlong", post ({ { { "Authorization", overlongCode } } }), 400, invalidHeader },
+        { "a category spelled overlong", post ({ { { "X-Zure-Category", "Kic\xC1\xAB" } } }), 400, invalidHeader },
+        { "a surrogate in another header", page ("X-Note: \xED\xA0\x80\r\n"), 400, invalidHeader },
+        { "an overlong letter in an escaped name", post ({ { { "X-Zure-Filename", "ki%C1%A3k.wav" } } }), 400, badName },
+    });
+
+    // Proper UTF-8 in a header that is only text still passes.
+    EXPECT_EQ (exchange (page ("X-Note: Gr\xC3\xBC\xC3\x9F" "e\r\n")).code, 200);
+}
+
 TEST_F (UploadRefusal, anUploadThatWouldLeaveTooLittleSpaceIsRefused)
 {
     auto chosen = options();
@@ -409,6 +439,8 @@ TEST_F (UploadRefusal, catalogueProblemsRefuseTheUploadAndKeepEverything)
     expectRefused ("broken JSON", "The import catalogue could not be read. Existing files were kept.");
     ASSERT_TRUE (catalogue.replaceWithText ("{\"version\": 2, \"samples\": []}"));
     expectRefused ("another version", "The import catalogue could not be read. Existing files were kept.");
+    ASSERT_TRUE (catalogue.replaceWithText ("{\"version\": 1, \"samples\": [], \"x\": " + juce::String::repeatedString ("9", 60) + "}"));
+    expectRefused ("a 60-digit number", "The import catalogue could not be read. Existing files were kept.");
 
     {
         juce::FileOutputStream out (catalogue);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace drumsUI
+{
+/** The typeface that every text of the editor is set in. It is compiled into the instrument, so
+    the editor reads the same on every desktop, whatever fonts the machine has; its letters keep
+    apart at the small sizes the editor uses (the dot of an i stays off its stem).
+
+    The framework resolves a font without a typeface of its own (every juce::Font (height, style)
+    of the pages, and those of labels, text boxes, menus and tooltips) through its default look
+    and feel, not through the component's. So while any instance of this class lives, it is that
+    default: each Look holds one through a shared pointer, and the last to go hands the default
+    back to what it was. */
+class BuiltInTypeface : public juce::LookAndFeel_V4
+{
+public:
+    BuiltInTypeface();
+    ~BuiltInTypeface() override;
+
+    /** The built-in regular or bold face for a font of the framework's default sans-serif family;
+        the framework's own choice for any other family. */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
+private:
+    juce::Typeface::Ptr regular, bold;
+    juce::WeakReference<juce::LookAndFeel> previousDefault;
+};
+} // namespace drumsUI
