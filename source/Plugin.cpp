@@ -196,6 +196,8 @@ juce::AudioProcessorEditor* Radir::createEditor()
 void Radir::timerCallback()
 {
     flushPerformance();
+    // A preset file operation also ends while no editor is open to take it.
+    finishPresetFileJob();
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "content/KitVoiceContent.h"
+#include "content/PresetFileJobs.h"
 #include "content/UserPresetLibrary.h"
 #include "engine/wavetables/CustomTable.h"
 #include "engine/samples/DrumSample.h"
@@ -34,6 +35,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ParameterIndex;
@@ -328,6 +330,12 @@ public:
         voices' wavetables and samples. Never called on the audio thread. */
     juce::ValueTree kitTree();
 
+    /** kitTree in two parts, for work that builds the whole tree elsewhere: the parameters and the
+        kit's name (cheap), and the voices' tables and samples as the immutable objects they are
+        (whose encoding into the tree is the costly part). Message thread. */
+    juce::ValueTree kitParameterTree();
+    KitVoiceContent voiceContent() const;
+
     /** Makes a kit the live state, migrating an older format: its root properties, the values
         of the parameters it names (or that its version did not know yet), its wavetables and
         samples. The tree itself is left as it is. A tree of another type is ignored. */
@@ -458,6 +466,54 @@ public:
     };
 
     //==============================================================================
+    // Background forms of the User preset file operations, for the editor: the operation's file
+    // work runs on presetFileJobs while the message thread goes on; the outcome arrives in
+    // presetFileOutcome once finishPresetFileJob has taken the finished job. Each start takes what
+    // it needs from the shared trees at once and returns false, doing nothing, while an earlier
+    // operation is unfinished (presetFileBusy says so).
+
+    /** What a background preset file operation came to. */
+    struct PresetFileOutcome
+    {
+        enum class Operation { save, import, exportPreset, exportBank };
+
+        PresetFileOutcome (Operation operationDone = Operation::save, bool success = false, int slotUsed = -1, int presets = 0,
+                           juce::String savedName = {}, juce::String failure = {})
+            : operation (operationDone), succeeded (success), slot (slotUsed), count (presets), name (std::move (savedName)),
+              error (std::move (failure))
+        {
+        }
+
+        Operation operation = Operation::save;
+        bool succeeded = false;
+        /** The slot saved into, or the first slot imported into; -1 on failure. */
+        int slot = -1;
+        /** The number of presets imported or exported. */
+        int count = 0;
+        /** The name a preset was saved under. */
+        juce::String name;
+        /** One sentence on failure. */
+        juce::String error;
+    };
+
+    /** What a start refused for an unfinished operation would say. */
+    static const juce::String presetFileBusy;
+
+    /** saveUserPreset in the background: the kit as it is now, under the name. */
+    bool startSavingUserPreset (int slot, juce::String name);
+    /** importUserPreset or, for a ".zodiruri" file, importUserSoundbank in the background. */
+    bool startImportingUserPresets (const juce::File& file);
+    /** exportUserPreset in the background. */
+    bool startExportingUserPreset (int slot, const juce::File& chosen, ReplaceOther replaceOther = ReplaceOther::refuse);
+    /** exportUserSoundbank in the background. */
+    bool startExportingUserSoundbank (const juce::File& chosen, ReplaceOther replaceOther = ReplaceOther::refuse);
+
+    /** Message thread: hands the results of a finished operation to the shared trees and puts its
+        outcome into presetFileOutcome. The processor's timer calls it, so an operation also ends
+        while no editor is open; the preset page calls it to report promptly. */
+    void finishPresetFileJob() { presetFileJobs.finish(); }
+
+    //==============================================================================
     // Members, grouped by the thread that owns them. Declaration order matters only where a
     // comment says so; members are otherwise independent of each other's construction.
 
@@ -519,6 +575,13 @@ public:
     std::function<juce::uint32()> libraryClock { [] { return juce::Time::getMillisecondCounter(); } };
     /** Failures that tests inject into the files that exports and imports write; empty in the program. */
     AtomicFileWrite::Faults portableFaults;
+
+    /** The background preset file operation: what it does, for the page to show while it runs
+        ("Saving Groove to User"), and the outcome of the last one, until the page takes it. */
+    juce::String presetFileActivity;
+    std::optional<PresetFileOutcome> presetFileOutcome;
+    /** Last of the members a job reads (the parameters, the faults above): its thread goes first. */
+    PresetFileJobs presetFileJobs;
 
     /** The take being backed up, its pattern generation and each step's values before it. */
     int lastTakeId = 0;
@@ -844,8 +907,46 @@ private:
     /** Puts a soundbank's staged presets into free slots in order, all or none, under the state
         lock; the number added and the first slot, or 0 with error set. */
     int storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::String& error, int& firstSlot);
+    /** Reads, checks and completes the kit of a preset file to import; invalid with error set. Any thread. */
+    juce::ValueTree readImportedPreset (const juce::File& file, juce::String& error, const progressStreams::Report& report) const;
+    /** Local mode: an imported kit into the lowest free slot; the slot, or -1 with error set. */
+    int storeLocalImport (const juce::ValueTree& kit, juce::String& error);
+    /** Reads and checks every preset of a soundbank in order, handing each completed kit to keep
+        with the name its index gives; false with error set at the first refusal (of keep too). Any thread. */
+    bool readSoundbank (const juce::File& bank, juce::String& error, const progressStreams::Report& report,
+                        const std::function<bool (const juce::ValueTree& kit, juce::String& error)>& keep) const;
+    /** Local mode: a bank's kits into the free slots in order, all or none; the number stored with
+        firstSlot the first slot, or 0 with error set. */
+    int storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot);
+    /** The kits of the used slots of banks, ascending. */
+    std::vector<juce::ValueTree> usedBanks() const;
+    /** Local mode: writes the kits into the staging folder as a soundbank's presets; false with error set. */
+    bool stageLocalPresets (const std::vector<juce::ValueTree>& kits, const BankStaging& staging,
+                            UserPresetLibrary::PresetFiles& staged, juce::String& error) const;
+    bool startImportingUserPreset (const juce::File& file);
+    bool startImportingUserSoundbank (const juce::File& bank);
+    /** exportUserPreset from the kit on: the file written, verified and put in place; false with error set. Any thread. */
+    bool writeExportedPreset (juce::ValueTree kit, const juce::File& chosen, ReplaceOther replaceOther, juce::String& error,
+                              const progressStreams::Report& report) const;
+    /** exportUserSoundbank from the staged presets on; false with error set. Any thread. */
+    bool packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen,
+                        ReplaceOther replaceOther, juce::String& error, const progressStreams::Report& report) const;
 
     // User presets (private)
+    /** A save's name: trimmed and cut to the longest name, or the kit's own name when that leaves nothing. */
+    static juce::String savedPresetName (const juce::ValueTree& kit, juce::String name);
+    /** What follows every save into a slot: the live kit takes the name, an undo copy of that slot
+        goes, the host hears of the changed list. The caller holds stateLock. */
+    void presetSaved (int slot, const juce::String& name);
+    /** Local mode: stores a saved kit in the slot, or in the lowest free one for -1 (the slot used
+        comes back); false with the reason in libraryStatus when none is free. */
+    bool storeLocalPreset (int& slot, const juce::ValueTree& kit);
+    /** Starts the work of a preset file operation, described for the page as activity; a failure
+        to start leaves everything as it was. */
+    bool startPresetFileJob (const juce::String& activity, PresetFileJobs::Work work);
+    /** After a file operation's copy of the library worked on the folder: its cache becomes the
+        library's, mirrored with the operation's result. */
+    void adoptLibraryWork (const UserPresetLibrary& worked, const juce::Result& result);
     /** After a library call: the library's stubs into banks, its failure (or nothing) into libraryStatus. */
     void mirrorLibrary (const juce::Result& result);
     /** The library's stubs into banks. */

@@ -73,12 +73,52 @@ public:
     static Outcome write (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,
                           const Faults& faults = {}, const Verify& verify = {});
 
+    /** A complete, flushed and verified temporary file beside its target, waiting for publish. It
+        stays locked, as a temporary file being written does, for as long as it exists, so that no
+        sweep of abandoned files takes it; when the object goes unpublished the file goes with it.
+        Move-only. */
+    class Staged
+    {
+    public:
+        Staged() = default;
+        Staged (Staged&& other) noexcept;
+        Staged& operator= (Staged&& other) noexcept;
+        ~Staged();
+
+        /** The temporary file; none once published or discarded. */
+        const juce::File& file() const noexcept { return temporary; }
+        /** Deletes the file, then lets its lock go. */
+        void discard();
+
+    private:
+        friend class AtomicFileWrite;
+        /** Creates a new temporary file beside the target, exclusively, and locks it; none is
+            staged when it could not be made. */
+        void create (const juce::File& target);
+        /** The file is renamed away: only its lock is let go. */
+        void release();
+
+        juce::File temporary;
+        int fd = -1;
+
+        JUCE_DECLARE_NON_COPYABLE (Staged)
+    };
+
+    /** The first half of write, for work that must decide later whether the file goes in: the
+        staged file, held by staged. On failure nothing is staged. */
+    static Outcome stage (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,
+                          const Faults& faults, const Verify& verify, Staged& staged);
+
+    /** The second half: the staged file replaces the target in one rename. Whatever the outcome,
+        staged is used up; on failure its file goes. */
+    static Outcome publish (Staged& staged, const juce::File& target, const Faults& faults = {});
+
     /** The name of the file whose temporary file this name is (".<target>.<32 hex digits>.tmp");
         empty when it is not the name of one. */
     static juce::String targetNameOf (const juce::String& fileName);
 
     /** Deletes the temporary files in the folder that a write left behind when its process died,
-        for the targets the predicate accepts; a file whose writer is still at work is kept. The
-        number deleted. */
+        for the targets the predicate accepts; a file whose writer is still at work, or that is
+        staged, is kept. The number deleted. */
     static int removeAbandoned (const juce::File& folder, const std::function<bool (const juce::String& targetName)>& isOwnTarget);
 };

@@ -123,6 +123,41 @@ bool write (const juce::ValueTree& tree, juce::OutputStream& destination)
     return zlib.finish();
 }
 
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const progressStreams::Report& report)
+{
+    if (report == nullptr)
+        return write (tree, destination);
+
+    ParallelDeflate zlib (destination);
+    progressStreams::Output reported (zlib, binarySize (tree), report);
+    tree.writeToStream (reported);
+    const bool complete = zlib.finish();
+    return complete && ! reported.stopped();
+}
+
+juce::uint64 binarySize (const juce::ValueTree& tree)
+{
+    /** Stores nothing, only counts what is written. */
+    class Counter : public juce::OutputStream
+    {
+    public:
+        void flush() override {}
+        bool setPosition (juce::int64) override { return false; }
+        juce::int64 getPosition() override { return (juce::int64) count; }
+        bool write (const void*, size_t size) override
+        {
+            count += size;
+            return true;
+        }
+
+        juce::uint64 count = 0;
+    };
+
+    Counter counter;
+    tree.writeToStream (counter);
+    return counter.count;
+}
+
 Reading read (juce::InputStream& source, juce::uint64 limit, const CheckedValueTree::Limits& limits)
 {
     InflatingStream zlib (source, limit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/CheckedValueTree.h"
+#include "content/ProgressStreams.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -12,6 +13,12 @@ namespace compressedTree
 /** Writes the tree's binary form as one complete zlib stream and flushes the destination; false
     when compressing failed. The destination's own status tells whether it all arrived. */
 bool write (const juce::ValueTree& tree, juce::OutputStream& destination);
+
+/** write, reporting how much of the tree went in; false also when a report said stop. */
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const progressStreams::Report& report);
+
+/** The length of the tree's binary form, counted without storing it. */
+juce::uint64 binarySize (const juce::ValueTree& tree);
 
 enum class Inflated
 {

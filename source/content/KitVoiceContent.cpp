@@ -4,6 +4,7 @@
 #include "content/StoredNumber.h"
 #include "engine/samples/EmbeddedAudio.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -44,15 +45,31 @@ KitVoiceContent KitVoiceContent::fromKit (const juce::ValueTree& kit)
     return content;
 }
 
-void KitVoiceContent::appendTo (juce::ValueTree& kit) const
+bool KitVoiceContent::appendTo (juce::ValueTree& kit, const progressStreams::Report& report) const
 {
+    const auto count = [] (const auto& objects)
+    {
+        return (int) std::count_if (objects.begin(), objects.end(), [] (const auto& object) { return object != nullptr; });
+    };
+    const int total = count (tables) + count (samples);
+    int appended = 0;
+    const auto append = [&] (juce::ValueTree child)
+    {
+        kit.appendChild (child, nullptr);
+        return report == nullptr || report ((double) ++appended / (double) total);
+    };
+
     for (int v = 0; v < numVoices; ++v)
         if (const auto& table = tables[(size_t) v])
-            kit.appendChild (tableTree (v, *table), nullptr);
+            if (! append (tableTree (v, *table)))
+                return false;
 
     for (int v = 0; v < numVoices; ++v)
         if (const auto& sample = samples[(size_t) v])
-            kit.appendChild (sample->tree (v), nullptr);
+            if (! append (sample->tree (v)))
+                return false;
+
+    return true;
 }
 
 juce::ValueTree KitVoiceContent::tableTree (int voice, const zevividoz::CustomTable& table)

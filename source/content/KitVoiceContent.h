@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ProgressStreams.h"
 #include "engine/wavetables/CustomTable.h"
 #include "engine/samples/DrumSample.h"
 #include "processor/ParameterVocabulary.h"
@@ -24,8 +25,9 @@ struct KitVoiceContent
         that fails them is skipped; a child that names a voice outside 0..11 is skipped. */
     static KitVoiceContent fromKit (const juce::ValueTree& kit);
 
-    /** Appends the children of every voice that has a table or a sample. */
-    void appendTo (juce::ValueTree& kit) const;
+    /** Appends the children of every voice that has a table or a sample; the report hears of each
+        child appended and can stop the rest (false comes back then). */
+    bool appendTo (juce::ValueTree& kit, const progressStreams::Report& report = {}) const;
 
     /** A table's child: its name and its source cycles as little-endian float32 data. */
     static juce::ValueTree tableTree (int voice, const zevividoz::CustomTable& table);

@@ -30,6 +30,19 @@ void publishVoiceContent (Radir& radir, KitVoiceContent content)
 juce::ValueTree Radir::kitTree()
 {
     const juce::ScopedLock lock (stateLock);
+    auto kit = kitParameterTree();
+    voiceContent().appendTo (kit);
+    return kit;
+}
+
+KitVoiceContent Radir::voiceContent() const
+{
+    return currentVoiceContent (*this);
+}
+
+juce::ValueTree Radir::kitParameterTree()
+{
+    const juce::ScopedLock lock (stateLock);
 
     // Built from the parameters rather than copied from the framework's state tree, which lists
     // them in the order it first met their IDs and may hold IDs that name no parameter.
@@ -45,7 +58,6 @@ juce::ValueTree Radir::kitTree()
         kit.appendChild (param, nullptr);
     }
 
-    currentVoiceContent (*this).appendTo (kit);
     return kit;
 }
 

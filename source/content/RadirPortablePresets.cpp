@@ -108,25 +108,7 @@ juce::String Radir::replaceQuestion (const juce::File& target)
 //==============================================================================
 juce::uint64 Radir::portablePresetBytes (const juce::ValueTree& kit)
 {
-    /** Stores nothing, only counts what is written. */
-    class Counter : public juce::OutputStream
-    {
-    public:
-        void flush() override {}
-        bool setPosition (juce::int64) override { return false; }
-        juce::int64 getPosition() override { return (juce::int64) count; }
-        bool write (const void*, size_t size) override
-        {
-            count += size;
-            return true;
-        }
-
-        juce::uint64 count = 0;
-    };
-
-    Counter counter;
-    kit.writeToStream (counter);
-    return counter.count;
+    return compressedTree::binarySize (kit);
 }
 
 bool Radir::checkPortableSize (const juce::ValueTree& kit, juce::String& error, const juce::String& presetName)
@@ -176,7 +158,8 @@ bool Radir::validatePortablePreset (const juce::ValueTree& kit, juce::String& er
         return false;
     };
 
-    if (! kit.hasType (parameters.state.getType()) || ! isSupportedVersion (kit.getProperty (versionProperty)))
+    // The type as a constant: a worker thread checks imports too, and the live state is not its to read.
+    if (! kit.hasType (UserPresetLibrary::kitType) || ! isSupportedVersion (kit.getProperty (versionProperty)))
         return fail (unsupported);
 
     std::vector<bool> named (learnParameters.size());
@@ -278,35 +261,8 @@ int Radir::importUserPreset (const juce::File& file, juce::String& error)
 
     try
     {
-        const auto size = file.getSize();
-        if (size < 1 || (juce::uint64) size > portableFiles::maxPresetBytes)
-        {
-            error = wrongFileSize;
-            return -1;
-        }
-
-        juce::ValueTree kit;
-        {
-            juce::FileInputStream in (file);
-            if (! in.openedOk())
-            {
-                error = cannotOpen;
-                return -1;
-            }
-
-            juce::uint64 unpacked = 0;
-            kit = readPortableKit (in, error, unpacked);
-            if (! kit.isValid())
-                return -1;
-        }
-
-        if (! validatePortablePreset (kit, error))
-            return -1;
-
-        // The parameters it leaves out are added, so a preset at the limit may no longer fit one,
-        // and what is kept as a User preset must export again.
-        completeImportedKit (kit, file.getFileNameWithoutExtension());
-        if (! checkPortableSize (kit, error))
+        auto kit = readImportedPreset (file, error, {});
+        if (! kit.isValid())
             return -1;
 
         const juce::ScopedLock lock (stateLock);
@@ -320,21 +276,117 @@ int Radir::importUserPreset (const juce::File& file, juce::String& error)
             return result.wasOk() ? slot : -1;
         }
 
-        const auto free = freeBanks();
-        if (free.empty())
-        {
-            error = noFreeSlot;
-            return -1;
-        }
-
-        banks[(size_t) free.front()] = kit;
-        return free.front();
+        return storeLocalImport (kit, error);
     }
     catch (const std::bad_alloc&)
     {
         error = tooLarge;
         return -1;
     }
+}
+
+juce::ValueTree Radir::readImportedPreset (const juce::File& file, juce::String& error, const progressStreams::Report& report) const
+{
+    const auto size = file.getSize();
+    if (size < 1 || (juce::uint64) size > portableFiles::maxPresetBytes)
+    {
+        error = wrongFileSize;
+        return {};
+    }
+
+    juce::ValueTree kit;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+        {
+            error = cannotOpen;
+            return {};
+        }
+
+        progressStreams::Input reported (in, report);
+        juce::uint64 unpacked = 0;
+        kit = readPortableKit (reported, error, unpacked);
+        if (! kit.isValid())
+            return {};
+    }
+
+    if (! validatePortablePreset (kit, error))
+        return {};
+
+    // The parameters it leaves out are added, so a preset at the limit may no longer fit one, and
+    // what is kept as a User preset must export again.
+    completeImportedKit (kit, file.getFileNameWithoutExtension());
+    if (! checkPortableSize (kit, error))
+        return {};
+    return kit;
+}
+
+int Radir::storeLocalImport (const juce::ValueTree& kit, juce::String& error)
+{
+    const auto free = freeBanks();
+    if (free.empty())
+    {
+        error = noFreeSlot;
+        return -1;
+    }
+
+    banks[(size_t) free.front()] = kit;
+    return free.front();
+}
+
+bool Radir::startImportingUserPreset (const juce::File& file)
+{
+    std::shared_ptr<UserPresetLibrary> worker;
+    if (library != nullptr)
+        worker = library->copy();
+
+    return startPresetFileJob ("Importing " + file.getFileName(), [this, file, worker] (const PresetFileJobs::Progress& report)
+    {
+        juce::String error;
+        juce::ValueTree kit;
+        std::optional<juce::Result> stored;
+        int slot = -1;
+        try
+        {
+            kit = readImportedPreset (file, error, progressStreams::phase (report, 0.0, 0.5));
+            if (kit.isValid() && worker != nullptr)
+            {
+                UserPresetLibrary::StagedPreset staged;
+                stored = worker->stage (kit, staged, progressStreams::phase (report, 0.5, 1.0));
+                if (stored->wasOk())
+                    stored = worker->write (slot, staged, {});
+                kit = {};
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            error = tooLarge;
+            kit = {};
+        }
+
+        return [this, worker, kit, stored, slot, error]() mutable
+        {
+            PresetFileOutcome outcome { PresetFileOutcome::Operation::import };
+            {
+                const juce::ScopedLock lock (stateLock);
+                if (stored.has_value() && library != nullptr)
+                {
+                    adoptLibraryWork (*worker, *stored);
+                    error = libraryStatus;
+                }
+                else if (kit.isValid())
+                {
+                    slot = storeLocalImport (kit, error);
+                }
+            }
+
+            outcome.succeeded = error.isEmpty() && slot >= 0;
+            outcome.slot = outcome.succeeded ? slot : -1;
+            outcome.count = outcome.succeeded ? 1 : 0;
+            outcome.error = error;
+            presetFileOutcome = outcome;
+        };
+    });
 }
 
 bool Radir::exportUserPreset (int slot, const juce::File& chosen, juce::String& error, ReplaceOther replaceOther)
@@ -364,49 +416,111 @@ bool Radir::exportUserPreset (int slot, const juce::File& chosen, juce::String& 
             }
         }
 
-        const auto target = exportTarget (chosen, portableFiles::presetExtension);
-        if (replaceOther == ReplaceOther::refuse && exportReplacesOther (chosen, portableFiles::presetExtension))
-        {
-            error = replaceQuestion (target);
-            return false;
-        }
-
-        removeChildrenOfType (kit, mappingType);
-        removeChildrenOfType (kit, bankType);
-        if (! checkPortableSize (kit, error))
-            return false;
-
-        ZureFactoryNames::normaliseTree (kit);
-
-        // The target is replaced only by a file that reads back as a preset an import accepts.
-        juce::String verifyError;
-        const auto written = AtomicFileWrite::write (target, [&kit] (juce::OutputStream& out)
-        {
-            return compressedTree::write (kit, out);
-        }, portableFaults, [this, &verifyError] (const juce::File& temporary)
-        {
-            juce::FileInputStream in (temporary);
-            juce::uint64 unpacked = 0;
-            const auto back = in.openedOk() ? readPortableKit (in, verifyError, unpacked) : juce::ValueTree();
-            return back.isValid() && validatePortablePreset (back, verifyError);
-        });
-
-        if (written.written)
-            return true;
-
-        if (written.diskFull)
-            error = diskFullForExport;
-        else if (written.failedAt == AtomicFileWrite::Step::open)
-            error = cannotWriteExport;
-        else if (written.failedAt == AtomicFileWrite::Step::verify)
-            error = verifyError.isNotEmpty() ? verifyError : cannotVerify;
-        else
-            error = cannotSave;
-        return false;
+        return writeExportedPreset (kit, chosen, replaceOther, error, {});
     }
     catch (const std::bad_alloc&)
     {
         error = cannotWriteExport;
         return false;
     }
+}
+
+bool Radir::writeExportedPreset (juce::ValueTree kit, const juce::File& chosen, ReplaceOther replaceOther, juce::String& error,
+                                 const progressStreams::Report& report) const
+{
+    const auto target = exportTarget (chosen, portableFiles::presetExtension);
+    if (replaceOther == ReplaceOther::refuse && exportReplacesOther (chosen, portableFiles::presetExtension))
+    {
+        error = replaceQuestion (target);
+        return false;
+    }
+
+    removeChildrenOfType (kit, mappingType);
+    removeChildrenOfType (kit, bankType);
+    if (! checkPortableSize (kit, error))
+        return false;
+
+    ZureFactoryNames::normaliseTree (kit);
+
+    // The target is replaced only by a file that reads back as a preset an import accepts.
+    juce::String verifyError;
+    const auto written = AtomicFileWrite::write (target, [&kit, &report] (juce::OutputStream& out)
+    {
+        return compressedTree::write (kit, out, progressStreams::phase (report, 0.0, 0.7));
+    }, portableFaults, [this, &verifyError, &report] (const juce::File& temporary)
+    {
+        juce::FileInputStream in (temporary);
+        progressStreams::Input reported (in, progressStreams::phase (report, 0.7, 1.0));
+        juce::uint64 unpacked = 0;
+        const auto back = in.openedOk() ? readPortableKit (reported, verifyError, unpacked) : juce::ValueTree();
+        return back.isValid() && ! reported.stopped() && validatePortablePreset (back, verifyError);
+    });
+
+    if (written.written)
+        return true;
+
+    if (written.diskFull)
+        error = diskFullForExport;
+    else if (written.failedAt == AtomicFileWrite::Step::open)
+        error = cannotWriteExport;
+    else if (written.failedAt == AtomicFileWrite::Step::verify)
+        error = verifyError.isNotEmpty() ? verifyError : cannotVerify;
+    else
+        error = cannotSave;
+    return false;
+}
+
+bool Radir::startExportingUserPreset (int slot, const juce::File& chosen, ReplaceOther replaceOther)
+{
+    if (presetFileJobs.busy())
+        return false;
+
+    juce::ValueTree kit;
+    juce::String expectedId;
+    std::shared_ptr<UserPresetLibrary> worker;
+    {
+        const juce::ScopedLock lock (stateLock);
+        if (! isSlot (slot) || ! banks[(size_t) slot].isValid())
+        {
+            presetFileOutcome = PresetFileOutcome { PresetFileOutcome::Operation::exportPreset, false, -1, 0, {}, selectPreset };
+            return true;
+        }
+
+        // The slot's file is read on the worker, by a copy of the library that checks it still
+        // holds the preset the user chose; in local mode the kit itself is copied here.
+        if (library != nullptr)
+        {
+            worker = library->copy();
+            expectedId = library->ids[(size_t) slot];
+        }
+        else
+        {
+            kit = banks[(size_t) slot].createCopy();
+        }
+    }
+
+    const auto name = banks[(size_t) slot].getProperty (kitNameProperty, UserPresetLibrary::untitledKitName).toString();
+    return startPresetFileJob ("Exporting " + name, [this, kit, slot, expectedId, worker, chosen, replaceOther]
+                                                    (const PresetFileJobs::Progress& report) mutable
+    {
+        juce::String error;
+        bool exported = false;
+        try
+        {
+            const auto read = worker != nullptr ? worker->read (slot, kit, expectedId) : juce::Result::ok();
+            error = read.getErrorMessage();
+            exported = read.wasOk() && writeExportedPreset (kit, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0));
+        }
+        catch (const std::bad_alloc&)
+        {
+            error = cannotWriteExport;
+            exported = false;
+        }
+
+        kit = {};
+        return [this, exported, error]
+        {
+            presetFileOutcome = PresetFileOutcome { PresetFileOutcome::Operation::exportPreset, exported, -1, 0, {}, exported ? juce::String() : error };
+        };
+    });
 }

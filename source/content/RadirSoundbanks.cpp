@@ -55,12 +55,20 @@ juce::uint64 unpackedSize (const juce::File& file)
     its factory sample names; false with error set to the first real cause met: a preset over its
     own limit (named, with its size), presets over the bank's limit together, a preset that cannot
     be read (named), or one that fails the import's checks. */
-bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error)
+bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error,
+                    const progressStreams::Report& report)
 {
     juce::uint64 bankBytes = 0;
 
-    for (const auto& [file, name] : staged)
+    for (size_t i = 0; i < staged.size(); ++i)
     {
+        if (report != nullptr && ! report ((double) i / (double) staged.size()))
+        {
+            error = cannotSaveBank;
+            return false;
+        }
+
+        const auto& [file, name] = staged[i];
         juce::ValueTree kit;
         {
             // Each preset is read against its own limit alone, so that a refusal can say which
@@ -167,74 +175,14 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
                     return false;
                 }
             }
-            else
+            else if (! stageLocalPresets (usedBanks(), staging, staged, error))
             {
-                for (const auto& kit : banks)
-                {
-                    if (! kit.isValid())
-                        continue;
-
-                    const auto file = staging.folder.getChildFile (portableFiles::bankEntryName ((int) staged.size() + 1));
-                    const auto name = kit.getProperty (kitNameProperty).toString();
-                    if (! checkPortableSize (kit, error, name) || ! writePortableKit (kit, file, error, portableFaults))
-                        return false;
-                    staged.emplace_back (file, name);
-                }
-            }
-        }
-
-        if (staged.empty())
-        {
-            error = nothingToExport;
-            return false;
-        }
-
-        const auto target = exportTarget (chosen, portableFiles::soundbankExtension);
-        if (replaceOther == ReplaceOther::refuse && exportReplacesOther (chosen, portableFiles::soundbankExtension))
-        {
-            error = replaceQuestion (target);
-            return false;
-        }
-
-        if (! recheckStaged (*this, staged, error))
-            return false;
-
-        const auto indexFile = staging.folder.getChildFile (portableFiles::bankIndexName);
-        if (! writeIndex (staged, indexFile))
-        {
-            error = cannotCreateIndex;
-            return false;
-        }
-
-        juce::ZipFile::Builder archive;
-        for (const auto& preset : staged)
-            archive.addFile (preset.first, 0, preset.first.getFileName());
-        archive.addFile (indexFile, 0, portableFiles::bankIndexName);
-
-        // The target is replaced only by an archive that an import opens.
-        juce::String verifyError;
-        const auto written = AtomicFileWrite::write (target, [&archive] (juce::OutputStream& out)
-        {
-            return archive.writeToStream (out, nullptr);
-        }, portableFaults, [&] (const juce::File& temporary)
-        {
-            if ((juce::uint64) temporary.getSize() > portableFiles::maxBankBytes)
-            {
-                verifyError = bankTooLarge;
                 return false;
             }
-            const CheckedZip check (temporary, portableFiles::maxBankEntries);
-            return check.isValid() && check.entries().size() == staged.size() + 1;
-        });
-
-        if (! written.written)
-        {
-            error = written.diskFull                                  ? diskFullForExport
-                    : written.failedAt == AtomicFileWrite::Step::open ? chooseWritableFolder
-                    : verifyError.isNotEmpty()                        ? verifyError
-                                                                      : cannotSaveBank;
-            return false;
         }
+
+        if (! packSoundbank (staging, staged, chosen, replaceOther, error, {}))
+            return false;
 
         count = (int) staged.size();
         return true;
@@ -246,6 +194,159 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
     }
 }
 
+std::vector<juce::ValueTree> Radir::usedBanks() const
+{
+    std::vector<juce::ValueTree> kits;
+    for (const auto& kit : banks)
+        if (kit.isValid())
+            kits.push_back (kit);
+    return kits;
+}
+
+bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const BankStaging& staging,
+                               UserPresetLibrary::PresetFiles& staged, juce::String& error) const
+{
+    for (const auto& kit : kits)
+    {
+        const auto file = staging.folder.getChildFile (portableFiles::bankEntryName ((int) staged.size() + 1));
+        const auto name = kit.getProperty (kitNameProperty).toString();
+        if (! checkPortableSize (kit, error, name) || ! writePortableKit (kit, file, error, portableFaults))
+            return false;
+        staged.emplace_back (file, name);
+    }
+    return true;
+}
+
+bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen,
+                           ReplaceOther replaceOther, juce::String& error, const progressStreams::Report& report) const
+{
+    if (staged.empty())
+    {
+        error = nothingToExport;
+        return false;
+    }
+
+    const auto target = exportTarget (chosen, portableFiles::soundbankExtension);
+    if (replaceOther == ReplaceOther::refuse && exportReplacesOther (chosen, portableFiles::soundbankExtension))
+    {
+        error = replaceQuestion (target);
+        return false;
+    }
+
+    if (! recheckStaged (*this, staged, error, progressStreams::phase (report, 0.0, 0.5)))
+        return false;
+
+    const auto indexFile = staging.folder.getChildFile (portableFiles::bankIndexName);
+    if (! writeIndex (staged, indexFile))
+    {
+        error = cannotCreateIndex;
+        return false;
+    }
+
+    juce::ZipFile::Builder archive;
+    juce::uint64 archiveBytes = 0;
+    for (const auto& preset : staged)
+    {
+        archive.addFile (preset.first, 0, preset.first.getFileName());
+        archiveBytes += (juce::uint64) juce::jmax ((juce::int64) 0, preset.first.getSize());
+    }
+    archive.addFile (indexFile, 0, portableFiles::bankIndexName);
+
+    // The target is replaced only by an archive that an import opens.
+    juce::String verifyError;
+    const auto written = AtomicFileWrite::write (target, [&archive, &report, archiveBytes] (juce::OutputStream& out)
+    {
+        progressStreams::Output reported (out, archiveBytes, progressStreams::phase (report, 0.5, 1.0));
+        return archive.writeToStream (reported, nullptr) && ! reported.stopped();
+    }, portableFaults, [&] (const juce::File& temporary)
+    {
+        if ((juce::uint64) temporary.getSize() > portableFiles::maxBankBytes)
+        {
+            verifyError = bankTooLarge;
+            return false;
+        }
+        const CheckedZip check (temporary, portableFiles::maxBankEntries);
+        return check.isValid() && check.entries().size() == staged.size() + 1;
+    });
+
+    if (! written.written)
+    {
+        error = written.diskFull                                  ? diskFullForExport
+                : written.failedAt == AtomicFileWrite::Step::open ? chooseWritableFolder
+                : verifyError.isNotEmpty()                        ? verifyError
+                                                                  : cannotSaveBank;
+        return false;
+    }
+
+    return true;
+}
+
+bool Radir::startExportingUserSoundbank (const juce::File& chosen, ReplaceOther replaceOther)
+{
+    if (presetFileJobs.busy())
+        return false;
+
+    // The slot files are copied by a copy of the library on the worker; in local mode the kits
+    // themselves are copied here.
+    std::shared_ptr<UserPresetLibrary> worker;
+    std::vector<juce::ValueTree> kits;
+    {
+        const juce::ScopedLock lock (stateLock);
+        if (library != nullptr)
+            worker = library->copy();
+        else
+            for (const auto& kit : usedBanks())
+                kits.push_back (kit.createCopy());
+    }
+
+    return startPresetFileJob ("Exporting the User soundbank", [this, worker, kits, chosen, replaceOther]
+                                                               (const PresetFileJobs::Progress& report) mutable
+    {
+        juce::String error;
+        int count = 0;
+        bool snapshotTaken = false;
+        try
+        {
+            const BankStaging staging;
+            UserPresetLibrary::PresetFiles staged;
+            bool ready = true;
+            if (worker != nullptr)
+            {
+                const auto result = worker->snapshotFiles (staging.folder, staged);
+                snapshotTaken = true;
+                error = result.getErrorMessage();
+                ready = result.wasOk();
+            }
+            else
+            {
+                ready = stageLocalPresets (kits, staging, staged, error);
+                kits.clear();
+            }
+
+            if (ready && packSoundbank (staging, staged, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
+                count = (int) staged.size();
+        }
+        catch (const std::bad_alloc&)
+        {
+            error = cannotSaveBank;
+            count = 0;
+        }
+
+        return [this, worker, snapshotTaken, count, error]
+        {
+            if (snapshotTaken && library != nullptr)
+            {
+                const juce::ScopedLock lock (stateLock);
+                library->adopt (*worker);
+                copyLibraryStubs();
+            }
+
+            presetFileOutcome = PresetFileOutcome { PresetFileOutcome::Operation::exportBank, count > 0, -1, count, {},
+                                                    count > 0 ? juce::String() : error };
+        };
+    });
+}
+
 int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int& firstSlot)
 {
     error = {};
@@ -253,77 +354,19 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
 
     try
     {
-        const auto size = bank.getSize();
-        if (size < 1 || (juce::uint64) size > portableFiles::maxBankBytes)
-        {
-            error = wrongFileSize;
-            return 0;
-        }
-
-        const CheckedZip archive (bank, portableFiles::maxBankEntries);
-        const auto* indexEntry = archive.find (portableFiles::bankIndexName);
-        const int entries = (int) archive.entries().size();
-        if (! archive.isValid() || indexEntry == nullptr || entries < 2 || indexEntry->size > portableFiles::maxBankIndexBytes)
-        {
-            error = notABank;
-            return 0;
-        }
-
-        juce::MemoryBlock indexText;
-        if (! archive.readWhole (*indexEntry, portableFiles::maxBankIndexBytes, indexText))
-        {
-            error = cannotReadIndex;
-            return 0;
-        }
-
-        const auto index = readIndex (indexText);
-        if (! index.hasType (indexType) || (int) index.getProperty (versionProperty) != 1 || index.getNumChildren() != entries - 1)
-        {
-            error = badIndex;
-            return 0;
-        }
-
         // Every preset is read, checked and staged under a name of our own before any slot changes.
         const BankStaging staging;
         UserPresetLibrary::PresetFiles staged;
-        std::set<juce::String> listed;
-        juce::uint64 unpacked = 0;
-
-        for (const auto& child : index)
+        const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit, juce::String& keepError)
         {
-            const auto name = child.getProperty (fileProperty).toString();
-            const auto* entry = archive.find (name);
-            if (! child.hasType (presetType) || name.containsAnyOf ("/\\:") || ! name.endsWith (portableFiles::presetExtension)
-                || ! listed.insert (name).second || entry == nullptr || entry->size > portableFiles::maxPresetBytes)
-            {
-                error = invalidEntry;
-                return 0;
-            }
-
-            const auto stream = archive.open (*entry);
-            if (! stream->openedOk())
-            {
-                error = cannotReadPreset;
-                return 0;
-            }
-
-            juce::String presetError;
-            auto kit = readPortableKit (*stream, presetError, unpacked);
-            if (! kit.isValid() || ! validatePortablePreset (kit, presetError))
-            {
-                error = nothingImported + presetError;
-                return 0;
-            }
-
-            completeImportedKit (kit, child.getProperty (nameProperty).toString());
-
             const auto file = staging.folder.getChildFile ("preset-" + juce::String ((int) staged.size()) + portableFiles::presetExtension);
-            if (! writePortableKit (kit, file, error, portableFaults))
-                return 0;
+            if (! writePortableKit (kit, file, keepError, portableFaults))
+                return false;
             staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
-        }
+            return true;
+        });
 
-        return storeStagedBank (staged, error, firstSlot);
+        return read ? storeStagedBank (staged, error, firstSlot) : 0;
     }
     catch (const std::bad_alloc&)
     {
@@ -331,6 +374,147 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
         firstSlot = -1;
         return 0;
     }
+}
+
+bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const progressStreams::Report& report,
+                           const std::function<bool (const juce::ValueTree& kit, juce::String& error)>& keep) const
+{
+    const auto size = bank.getSize();
+    if (size < 1 || (juce::uint64) size > portableFiles::maxBankBytes)
+    {
+        error = wrongFileSize;
+        return false;
+    }
+
+    const CheckedZip archive (bank, portableFiles::maxBankEntries);
+    const auto* indexEntry = archive.find (portableFiles::bankIndexName);
+    const int entries = (int) archive.entries().size();
+    if (! archive.isValid() || indexEntry == nullptr || entries < 2 || indexEntry->size > portableFiles::maxBankIndexBytes)
+    {
+        error = notABank;
+        return false;
+    }
+
+    juce::MemoryBlock indexText;
+    if (! archive.readWhole (*indexEntry, portableFiles::maxBankIndexBytes, indexText))
+    {
+        error = cannotReadIndex;
+        return false;
+    }
+
+    const auto index = readIndex (indexText);
+    if (! index.hasType (indexType) || (int) index.getProperty (versionProperty) != 1 || index.getNumChildren() != entries - 1)
+    {
+        error = badIndex;
+        return false;
+    }
+
+    std::set<juce::String> listed;
+    juce::uint64 unpacked = 0;
+    int done = 0;
+
+    for (const auto& child : index)
+    {
+        const auto name = child.getProperty (fileProperty).toString();
+        const auto* entry = archive.find (name);
+        if (! child.hasType (presetType) || name.containsAnyOf ("/\\:") || ! name.endsWith (portableFiles::presetExtension)
+            || ! listed.insert (name).second || entry == nullptr || entry->size > portableFiles::maxPresetBytes)
+        {
+            error = invalidEntry;
+            return false;
+        }
+
+        const auto stream = archive.open (*entry);
+        if (! stream->openedOk())
+        {
+            error = cannotReadPreset;
+            return false;
+        }
+
+        const auto presetShare = 1.0 / (double) index.getNumChildren();
+        progressStreams::Input reported (*stream, progressStreams::phase (report, done * presetShare, (done + 1) * presetShare));
+        juce::String presetError;
+        auto kit = readPortableKit (reported, presetError, unpacked);
+        if (! kit.isValid() || ! validatePortablePreset (kit, presetError))
+        {
+            error = nothingImported + presetError;
+            return false;
+        }
+
+        completeImportedKit (kit, child.getProperty (nameProperty).toString());
+        if (! keep (kit, error))
+            return false;
+        ++done;
+    }
+
+    return true;
+}
+
+bool Radir::startImportingUserSoundbank (const juce::File& bank)
+{
+    std::shared_ptr<UserPresetLibrary> worker;
+    if (library != nullptr)
+        worker = library->copy();
+
+    return startPresetFileJob ("Importing " + bank.getFileName(), [this, bank, worker] (const PresetFileJobs::Progress& report)
+    {
+        juce::String error;
+        std::vector<juce::ValueTree> kits;
+        std::optional<juce::Result> stored;
+        std::vector<int> slots;
+        try
+        {
+            // Shared mode stages each preset in the library's folder at once, so that adding them
+            // is a rename; local mode keeps the kits for the slots.
+            std::vector<UserPresetLibrary::StagedPreset> staged;
+            const auto read = readSoundbank (bank, error, report, [&] (const juce::ValueTree& kit, juce::String& keepError)
+            {
+                if (worker == nullptr)
+                {
+                    kits.push_back (kit);
+                    return true;
+                }
+
+                UserPresetLibrary::StagedPreset preset;
+                const auto written = worker->stage (kit, preset, {});
+                keepError = written.getErrorMessage();
+                staged.push_back (std::move (preset));
+                return written.wasOk();
+            });
+
+            if (read && worker != nullptr)
+                stored = worker->appendStaged (staged, slots);
+        }
+        catch (const std::bad_alloc&)
+        {
+            error = nothingImported + portableFiles::tooLargeMessage;
+            kits.clear();
+            stored.reset();
+        }
+
+        return [this, worker, kits, stored, slots, error]() mutable
+        {
+            PresetFileOutcome outcome { PresetFileOutcome::Operation::import };
+            {
+                const juce::ScopedLock lock (stateLock);
+                if (stored.has_value() && library != nullptr)
+                {
+                    adoptLibraryWork (*worker, *stored);
+                    error = libraryStatus;
+                    outcome.count = stored->wasOk() && ! slots.empty() ? (int) slots.size() : 0;
+                    outcome.slot = outcome.count > 0 ? slots.front() : -1;
+                }
+                else if (! kits.empty())
+                {
+                    outcome.count = storeLocalBank (kits, error, outcome.slot);
+                }
+            }
+
+            outcome.succeeded = outcome.count > 0;
+            outcome.error = outcome.succeeded ? juce::String() : error;
+            presetFileOutcome = outcome;
+        };
+    });
 }
 
 int Radir::storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::String& error, int& firstSlot)
@@ -372,6 +556,18 @@ int Radir::storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::
         kits.push_back (readPortableKit (in, error, unpacked));
         if (! kits.back().isValid())
             return 0;
+    }
+
+    return storeLocalBank (kits, error, firstSlot);
+}
+
+int Radir::storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot)
+{
+    const auto free = freeBanks();
+    if (free.size() < kits.size())
+    {
+        error = notEnoughSlots;
+        return 0;
     }
 
     for (size_t i = 0; i < kits.size(); ++i)

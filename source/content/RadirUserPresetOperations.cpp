@@ -30,8 +30,10 @@ bool Radir::refreshUserPresets (bool force)
     if (library == nullptr)
         return true;
 
+    // A file operation's worker may hold the folder lock for a while; its finish brings the list
+    // up to date, and waiting for the lock here would only stall the editor.
     const auto now = libraryClock();
-    if (! force && now - lastLibraryRefresh < refreshIntervalMs)
+    if ((! force && now - lastLibraryRefresh < refreshIntervalMs) || presetFileJobs.busy())
         return libraryStatus.isEmpty();
 
     lastLibraryRefresh = now;
@@ -70,9 +72,7 @@ int Radir::saveUserPreset (int slot, juce::String name)
         const juce::ScopedLock lock (stateLock);
 
         auto kit = kitTree();
-        name = name.trim().substring (0, UserPresetLibrary::maxNameLength);
-        if (name.isEmpty())
-            name = kit.getProperty (kitNameProperty, UserPresetLibrary::untitledKitName).toString();
+        name = savedPresetName (kit, name);
         kit.setProperty (kitNameProperty, name, nullptr);
 
         // A preset that could not be exported is not saved either, and says why in the words the
@@ -92,30 +92,134 @@ int Radir::saveUserPreset (int slot, juce::String name)
             if (result.failed())
                 return -1;
         }
-        else
+        else if (! storeLocalPreset (slot, kit))
         {
-            if (slot < 0)
-            {
-                const auto free = freeBanks();
-                if (free.empty())
-                {
-                    libraryStatus = UserPresetLibrary::allSlotsUsed;
-                    return -1;
-                }
-                slot = free.front();
-            }
-
-            banks[(size_t) slot] = kit;
-            libraryStatus = {};
+            return -1;
         }
 
-        parameters.state.setProperty (kitNameProperty, name, nullptr);
-        if (deletedBankSlot == slot)
-            forgetDeletedBank();
+        presetSaved (slot, name);
     }
 
     userPresetsChanged();
     return slot;
+}
+
+bool Radir::startSavingUserPreset (int slot, juce::String name)
+{
+    if (presetFileJobs.busy())
+        return false;
+
+    if (slot < -1 || slot >= UserPresetLibrary::numSlots)
+    {
+        presetFileOutcome = PresetFileOutcome { PresetFileOutcome::Operation::save };
+        return true;
+    }
+
+    // Everything the save needs is taken now, on this thread: the parameters as a tree, the
+    // voices' samples and tables as the immutable objects they are, and a copy of the library's
+    // cache for the worker. Encoding the samples, compressing and writing happen on the worker.
+    flushPerformance();
+    juce::ValueTree kit;
+    KitVoiceContent content;
+    juce::String expectedId;
+    std::shared_ptr<UserPresetLibrary> worker;
+    juce::var nameBefore;
+    {
+        const juce::ScopedLock lock (stateLock);
+        kit = kitParameterTree();
+        content = voiceContent();
+        name = savedPresetName (kit, name);
+        kit.setProperty (kitNameProperty, name, nullptr);
+        nameBefore = parameters.state.getProperty (kitNameProperty);
+
+        if (library != nullptr)
+        {
+            expectedId = slot < 0 ? juce::String() : library->ids[(size_t) slot];
+            worker = library->copy();
+        }
+    }
+
+    return startPresetFileJob ("Saving " + name + " to User", [this, kit, content, slot, expectedId, worker, name, nameBefore]
+                                                               (const PresetFileJobs::Progress& report) mutable
+    {
+        // A job told to stop runs through quickly: every later step hears the same answer.
+        content.appendTo (kit, progressStreams::phase (report, 0.0, 0.1));
+        auto result = juce::Result::ok();
+        if (worker != nullptr)
+        {
+            UserPresetLibrary::StagedPreset staged;
+            result = worker->stage (kit, staged, progressStreams::phase (report, 0.1, 1.0));
+            if (result.wasOk())
+                result = worker->write (slot, staged, expectedId);
+
+            // The encoded kit is freed here, not on the message thread.
+            kit = {};
+        }
+
+        return [this, result, kit, slot, worker, name, nameBefore]() mutable
+        {
+            PresetFileOutcome outcome { PresetFileOutcome::Operation::save };
+            {
+                const juce::ScopedLock lock (stateLock);
+                if (worker != nullptr && library != nullptr)
+                {
+                    adoptLibraryWork (*worker, result);
+                    outcome.succeeded = result.wasOk();
+                }
+                else
+                {
+                    outcome.succeeded = storeLocalPreset (slot, kit);
+                }
+
+                if (outcome.succeeded)
+                {
+                    // A kit loaded meanwhile keeps its own name.
+                    if (parameters.state.getProperty (kitNameProperty) == nameBefore)
+                        presetSaved (slot, name);
+                    else if (deletedBankSlot == slot)
+                        forgetDeletedBank();
+                }
+            }
+
+            outcome.slot = outcome.succeeded ? slot : -1;
+            outcome.name = name;
+            outcome.error = outcome.succeeded ? juce::String() : libraryStatus;
+            presetFileOutcome = outcome;
+            if (outcome.succeeded)
+                userPresetsChanged();
+        };
+    });
+}
+
+juce::String Radir::savedPresetName (const juce::ValueTree& kit, juce::String name)
+{
+    name = name.trim().substring (0, UserPresetLibrary::maxNameLength);
+    return name.isNotEmpty() ? name : kit.getProperty (kitNameProperty, UserPresetLibrary::untitledKitName).toString();
+}
+
+bool Radir::storeLocalPreset (int& slot, const juce::ValueTree& kit)
+{
+    if (slot < 0)
+    {
+        const auto free = freeBanks();
+        if (free.empty())
+        {
+            libraryStatus = UserPresetLibrary::allSlotsUsed;
+            return false;
+        }
+        slot = free.front();
+    }
+
+    banks[(size_t) slot] = kit;
+    libraryStatus = {};
+    return true;
+}
+
+void Radir::presetSaved (int slot, const juce::String& name)
+{
+    parameters.state.setProperty (kitNameProperty, name, nullptr);
+    if (deletedBankSlot == slot)
+        forgetDeletedBank();
 }
 
 bool Radir::loadBank (int slot)
@@ -231,6 +335,12 @@ int Radir::undoBankDeletion()
 
     userPresetsChanged();
     return slot;
+}
+
+void Radir::adoptLibraryWork (const UserPresetLibrary& worked, const juce::Result& result)
+{
+    library->adopt (worked);
+    mirrorLibrary (result);
 }
 
 void Radir::mirrorLibrary (const juce::Result& result)

@@ -14,7 +14,8 @@ namespace
 {
 const juce::Identifier indexType ("UserPresets"), presetType ("Preset"), importedType ("Imported"),
     slotProperty ("slot"), idProperty ("id"), nameProperty ("name"), keyProperty ("key"),
-    revisionProperty ("revision"), versionProperty ("version"), kitType ("ZURE_DRUMS");
+    revisionProperty ("revision"), versionProperty ("version");
+const auto& kitType = UserPresetLibrary::kitType;
 const auto& kitNameProperty = UserPresetLibrary::kitNameProperty;
 
 const juce::String indexFileName ("Library.xml"), presetExtension (portableFiles::presetExtension), untitled (UserPresetLibrary::untitledKitName);
@@ -209,10 +210,9 @@ juce::Result UserPresetLibrary::underLock (Access access, const std::function<ju
 void UserPresetLibrary::removeAbandonedWrites() const
 {
     // A temporary file is stale when nobody can be writing it any more. Age cannot tell that (a
-    // save of a large kit on a busy machine takes minutes), but locks can: every write of the
-    // library runs under the folder lock that the caller now holds, and each temporary file is
-    // also locked by its own writer for as long as it exists, which the system ends with the
-    // writer's process however it dies. So a file whose own lock can be taken belongs to a write
+    // save of a large kit on a busy machine takes minutes), but locks can: each temporary file,
+    // whether written under the folder lock or staged ahead of it, is locked by its own writer
+    // for as long as it exists, which the system ends with the writer's process however it dies. So a file whose own lock can be taken belongs to a write
     // whose process is gone. Only the library's own names are touched: a file that a portable
     // export or anything else writes into this folder is left alone.
     AtomicFileWrite::removeAbandoned (folder, isOwnFileName);
@@ -363,6 +363,26 @@ juce::Result UserPresetLibrary::read (int slot, juce::ValueTree& out, juce::Stri
     });
 }
 
+juce::Result UserPresetLibrary::chooseSlot (int& slot, const juce::String& expectedId) const
+{
+    if (slot < 0)
+    {
+        const auto free = std::find_if (slots.begin(), slots.end(), [] (const juce::ValueTree& s) { return ! s.isValid(); });
+        if (free == slots.end())
+            return fail (allSlotsUsed);
+        slot = (int) (free - slots.begin());
+    }
+    else if (slot >= numSlots)
+    {
+        return fail (invalidPreset);
+    }
+    else if (ids[(size_t) slot] != expectedId)
+    {
+        return fail (changedBeforeReplacing);
+    }
+    return juce::Result::ok();
+}
+
 juce::Result UserPresetLibrary::write (int& slot, juce::ValueTree tree, juce::String expectedId, juce::String importKey)
 {
     return underLock (Access::write, [&]
@@ -375,27 +395,75 @@ juce::Result UserPresetLibrary::write (int& slot, juce::ValueTree tree, juce::St
                     return juce::Result::ok();
                 }
 
-        if (slot < 0)
-        {
-            const auto free = std::find_if (slots.begin(), slots.end(), [] (const juce::ValueTree& s) { return ! s.isValid(); });
-            if (free == slots.end())
-                return fail (allSlotsUsed);
-            slot = (int) (free - slots.begin());
-        }
-        else if (slot >= numSlots)
-        {
-            return fail (invalidPreset);
-        }
-        else if (ids[(size_t) slot] != expectedId)
-        {
-            return fail (changedBeforeReplacing);
-        }
-
-        return commit (slot, tree, importKey);
+        const auto chosen = chooseSlot (slot, expectedId);
+        return chosen.failed() ? chosen : commit (slot, tree, importKey);
     });
 }
 
+juce::Result UserPresetLibrary::write (int& slot, StagedPreset& staged, juce::String expectedId)
+{
+    StagedPreset used (std::move (staged));
+    return underLock (Access::write, [&]
+    {
+        const auto chosen = chooseSlot (slot, expectedId);
+        if (chosen.failed())
+            return chosen;
+
+        return commitFile (slot, used.id, used.name, {}, [this, &used] (const juce::File& target)
+        {
+            const auto renamed = AtomicFileWrite::publish (used.file, target, faults);
+            return renamed.written ? juce::Result::ok() : fail (renamed.diskFull ? diskFull : cannotWrite);
+        });
+    });
+}
+
+juce::Result UserPresetLibrary::stage (const juce::ValueTree& tree, StagedPreset& staged, const progressStreams::Report& report) const
+{
+    // Outside the lock, so outside underLock's care: memory that runs out is reported here.
+    try
+    {
+        const auto folderMade = folder.createDirectory();
+        if (folderMade.failed())
+            return folderMade;
+
+        StagedPreset made;
+        made.id = newId();
+        made.name = kitNameOf (tree);
+        const auto written = AtomicFileWrite::stage (presetFile (made.id), [&tree, &report] (juce::OutputStream& out)
+        {
+            return compressedTree::write (tree, out, report);
+        }, faults, {}, made.file);
+
+        if (! written.written)
+            return fail (written.diskFull ? diskFull : written.streamErrorOr (cannotWrite));
+
+        staged = std::move (made);
+        return juce::Result::ok();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return fail (outOfMemory);
+    }
+}
+
 juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, const juce::String& importKey)
+{
+    // Always a new file under a new id: the old preset stays whole until the index that drops it
+    // is in place.
+    const auto id = tree.isValid() ? newId() : juce::String();
+    return commitFile (slot, id, kitNameOf (tree), importKey, [this, &tree] (const juce::File& target)
+    {
+        const auto written = AtomicFileWrite::write (target, [&tree] (juce::OutputStream& out)
+        {
+            return compressedTree::write (tree, out);
+        }, faults);
+
+        return written.written ? juce::Result::ok() : fail (written.diskFull ? diskFull : written.streamErrorOr (cannotWrite));
+    });
+}
+
+juce::Result UserPresetLibrary::commitFile (int slot, const juce::String& id, const juce::String& name,
+                                            const juce::String& importKey, const PutFile& putFile)
 {
     const auto folderMade = folder.createDirectory();
     if (folderMade.failed())
@@ -403,21 +471,12 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
 
     auto newIndex = index.createCopy();
     const auto oldId = ids[(size_t) slot];
-    const auto name = kitNameOf (tree);
-    juce::String id;
 
-    if (tree.isValid())
+    if (id.isNotEmpty())
     {
-        // Always a new file under a new id: the old preset stays whole until the index that
-        // drops it is in place.
-        id = newId();
-        const auto written = AtomicFileWrite::write (presetFile (id), [&tree] (juce::OutputStream& out)
-        {
-            return compressedTree::write (tree, out);
-        }, faults);
-
-        if (! written.written)
-            return fail (written.diskFull ? diskFull : written.streamErrorOr (cannotWrite));
+        const auto put = putFile (presetFile (id));
+        if (put.failed())
+            return put;
     }
 
     for (int i = newIndex.getNumChildren(); --i >= 0;)
@@ -427,7 +486,7 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
             newIndex.removeChild (i, nullptr);
     }
 
-    if (tree.isValid())
+    if (id.isNotEmpty())
         newIndex.appendChild (presetEntry (slot, id, name), nullptr);
 
     if (importKey.isNotEmpty())
@@ -458,6 +517,28 @@ juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, c
 
 juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vector<int>& slotsUsed)
 {
+    return appendEach (staged.size(), [&staged] (size_t j) { return staged[j].second; },
+                       [this, &staged] (size_t j, const juce::File& target)
+                       {
+                           return copyWhole (staged[j].first, target, faults);
+                       }, slotsUsed);
+}
+
+juce::Result UserPresetLibrary::appendStaged (std::vector<StagedPreset>& staged, std::vector<int>& slotsUsed)
+{
+    auto used = std::move (staged);
+    staged.clear();
+    return appendEach (used.size(), [&used] (size_t j) { return used[j].name; },
+                       [this, &used] (size_t j, const juce::File& target)
+                       {
+                           return AtomicFileWrite::publish (used[j].file, target, faults);
+                       }, slotsUsed);
+}
+
+juce::Result UserPresetLibrary::appendEach (size_t count, const std::function<juce::String (size_t)>& nameOf,
+                                            const std::function<AtomicFileWrite::Outcome (size_t, const juce::File&)>& putFile,
+                                            std::vector<int>& slotsUsed)
+{
     return underLock (Access::write, [&]
     {
         std::vector<int> free;
@@ -465,8 +546,8 @@ juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vec
             if (! slots[(size_t) slot].isValid())
                 free.push_back (slot);
 
-        if (staged.empty() || staged.size() > free.size())
-            return fail ("This soundbank needs " + juce::String ((int) staged.size()) + " free User slots; "
+        if (count == 0 || count > free.size())
+            return fail ("This soundbank needs " + juce::String ((int) count) + " free User slots; "
                          + juce::String ((int) free.size()) + " are available. No presets were imported.");
 
         auto newIndex = index.createCopy();
@@ -477,19 +558,19 @@ juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vec
                 presetFile (id).deleteFile();
         };
 
-        for (size_t j = 0; j < staged.size(); ++j)
+        for (size_t j = 0; j < count; ++j)
         {
             const auto id = newId();
             created.push_back (id);
 
-            const auto copied = copyWhole (staged[j].first, presetFile (id), faults);
+            const auto copied = putFile (j, presetFile (id));
             if (! copied.written)
             {
                 removeCreated();
                 return fail (copied.diskFull ? diskFullForBank : bankNotSaved);
             }
 
-            newIndex.appendChild (presetEntry (free[j], id, staged[j].second), nullptr);
+            newIndex.appendChild (presetEntry (free[j], id, nameOf (j)), nullptr);
         }
 
         juce::String newRevision;
@@ -505,15 +586,34 @@ juce::Result UserPresetLibrary::appendFiles (const PresetFiles& staged, std::vec
         index = newIndex;
         revision = newRevision;
         slotsUsed.clear();
-        for (size_t j = 0; j < staged.size(); ++j)
+        for (size_t j = 0; j < count; ++j)
         {
-            cacheSlot (free[j], created[j], staged[j].second);
+            cacheSlot (free[j], created[j], nameOf (j));
             slotsUsed.push_back (free[j]);
         }
         return juce::Result::ok();
     });
 }
 
+std::unique_ptr<UserPresetLibrary> UserPresetLibrary::copy() const
+{
+    auto made = std::make_unique<UserPresetLibrary> (folder);
+    made->adopt (*this);
+    made->faults = faults;
+    return made;
+}
+
+void UserPresetLibrary::adopt (const UserPresetLibrary& worked)
+{
+    // Deep copies: neither object shares a tree with the other, whatever thread uses it next.
+    for (size_t slot = 0; slot < slots.size(); ++slot)
+        slots[slot] = worked.slots[slot].createCopy();
+    ids = worked.ids;
+    index = worked.index.createCopy();
+    revision = worked.revision;
+}
+
+//==============================================================================
 juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, PresetFiles& copies)
 {
     return underLock (Access::read, [&]

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "content/AtomicFileWrite.h"
+#include "content/ProgressStreams.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,9 @@
 class UserPresetLibrary
 {
 public:
-    /** Every kit tree names its kit here; a kit without a name shows as untitledKitName. */
+    /** The type of every kit tree, and the property that names its kit; a kit without a name shows
+        as untitledKitName. */
+    static inline const juce::Identifier kitType { "ZURE_DRUMS" };
     static inline const juce::Identifier kitNameProperty { "kitName" };
     static inline const juce::String untitledKitName { "Untitled kit" };
 
@@ -60,6 +64,38 @@ public:
         slot asks for the lowest free one and receives it; -2 comes back (with success) when the
         import key is already recorded and nothing was written. */
     juce::Result write (int& slot, juce::ValueTree tree, juce::String expectedId, juce::String importKey);
+
+    /** A preset file written ahead of the folder lock: complete, under a hidden temporary name in
+        the folder, locked so that no sweep of abandoned files takes it, with the id and name it
+        will have. Only write or appendStaged put it in place; otherwise it is removed when the
+        object goes. Move-only, as its file is. */
+    struct StagedPreset
+    {
+        AtomicFileWrite::Staged file;
+        juce::String id, name;
+    };
+
+    /** Writes the kit as a staged preset file, without the lock and without looking at the cache,
+        so that the long part of a save keeps the folder free for others; the report hears how much
+        is written and can stop it. */
+    juce::Result stage (const juce::ValueTree& tree, StagedPreset& staged, const progressStreams::Report& report) const;
+
+    /** write for a staged preset: the same decisions under the lock, and the staged file becomes
+        the slot's file by a rename. The staged preset is used up whatever the outcome. */
+    juce::Result write (int& slot, StagedPreset& staged, juce::String expectedId);
+
+    /** appendFiles for staged presets, which are renamed into place instead of copied; they are used
+        up whatever the outcome. */
+    juce::Result appendStaged (std::vector<StagedPreset>& staged, std::vector<int>& slotsUsed);
+
+    /** An object on the same folder with a copy of this one's cache and faults, for a worker thread
+        to use while this one stays with the message thread. */
+    std::unique_ptr<UserPresetLibrary> copy() const;
+
+    /** Takes over the cache of a copy that worked on the folder since it was made. A cache that is
+        older than the folder is harmless: every operation re-reads the index under the lock, and
+        the next refresh sees the newer revision. */
+    void adopt (const UserPresetLibrary& worked);
 
     /** Copies ready-made preset files into free slots, all or nothing; slots receives the slots used,
         in the order of the staged list. */
@@ -123,8 +159,23 @@ private:
     /** Re-reads the index; the caller holds the lock. A lost index is rebuilt, and published when
         the folder may be written. */
     juce::Result readLocked (bool mayWrite);
+    /** Puts the new preset file of a commit in place under its final name. */
+    using PutFile = std::function<juce::Result (const juce::File& target)>;
+
+    /** The slot that write uses: the lowest free one for a negative slot, else the slot when it
+        still holds expectedId; the caller holds the lock and has just re-read. */
+    juce::Result chooseSlot (int& slot, const juce::String& expectedId) const;
     /** Writes a slot and publishes a new index; the caller holds the lock and has just re-read. */
     juce::Result commit (int slot, const juce::ValueTree& tree, const juce::String& importKey);
+    /** commit with the new file's id and name (an empty id deletes the slot's preset) and what
+        puts the file in place. */
+    juce::Result commitFile (int slot, const juce::String& id, const juce::String& name, const juce::String& importKey,
+                             const PutFile& putFile);
+    /** appendFiles and appendStaged: count presets into free slots, each file put in place under
+        a new id by putFile (index, target), with its name. */
+    juce::Result appendEach (size_t count, const std::function<juce::String (size_t)>& nameOf,
+                             const std::function<AtomicFileWrite::Outcome (size_t, const juce::File&)>& putFile,
+                             std::vector<int>& slotsUsed);
 
     /** Replaces "Library.xml" by the tree, stamped with a new revision that comes back in newRevision. */
     juce::Result publish (juce::ValueTree& newIndex, juce::String& newRevision) const;

@@ -159,17 +159,7 @@ void PresetPanel::saveCurrent (bool replace)
     if (replace && ! filledSelection())
         return;
 
-    const int result = drums.saveUserPreset (replace ? selectedEntry : -1, name);
-    if (result < 0)
-    {
-        report (drums.libraryStatus);
-        refresh();
-        return;
-    }
-
-    setName (name);
-    showUserEntry (result);
-    report ("Saved " + name + " to User preset " + slotNumber (result) + ".");
+    started (drums.startSavingUserPreset (replace ? selectedEntry : -1, name));
 }
 
 void PresetPanel::deleteSelected()

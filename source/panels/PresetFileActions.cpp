@@ -50,13 +50,10 @@ void PresetPanel::buildFileActions()
                           juce::String ("My ZURE DRUMS soundbank") + portableFiles::soundbankExtension, "*.zodiruri", whilePresent ([this] (const juce::File& file) { exportBankChosen (file); }));
     };
 
-    importSoundbank = [this] (const juce::File& bank, juce::String& error, int& firstSlot)
+    importSoundbank = [this] (const juce::File& bank) { return drums.startImportingUserPresets (bank); };
+    exportSoundbank = [this] (const juce::File& chosen, bool replaceOther)
     {
-        return drums.importUserSoundbank (bank, error, firstSlot);
-    };
-    exportSoundbank = [this] (const juce::File& chosen, juce::String& error, int& count, bool replaceOther)
-    {
-        return drums.exportUserSoundbank (chosen, error, count, asked (replaceOther));
+        return drums.startExportingUserSoundbank (chosen, asked (replaceOther));
     };
 
     askToReplace = [this] (const juce::String& question, std::function<void()> replace)
@@ -80,22 +77,8 @@ void PresetPanel::importChosen (const juce::File& file)
     if (! file.existsAsFile())
         return;
 
-    juce::String error;
-    int firstSlot = -1, count = 1;
-    if (file.hasFileExtension (portableFiles::soundbankExtension))
-        count = importSoundbank (file, error, firstSlot);
-    else
-        firstSlot = drums.importUserPreset (file, error);
-
-    if (firstSlot < 0 || count <= 0)
-    {
-        report ("Import failed: " + error);
-        return;
-    }
-
-    showUserEntry (firstSlot);
-    report (count == 1 ? "Imported " + savedName (firstSlot) + " into User. Choose Load preset to hear it."
-                       : "Imported " + juce::String (count) + " presets into User. Existing presets kept.");
+    started (file.hasFileExtension (portableFiles::soundbankExtension) ? importSoundbank (file)
+                                                                      : drums.startImportingUserPresets (file));
 }
 
 void PresetPanel::exportAfterAsking (const juce::File& chosen, const char* extension,
@@ -121,11 +104,7 @@ void PresetPanel::exportPresetChosen (int slot, const juce::File& chosen)
 {
     exportAfterAsking (chosen, portableFiles::presetExtension, [this, slot, chosen] (bool replaceOther)
     {
-        juce::String error;
-        if (drums.exportUserPreset (slot, chosen, error, asked (replaceOther)))
-            report ("Preset exported with all embedded audio.");
-        else
-            report ("Export failed: " + error);
+        started (drums.startExportingUserPreset (slot, chosen, asked (replaceOther)));
     });
 }
 
@@ -133,12 +112,7 @@ void PresetPanel::exportBankChosen (const juce::File& chosen)
 {
     exportAfterAsking (chosen, portableFiles::soundbankExtension, [this, chosen] (bool replaceOther)
     {
-        juce::String error;
-        int count = 0;
-        if (exportSoundbank (chosen, error, count, replaceOther))
-            report ("Exported " + juce::String (count) + " User presets with all embedded audio.");
-        else
-            report ("Soundbank export failed: " + error);
+        started (exportSoundbank (chosen, replaceOther));
     });
 }
 } // namespace drumsUI

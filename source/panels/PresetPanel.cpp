@@ -39,6 +39,14 @@ PresetPanel::PresetPanel (Radir& radir) : drums (radir)
 
     rebuild (-1);
     refresh();
+
+    // An operation started from an earlier page is followed to its end; the outcome of one that
+    // ended while no page was open is already in the list.
+    fileJobWatch.tick = [this] { followFileJob(); };
+    if (fileJobIdle())
+        drums.presetFileOutcome.reset();
+    else
+        followFileJob();
 }
 
 PresetPanel::~PresetPanel()

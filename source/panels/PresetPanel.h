@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plugin.h"
 #include "content/ZureBrowseHistory.h"
 #include "editor/FileDialog.h"
 
@@ -9,8 +10,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class Radir;
 
 namespace drumsUI
 {
@@ -24,7 +23,8 @@ namespace drumsUI
 
     The implementation is split by concern: construction (PresetPanel.cpp), the list and its rows
     (PresetList.cpp), following the library and the selection (PresetPanelRefresh.cpp), painting
-    and layout (PresetPanelLayout.cpp), the kit actions (PresetActions.cpp) and the file actions (PresetFileActions.cpp). */
+    and layout (PresetPanelLayout.cpp), the kit actions (PresetActions.cpp), the file actions (PresetFileActions.cpp) and following
+    the preset file operations that run in the background (PresetFileJob.cpp). */
 class PresetPanel : public juce::Component,
                     public juce::ListBoxModel
 {
@@ -64,6 +64,10 @@ public:
     void toggleFavourite();
     void deleteSelected();
     void undoDelete();
+
+    /** Takes the outcome of a finished preset file operation and reports it, or shows how far the
+        running one has come; the page's own timer calls it while an operation runs. */
+    void followFileJob();
 
     /** The completions of the file dialogs, called with the chosen file. */
     void importChosen (const juce::File&);
@@ -120,11 +124,12 @@ public:
     /** Asks whether an export may replace the file named in the question, and calls replace if
         the user agrees; a warning box by default, answered directly by tests. */
     std::function<void (const juce::String& question, std::function<void()> replace)> askToReplace;
-    /** The soundbank operations the import and export use: the processor's importUserSoundbank
-        and exportUserSoundbank (with whether replacing another file was agreed); tests put
-        stand-ins here to shape what a bank holds. */
-    std::function<int (const juce::File&, juce::String& error, int& firstSlot)> importSoundbank;
-    std::function<bool (const juce::File&, juce::String& error, int& count, bool replaceOther)> exportSoundbank;
+    /** How the soundbank import and export start: the processor's startImportingUserPresets and
+        startExportingUserSoundbank (with whether replacing another file was agreed), whose outcome
+        arrives in the processor's presetFileOutcome; false when an operation is still running.
+        Tests put stand-ins here to shape what a bank holds. */
+    std::function<bool (const juce::File&)> importSoundbank;
+    std::function<bool (const juce::File&, bool replaceOther)> exportSoundbank;
 
 private:
     void buildControls();
@@ -140,6 +145,13 @@ private:
     void showStatusLine (int filledSlots);
     void showSelectionTexts();
     void showActionStates();
+    /** Follows a preset file operation that a start accepted, or says that another still runs. */
+    void started (bool accepted);
+    /** Reports what a finished preset file operation came to, in the words of its action. */
+    void showOutcome (const Radir::PresetFileOutcome&);
+    /** No preset file operation is running: actions that write to the User library or to files
+        may start. */
+    bool fileJobIdle() const;
     /** Runs the export at once, or, when its extension would make it replace another existing
         file, only once the user agreed; write receives whether replacing was agreed. */
     void exportAfterAsking (const juce::File& chosen, const char* extension, std::function<void (bool replaceOther)> write);
@@ -147,6 +159,14 @@ private:
     /** The mode the page was last laid out for: the layout depends on the size, which the
         framework reports, and on the mode, which choose checks. */
     std::optional<bool> laidOutForUser;
+
+    /** Polls the running preset file operation. */
+    struct FileJobWatch : juce::Timer
+    {
+        std::function<void()> tick;
+        void timerCallback() override { tick(); }
+    };
+    FileJobWatch fileJobWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanel)
 };

@@ -40,9 +40,9 @@ void PresetPanel::refresh()
         followKitName();
 
     currentKitLabel.setText ("Current kit: " + kitName(), juce::dontSendNotification);
-    exportBankButton.setEnabled (filled > 0);
+    exportBankButton.setEnabled (filled > 0 && fileJobIdle());
     countLabel.setText (juce::String (filled) + " / 99 saved", juce::dontSendNotification);
-    saveNewButton.setEnabled (filled < (int) drums.banks.size() && nameEditor.getText().trim().isNotEmpty());
+    saveNewButton.setEnabled (filled < (int) drums.banks.size() && nameEditor.getText().trim().isNotEmpty() && fileJobIdle());
     showStatusLine (filled);
 
     choose (false);
@@ -53,7 +53,12 @@ void PresetPanel::showStatusLine (int filledSlots)
     const auto shown = statusLabel.getText();
     juce::String text = shown;
 
-    if (drums.libraryStatus.isNotEmpty())
+    if (! fileJobIdle())
+    {
+        // The last words stay once the operation is done, until its outcome replaces them.
+        text = drums.presetFileActivity + "... " + juce::String (drums.presetFileJobs.percent()) + "%";
+    }
+    else if (drums.libraryStatus.isNotEmpty())
     {
         shownLibraryStatus = drums.libraryStatus;
         text = shownLibraryStatus;
@@ -148,18 +153,21 @@ void PresetPanel::showActionStates()
     userTab.setToggleState (user, juce::dontSendNotification);
     categoryPicker.setVisible (! user);
 
-    exportPresetButton.setEnabled (filled);
+    // Nothing else writes to the User library or to a file while an operation does.
+    const bool idle = fileJobIdle();
+    importButton.setEnabled (idle);
+    exportPresetButton.setEnabled (filled && idle);
     deleteButton.setVisible (user);
-    deleteButton.setEnabled (filled);
+    deleteButton.setEnabled (filled && idle);
     undoDeleteButton.setVisible (user);
     {
         const juce::ScopedLock lock (drums.stateLock);
         const int slot = drums.deletedBankSlot;
         undoDeleteButton.setEnabled (juce::isPositiveAndBelow (slot, (int) drums.banks.size()) && drums.deletedBank.isValid()
-                                     && ! drums.banks[(size_t) slot].isValid());
+                                     && ! drums.banks[(size_t) slot].isValid() && idle);
     }
 
-    replaceButton.setEnabled (filled && nameEditor.getText().trim().isNotEmpty());
+    replaceButton.setEnabled (filled && nameEditor.getText().trim().isNotEmpty() && idle);
     replaceButton.setTooltip (filled ? "Replace User preset " + juce::String (selectedEntry + 1) + " - " + savedName (selectedEntry)
                                            + " with the current kit and the name below."
                                      : "Select a preset in User to replace it with the current kit.");

@@ -47,3 +47,37 @@ TEST (AtomicFileWrite, anInjectedFullDiskFailsEachStepAsAFullDiskAndKeepsTheTarg
             EXPECT_EQ (scratch.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
         }
 }
+
+TEST (AtomicFileWrite, aStagedFileStaysLockedAgainstTheSweepUntilPublishedOrDiscarded)
+{
+    testAudio::Folder scratch;
+    const auto target = scratch.file ("Target.txt");
+    const auto sweep = [&] { return AtomicFileWrite::removeAbandoned (scratch.root, [] (const juce::String&) { return true; }); };
+    const auto text = [] (const char* words) { return [words] (juce::OutputStream& out) { return out.writeText (words, false, false, nullptr); }; };
+
+    AtomicFileWrite::Staged staged;
+    ASSERT_TRUE (AtomicFileWrite::stage (target, text ("staged"), {}, {}, staged).written);
+    const auto temporary = staged.file();
+    ASSERT_TRUE (temporary.existsAsFile());
+
+    // However long the decision takes, another instance's sweep finds its writer still at work;
+    // so does a sweep after the handle moved on.
+    EXPECT_EQ (sweep(), 0);
+    auto moved = std::move (staged);
+    EXPECT_EQ (sweep(), 0);
+    ASSERT_TRUE (temporary.existsAsFile());
+
+    ASSERT_TRUE (AtomicFileWrite::publish (moved, target).written);
+    EXPECT_EQ (target.loadFileAsString(), "staged");
+    EXPECT_FALSE (temporary.exists());
+    EXPECT_EQ (sweep(), 0);
+
+    // One that is given up goes with its handle, and nothing is left to sweep.
+    {
+        AtomicFileWrite::Staged dropped;
+        ASSERT_TRUE (AtomicFileWrite::stage (target, text ("dropped"), {}, {}, dropped).written);
+        EXPECT_EQ (sweep(), 0);
+    }
+    EXPECT_EQ (scratch.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (target.loadFileAsString(), "staged");
+}

@@ -565,6 +565,25 @@ TEST_F (UserLibrary, openingRemovesOnlyItsOwnAbandonedTemporaryFiles)
     EXPECT_EQ (kitNameIn (reopened, 0), "Kept");
 }
 
+TEST_F (UserLibrary, aPresetStagedAheadOfTheLockOutlivesAnotherInstanceOpeningTheFolder)
+{
+    saved ("Kept", 0);
+    UserPresetLibrary::StagedPreset staged;
+    ASSERT_TRUE (library.stage (UserLibraryFolder::kit ("Staged"), staged, {}).wasOk());
+
+    // Another instance opens the folder while the save waits for the lock: it sweeps, and must
+    // take the staged file for one whose writer is still at work.
+    UserPresetLibrary other (disk.folder);
+    ASSERT_TRUE (other.refresh().wasOk());
+    ASSERT_TRUE (staged.file.file().existsAsFile());
+
+    int slot = -1;
+    ASSERT_TRUE (library.write (slot, staged, {}).wasOk());
+    EXPECT_EQ (slot, 1);
+    ASSERT_TRUE (other.refresh().wasOk());
+    EXPECT_EQ (kitNameIn (other, 1), "Staged");
+}
+
 TEST_F (UserLibrary, aSaveInProgressElsewhereKeepsItsFileUntilItsProcessIsKilled)
 {
     saved ("Kept", 0);

@@ -183,8 +183,8 @@ TEST_F (FirstDialogs, everyDialogStartsInAFolderThatExists)
     auto& content = editor->content;
     auto& presets = content.presets;
     content.setPage (4);
-    presets.saveNewButton.onClick(); // a User preset to export: "INIT"
-    ASSERT_TRUE (presets.exportPresetButton.isEnabled());
+    presets.saveNewButton.onClick(); // a User preset to export: "INIT", saved in the background
+    ASSERT_TRUE (deliveredUntil ([&] { return presets.exportPresetButton.isEnabled(); }));
 
     struct Dialog
     {
@@ -237,9 +237,11 @@ TEST_F (FirstDialogs, returnAloneSavesAMidiClipAndAPresetOnAFreshAccount)
     editor->content.setPage (4);
     editor->content.timerCallback();
     input.click (find ("save-user-preset"));
+    // The save runs in the background; the export waits for it to finish.
+    EXPECT_TRUE (deliveredUntil ([&] { return status() == "Saved INIT to User preset 01."; }));
     input.click (find ("export-preset"));
     pressReturn (editor->content.presets);
     const auto preset = home.folder.getChildFile ("INIT.radizeved");
     EXPECT_TRUE (deliveredUntil ([&] { return preset.existsAsFile(); }));
-    EXPECT_EQ (status(), "Preset exported with all embedded audio.");
+    EXPECT_TRUE (deliveredUntil ([&] { return status() == "Preset exported with all embedded audio."; })) << status();
 }

@@ -109,6 +109,7 @@ TEST_F (PresetBrowser, savingAsNewOrOverTheSelectionStoresTheKitUnderTheName)
     typeName ("  Groove  ");
     probe.set ("swing", 0.3f);
     panel->saveNewButton.onClick();
+    finishFileJob (*panel);
     EXPECT_EQ (statuses.strings.getLast(), "Saved Groove to User preset 01.");
     EXPECT_EQ (status(), "Saved Groove to User preset 01.");
     EXPECT_TRUE (panel->userMode());
@@ -122,7 +123,7 @@ TEST_F (PresetBrowser, savingAsNewOrOverTheSelectionStoresTheKitUnderTheName)
                "Delete Groove from the shared User library. Your current kit stays unchanged. Undo delete restores it.");
 
     typeName ("Second");
-    panel->saveCurrent (false);
+    saveNow (false);
     EXPECT_EQ (panel->rows, (std::vector<int> { 0, 1 }));
     EXPECT_EQ (panel->selectedEntry, 1);
 
@@ -131,6 +132,7 @@ TEST_F (PresetBrowser, savingAsNewOrOverTheSelectionStoresTheKitUnderTheName)
     typeName ("Groove, swung");
     probe.set ("swing", 0.6f);
     panel->replaceButton.onClick();
+    finishFileJob (*panel);
     EXPECT_EQ (status(), "Saved Groove, swung to User preset 01.");
     EXPECT_EQ (panel->rows, (std::vector<int> { 0, 1 }));
     EXPECT_EQ (panel->selectedEntry, 0);
@@ -146,7 +148,7 @@ TEST_F (PresetBrowser, savingAsNewOrOverTheSelectionStoresTheKitUnderTheName)
     EXPECT_FALSE (panel->replaceButton.isEnabled());
     EXPECT_EQ (panel->replaceButton.getTooltip(), "Select a preset in User to replace it with the current kit.");
     const int reports = statuses.size();
-    panel->saveCurrent (true);
+    saveNow (true);
     EXPECT_EQ (statuses.size(), reports);
 }
 
@@ -155,7 +157,7 @@ TEST_F (PresetBrowser, aDeletedPresetReturnsToItsSlotUntilThatSlotIsFilledAgain)
     for (const juce::String name : { "Keep me", "Neighbour" })
     {
         typeName (name);
-        panel->saveCurrent (false);
+        saveNow (false);
     }
     selectRow (0);
     EXPECT_FALSE (panel->undoDeleteButton.isEnabled());
@@ -179,7 +181,7 @@ TEST_F (PresetBrowser, aDeletedPresetReturnsToItsSlotUntilThatSlotIsFilledAgain)
     selectRow (0);
     panel->deleteSelected();
     typeName ("Newcomer");
-    panel->saveCurrent (false);
+    saveNow (false);
     EXPECT_EQ (panel->selectedEntry, 0);
     EXPECT_FALSE (panel->undoDeleteButton.isEnabled());
     panel->undoDelete();
@@ -209,7 +211,7 @@ TEST_F (SharedLibraryBrowser, aRefusedLoadReportsTheLibraryAndKeepsTheKitAndItsU
     ASSERT_TRUE (beforeLoad.isValid());
 
     typeName ("Gone soon");
-    panel->saveCurrent (false);
+    saveNow (false);
     ASSERT_EQ (panel->selectedEntry, 0);
 
     // The other instance deletes it before this one loads it.

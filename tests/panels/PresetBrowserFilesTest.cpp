@@ -28,7 +28,7 @@ protected:
     {
         probe.set ("swing", swing);
         typeName (name);
-        panel->saveCurrent (false);
+        saveNow (false);
     }
 
     UserLibraryFolder disk, receiverDisk;
@@ -46,12 +46,14 @@ TEST_F (PresetFiles, anExportedPresetImportsIntoAnotherLibraryUnderItsFileName)
 
     // A name typed with another extension still writes a preset file.
     panel->exportPresetChosen (0, files.file ("Groove.txt"));
+    finishFileJob (*panel);
     EXPECT_EQ (status(), "Preset exported with all embedded audio.");
     const auto written = files.file ("Groove.radizeved");
     ASSERT_TRUE (written.existsAsFile());
     EXPECT_FALSE (files.file ("Groove.txt").exists());
 
     receiverPanel->importChosen (written);
+    finishFileJob (*receiverPanel);
     EXPECT_EQ (receiverPanel->statusLabel.getText(), "Imported Groove into User. Choose Load preset to hear it.");
     EXPECT_TRUE (receiverPanel->userMode());
     EXPECT_EQ (receiverPanel->selectedEntry, 0);
@@ -67,11 +69,13 @@ TEST_F (PresetFiles, aSoundbankCarriesEveryUserPresetIntoAnotherLibrary)
     save ("Second", 0.4f);
 
     panel->exportBankChosen (files.file ("Both"));
+    finishFileJob (*panel);
     EXPECT_EQ (status(), "Exported 2 User presets with all embedded audio.");
     const auto bank = files.file ("Both.zodiruri");
     ASSERT_TRUE (bank.existsAsFile());
 
     receiverPanel->importChosen (bank);
+    finishFileJob (*receiverPanel);
     EXPECT_EQ (receiverPanel->statusLabel.getText(), "Imported 2 presets into User. Existing presets kept.");
     EXPECT_EQ (receiverPanel->rows, (std::vector<int> { 0, 1 }));
     EXPECT_EQ (receiverPanel->getNameForRow (1), "User 02 - Second");
@@ -82,21 +86,24 @@ TEST_F (PresetFiles, aSoundbankImportSelectsItsFirstPresetAndSaysHowManyCame)
     // The bank operations stand in for the processor's: they fill free slots as a bank would.
     juce::File opened;
     int presetsInBank = 2;
-    receiverPanel->importSoundbank = [&] (const juce::File& bank, juce::String&, int& firstSlot)
+    receiverPanel->importSoundbank = [&] (const juce::File& bank)
     {
         opened = bank;
-        firstSlot = -1;
+        Radir::PresetFileOutcome outcome { Radir::PresetFileOutcome::Operation::import, true };
         for (int i = 0; i < presetsInBank; ++i)
         {
             const int slot = receiver->saveUserPreset (-1, "Bank preset " + juce::String (i + 1));
-            firstSlot = firstSlot < 0 ? slot : firstSlot;
+            outcome.slot = outcome.slot < 0 ? slot : outcome.slot;
         }
-        return presetsInBank;
+        outcome.count = presetsInBank;
+        receiver->presetFileOutcome = outcome;
+        return true;
     };
 
     const auto bank = files.file ("Two.zodiruri");
     ASSERT_TRUE (bank.replaceWithText ("a bank"));
     receiverPanel->importChosen (bank);
+    finishFileJob (*receiverPanel);
     EXPECT_EQ (opened, bank);
     EXPECT_EQ (receiverPanel->statusLabel.getText(), "Imported 2 presets into User. Existing presets kept.");
     EXPECT_TRUE (receiverPanel->userMode());
@@ -105,18 +112,21 @@ TEST_F (PresetFiles, aSoundbankImportSelectsItsFirstPresetAndSaysHowManyCame)
 
     presetsInBank = 1;
     receiverPanel->importChosen (bank);
+    finishFileJob (*receiverPanel);
     EXPECT_EQ (receiverPanel->statusLabel.getText(), "Imported Bank preset 1 into User. Choose Load preset to hear it.");
     EXPECT_EQ (receiverPanel->selectedEntry, 2);
 
     // A bank export writes what the operation counted.
     save ("First", 0.2f);
     save ("Second", 0.4f);
-    panel->exportSoundbank = [this] (const juce::File& chosen, juce::String&, int& count, bool)
+    panel->exportSoundbank = [this] (const juce::File& chosen, bool)
     {
-        count = 2;
-        return Radir::exportTarget (chosen, ".zodiruri").replaceWithText ("a bank");
+        const bool written = Radir::exportTarget (chosen, ".zodiruri").replaceWithText ("a bank");
+        radir->presetFileOutcome = Radir::PresetFileOutcome { Radir::PresetFileOutcome::Operation::exportBank, written, -1, 2 };
+        return true;
     };
     panel->exportBankChosen (files.file ("Both"));
+    finishFileJob (*panel);
     EXPECT_EQ (status(), "Exported 2 User presets with all embedded audio.");
     EXPECT_TRUE (files.file ("Both.zodiruri").existsAsFile());
 }
@@ -135,6 +145,7 @@ TEST_F (PresetFiles, aRefusedImportReportsWhyAndLeavesTheLibraryByteIdentical)
         EXPECT_TRUE (name.startsWith ("Empty") ? file.create().wasOk() : file.replaceWithData (junk.getData(), junk.getSize()));
         statuses.clear();
         panel->importChosen (file);
+        finishFileJob (*panel);
         ASSERT_EQ (statuses.size(), 1) << name;
         EXPECT_TRUE (statuses[0].startsWith ("Import failed: ")) << statuses[0];
         EXPECT_GT (statuses[0].length(), juce::String ("Import failed: ").length()) << name;
@@ -162,26 +173,29 @@ TEST_F (PresetFiles, anExportAsksBeforeItsExtensionMakesItReplaceAnotherFile)
     // The dialog asked about "Groove"; the export would write "Groove.radizeved".
     agree = false;
     panel->exportPresetChosen (0, files.file ("Groove"));
+    finishFileJob (*panel);
     EXPECT_EQ (questions, juce::StringArray (Radir::replaceQuestion (old)));
     EXPECT_EQ (old.loadFileAsString(), "older work");
     EXPECT_TRUE (statuses.isEmpty());
 
     agree = true;
     panel->exportPresetChosen (0, files.file ("Groove"));
+    finishFileJob (*panel);
     EXPECT_EQ (status(), "Preset exported with all embedded audio.");
     EXPECT_NE (old.loadFileAsString(), "older work");
 
     // The file the dialog itself asked about needs no second question.
     questions.clear();
     panel->exportPresetChosen (0, old);
+    finishFileJob (*panel);
     EXPECT_TRUE (questions.isEmpty());
 
     // The soundbank export asks the same way, and hears the answer.
     juce::Array<bool> replaceAgreed;
-    panel->exportSoundbank = [&] (const juce::File&, juce::String&, int& count, bool replaceOther)
+    panel->exportSoundbank = [&] (const juce::File&, bool replaceOther)
     {
         replaceAgreed.add (replaceOther);
-        count = 1;
+        radir->presetFileOutcome = Radir::PresetFileOutcome { Radir::PresetFileOutcome::Operation::exportBank, true, -1, 1 };
         return true;
     };
     const auto bank = files.file ("Bank.zodiruri");
@@ -190,8 +204,10 @@ TEST_F (PresetFiles, anExportAsksBeforeItsExtensionMakesItReplaceAnotherFile)
     {
         agree = answer;
         panel->exportBankChosen (files.file ("Bank"));
+        finishFileJob (*panel);
     }
     panel->exportBankChosen (bank);
+    finishFileJob (*panel);
     EXPECT_EQ (questions.size(), 2);
     EXPECT_EQ (replaceAgreed, juce::Array<bool> ({ true, false }));
 }
@@ -199,6 +215,7 @@ TEST_F (PresetFiles, anExportAsksBeforeItsExtensionMakesItReplaceAnotherFile)
 TEST_F (PresetFiles, failedExportsSayWhy)
 {
     panel->exportBankChosen (files.file ("Nothing.zodiruri"));
+    finishFileJob (*panel);
     EXPECT_TRUE (status().startsWith ("Soundbank export failed: ")) << status();
     EXPECT_FALSE (panel->exportBankButton.isEnabled());
 
@@ -206,8 +223,10 @@ TEST_F (PresetFiles, failedExportsSayWhy)
     const auto nowhere = files.file ("missing folder").getChildFile ("Groove.radizeved");
     ASSERT_TRUE (files.file ("missing folder").replaceWithText ("a file, not a folder"));
     panel->exportPresetChosen (0, nowhere);
+    finishFileJob (*panel);
     EXPECT_TRUE (status().startsWith ("Export failed: ")) << status();
     panel->exportBankChosen (nowhere.withFileExtension ("zodiruri"));
+    finishFileJob (*panel);
     EXPECT_TRUE (status().startsWith ("Soundbank export failed: ")) << status();
 
     // Without a filled selection there is nothing to export.

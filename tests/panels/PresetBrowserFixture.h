@@ -2,6 +2,7 @@
 
 #include "Plugin.h"
 #include "panels/PresetPanel.h"
+#include "support/Eventually.h"
 #include "support/ParameterProbe.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,14 @@ struct FreshPresetHistory
 {
     FreshPresetHistory() { ZureBrowseHistory ("ZURE-DRUMS", "Presets").file.deleteFile(); }
 };
+
+/** Lets the preset file operation that the page started run to its end on its worker, then has
+    the page take the outcome, as its timer would. */
+inline void finishFileJob (drumsUI::PresetPanel& page)
+{
+    EXPECT_TRUE (eventually ([&] { return ! page.drums.presetFileJobs.working(); }));
+    page.followFileJob();
+}
 
 /** A preset browser off screen at the smallest page size, over a processor that keeps its User
     presets in its own state; the main page's callbacks are recorded. */
@@ -42,6 +51,12 @@ protected:
         panel->nameEditor.onTextChange();
     }
     juce::String status() const { return panel->statusLabel.getText(); }
+    /** Saves the kit as the page's save and replace buttons do, and waits for the outcome. */
+    void saveNow (bool replace)
+    {
+        panel->saveCurrent (replace);
+        finishFileJob (*panel);
+    }
 
     FreshPresetHistory freshHistory;
     std::unique_ptr<Radir> radir = std::make_unique<Radir>();

@@ -266,8 +266,10 @@ TEST_F (SharedPresetBrowsers, eachSeesTheOthersSavesAndDeletesAfterTheRefreshThr
 
     first.panel->nameEditor.setText ("Shared groove", true);
     first.panel->saveCurrent (false);
+    finishFileJob (*first.panel);
     first.panel->nameEditor.setText ("Second groove", true);
     first.panel->saveCurrent (false);
+    finishFileJob (*first.panel);
     ASSERT_EQ (first.panel->rows, (std::vector<int> { 0, 1 })) << first.panel->statusLabel.getText();
 
     second.now += 749;
@@ -302,6 +304,7 @@ TEST_F (SharedPresetBrowsers, aRewrittenUserPresetLeavesTheFavouritesAndRecents)
     auto& browser = *first.panel;
     browser.nameEditor.setText ("Keeper", true);
     browser.saveCurrent (false);
+    finishFileJob (browser);
     browser.favouriteButton.onClick();
     browser.load (true);
 
@@ -314,6 +317,7 @@ TEST_F (SharedPresetBrowsers, aRewrittenUserPresetLeavesTheFavouritesAndRecents)
     // Replacing gives the slot a new id in the library, so neither view knows it any more.
     browser.viewPicker.setSelectedId (PresetPanel::all, juce::sendNotificationSync);
     browser.saveCurrent (true);
+    finishFileJob (browser);
     EXPECT_EQ (browser.statusLabel.getText(), "Saved Keeper to User preset 01.");
     for (int viewId : { PresetPanel::favourites, PresetPanel::recent })
     {

@@ -47,6 +47,7 @@ TEST_F (PresetPage, aClickedRowATypedNameAndSaveAsNewReachTheMainPage)
     EXPECT_TRUE (browser.saveNewButton.isEnabled());
 
     input.click (find ("save-user-preset"));
+    finishFileJob (browser);
     EXPECT_EQ (editor->content.statusLabel.getText(), "Saved Dusk to User preset 01.");
     EXPECT_EQ (browser.statusLabel.getText(), "Saved Dusk to User preset 01.");
     EXPECT_TRUE (browser.userTab.getToggleState());
