@@ -1,6 +1,6 @@
-#include "content/SampleCatalogue.h"
-#include "content/SampleLibrary.h"
-#include "content/SoundDiceWorker.h"
+#include "content/samples/SampleCatalogue.h"
+#include "content/samples/SampleLibrary.h"
+#include "content/dice/SoundDiceWorker.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -2,9 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "content/KitVoiceContent.h"
-#include "content/PresetFileJobs.h"
-#include "content/UserPresetLibrary.h"
+#include "content/state/KitVoiceContent.h"
+#include "content/library/PresetFileJobs.h"
+#include "content/library/UserPresetLibrary.h"
 #include "engine/wavetables/CustomTable.h"
 #include "engine/samples/DrumSample.h"
 #include "engine/voice/DrumVoice.h"

@@ -1,6 +1,6 @@
 #include "editor/DialogFolders.h"
 
-#include "content/StrictUtf8.h"
+#include "content/formats/StrictUtf8.h"
 
 namespace drumsUI
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/SoundDiceState.h"
-#include "content/SoundDiceWorker.h"
+#include "content/dice/SoundDiceState.h"
+#include "content/dice/SoundDiceWorker.h"
 #include "editor/Look.h"
 #include "editor/MappingWindow.h"
 #include "editor/ParameterEdit.h"

@@ -1,7 +1,7 @@
 #include "panels/PresetPanel.h"
 
 #include "Plugin.h"
-#include "content/PortableFiles.h"
+#include "content/library/PortableFiles.h"
 
 namespace drumsUI
 {

@@ -1,7 +1,7 @@
 #include "panels/PresetPanel.h"
 
 #include "Plugin.h"
-#include "content/FactoryPresets.h"
+#include "content/presets/FactoryPresets.h"
 #include "editor/Palette.h"
 
 namespace drumsUI

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Plugin.h"
-#include "content/ZureBrowseHistory.h"
+#include "content/library/ZureBrowseHistory.h"
 #include "editor/FileDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

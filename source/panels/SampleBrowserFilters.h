@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/SampleLibrary.h"
+#include "content/samples/SampleLibrary.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "panels/SampleLibraryPanel.h"
 
-#include "content/ZureFactoryNames.h"
+#include "content/presets/ZureFactoryNames.h"
 #include "editor/Palette.h"
 #include "panels/SampleBrowserFilters.h"
 #include "panels/SampleTransferPanel.h"

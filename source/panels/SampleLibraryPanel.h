@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/SampleLibrary.h"
-#include "content/ZureBrowseHistory.h"
+#include "content/samples/SampleLibrary.h"
+#include "content/library/ZureBrowseHistory.h"
 #include "content/transfer/SampleTransfer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

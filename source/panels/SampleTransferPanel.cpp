@@ -1,6 +1,6 @@
 #include "panels/SampleTransferPanel.h"
 
-#include "content/SampleLibrary.h"
+#include "content/samples/SampleLibrary.h"
 #include "editor/Palette.h"
 
 namespace drumsUI

@@ -1,4 +1,4 @@
-#include "content/FactoryPresets.h"
+#include "content/presets/FactoryPresets.h"
 #include "editor/Palette.h"
 #include "panels/PresetBrowserFixture.h"
 #include "support/UserLibraryFolder.h"

@@ -1,6 +1,6 @@
 #include "content/transfer/TransferFixture.h"
 
-#include "content/SampleCatalogue.h"
+#include "content/samples/SampleCatalogue.h"
 #include "content/transfer/TransferRules.h"
 #include "panels/SampleTransferPanel.h"
 #include "support/EditorFixture.h"

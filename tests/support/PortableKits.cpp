@@ -1,6 +1,6 @@
 #include "support/PortableKits.h"
 
-#include "content/CompressedTree.h"
+#include "content/formats/CompressedTree.h"
 
 namespace portableKits
 {

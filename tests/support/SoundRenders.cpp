@@ -1,6 +1,6 @@
 #include "support/SoundRenders.h"
 
-#include "content/FactoryPresets.h"
+#include "content/presets/FactoryPresets.h"
 #include "support/TestAudioFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/UserPresetLibrary.h"
+#include "content/library/UserPresetLibrary.h"
 
 /** A fresh User library folder for one test, removed afterwards, with what the tests of the
     library need to look at it from outside. */

@@ -1,7 +1,7 @@
 #include "content/transfer/InboxImport.h"
 
-#include "content/SampleCatalogue.h"
-#include "content/SampleLibrary.h"
+#include "content/samples/SampleCatalogue.h"
+#include "content/samples/SampleLibrary.h"
 #include "content/transfer/InboxLock.h"
 #include "content/transfer/TransferRules.h"
 #include "engine/samples/CheckedAudioFile.h"

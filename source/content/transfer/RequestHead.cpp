@@ -1,6 +1,6 @@
 #include "content/transfer/RequestHead.h"
 
-#include "content/StrictUtf8.h"
+#include "content/formats/StrictUtf8.h"
 
 #include <string_view>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "content/transfer/TransferRules.h"
 
-#include "content/StrictUtf8.h"
+#include "content/formats/StrictUtf8.h"
 
 #include <algorithm>
 #include <array>

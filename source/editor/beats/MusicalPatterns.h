@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/FactoryPresets.h"
+#include "content/presets/FactoryPresets.h"
 #include "engine/MachineSize.h"
 
 #include <juce_core/juce_core.h>

@@ -1,8 +1,8 @@
 #include "editor/EditorContent.h"
 
 #include "Plugin.h"
-#include "content/SoundDiceEdit.h"
-#include "content/SoundDiceSounds.h"
+#include "content/dice/SoundDiceEdit.h"
+#include "content/dice/SoundDiceSounds.h"
 
 // The sound roll: a worker thread picks and decodes new sounds while the pattern plays on; the
 // refresh polls it, turns the dice meanwhile and applies the result as one undo step, unless the

@@ -1,6 +1,6 @@
 #include "engine/samples/DrumSample.h"
 
-#include "content/ZureFactoryNames.h"
+#include "content/presets/ZureFactoryNames.h"
 #include "engine/samples/CheckedAudioFile.h"
 #include "engine/samples/EmbeddedAudio.h"
 #include "engine/samples/SincPhaseRows.h"

@@ -2,7 +2,7 @@
 
 #include "RawClient.h"
 
-#include "content/SampleLibrary.h"
+#include "content/samples/SampleLibrary.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

@@ -2,7 +2,7 @@
 
 #include "RawClient.h"
 
-#include "content/SampleCatalogue.h"
+#include "content/samples/SampleCatalogue.h"
 #include "content/transfer/InboxLock.h"
 #include "support/CraftedAudioFiles.h"
 

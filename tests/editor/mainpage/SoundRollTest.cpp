@@ -1,4 +1,4 @@
-#include "content/SoundDiceWorker.h"
+#include "content/dice/SoundDiceWorker.h"
 #include "support/EditorFixture.h"
 #include "support/Eventually.h"
 #include "support/ParameterProbe.h"

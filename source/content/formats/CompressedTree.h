@@ -1,0 +1,49 @@
+#pragma once
+
+#include "content/formats/CheckedValueTree.h"
+#include "content/files/ProgressStreams.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** A value tree in the framework's binary form inside one zlib stream (RFC 1950: header, deflate
+    data at level 6, Adler-32 trailer): the bytes of a User preset file and of a portable preset.
+*/
+namespace compressedTree
+{
+/** Writes the tree's binary form as one complete zlib stream and flushes the destination; false
+    when compressing failed. The destination's own status tells whether it all arrived. */
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination);
+
+/** write, reporting how much of the tree went in; false also when a report said stop. */
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const progressStreams::Report& report);
+
+/** The length of the tree's binary form, counted without storing it. */
+juce::uint64 binarySize (const juce::ValueTree& tree);
+
+enum class Inflated
+{
+    complete,   // one whole zlib stream, its checksum right, nothing after it
+    tooLarge,   // more than the limit came out; reading stopped there
+    damaged     // not zlib, a bad checksum, cut short, bytes after the stream's end, or inflated
+                // bytes that are not one checked tree
+};
+
+struct Reading
+{
+    /** Valid only when the outcome is complete. */
+    juce::ValueTree tree;
+    Inflated outcome = Inflated::damaged;
+    /** How many bytes were inflated before reading stopped. */
+    juce::uint64 inflatedBytes = 0;
+};
+
+/** Inflates the source only as fast as CheckedValueTree takes the bytes, so that bytes which cannot
+    be such a tree stop the inflating at the field they break (a stream of zeros within its first
+    buffer), and no more than the limit is ever inflated. The tree must use up the whole stream,
+    which must end cleanly: a stream cut short is damaged, never half a tree. */
+Reading read (juce::InputStream& source, juce::uint64 limit, const CheckedValueTree::Limits& limits);
+
+/** Only the root's type and properties (CheckedValueTree::rootFromStream): the stream is inflated
+    just far enough for them, and what follows is neither read nor checked. */
+juce::ValueTree readRoot (juce::InputStream& source, const CheckedValueTree::Limits& limits);
+} // namespace compressedTree

@@ -1,0 +1,578 @@
+#include "Plugin.h"
+
+#include "content/formats/CheckedZip.h"
+#include "content/library/PortableFiles.h"
+#include "content/state/SafeStateXml.h"
+#include "content/presets/ZureFactoryNames.h"
+
+#include <new>
+#include <set>
+
+namespace
+{
+const juce::Identifier indexType ("ZURE_DRUMS_SOUNDBANK"), presetType ("Preset"), versionProperty ("version"),
+    fileProperty ("file"), nameProperty ("name");
+const auto& kitNameProperty = UserPresetLibrary::kitNameProperty;
+
+const juce::String nothingToExport ("Save a User preset before exporting a soundbank."),
+    bankTooLarge (portableFiles::bankTooLargeMessage),
+    cannotPrepareNames ("Could not prepare sample names for export."),
+    cannotCreateIndex ("Could not create the soundbank index."),
+    chooseWritableFolder ("Choose a writable folder for the soundbank."),
+    cannotSaveBank ("Could not save the soundbank. Your User library is unchanged."),
+    diskFullForExport (AtomicFileWrite::diskFullMessage ("The soundbank was not exported.")),
+    wrongFileSize ("Choose a soundbank smaller than 1 GB."),
+    notABank ("This is not a supported ZURE DRUMS soundbank."),
+    cannotReadIndex ("Cannot read the soundbank index."),
+    badIndex ("The soundbank index is incomplete or from a newer version."),
+    invalidEntry ("The soundbank contains an invalid preset entry. Nothing was imported."),
+    cannotReadPreset ("Cannot read a preset in the soundbank."),
+    nothingImported ("Nothing imported: "),
+    notEnoughSlots ("Not enough free User slots. No presets were imported."),
+    cannotReadStaged ("Cannot read the staged soundbank.");
+
+/** The index's tree; invalid when it is not XML this program writes. The reader refuses document
+    types and entity declarations before they can define anything, so no entity expands. */
+juce::ValueTree readIndex (const juce::MemoryBlock& text)
+{
+    return SafeStateXml::fromText (static_cast<const char*> (text.getData()), text.getSize());
+}
+
+/** The unpacked size of a preset file, counted without keeping it, for the message about a
+    preset too large to read. */
+juce::uint64 unpackedSize (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    juce::GZIPDecompressorInputStream zlib (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    juce::HeapBlock<char> step (65536);
+    juce::uint64 total = 0;
+    for (int got; (got = zlib.read (step.get(), 65536)) > 0;)
+        total += (juce::uint64) got;
+    return total;
+}
+
+/** Reads each staged preset again as an import will, with one total for the bank, and gives it
+    its factory sample names; false with error set to the first real cause met: a preset over its
+    own limit (named, with its size), presets over the bank's limit together, a preset that cannot
+    be read (named), or one that fails the import's checks. */
+bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error,
+                    const progressStreams::Report& report)
+{
+    juce::uint64 bankBytes = 0;
+
+    for (size_t i = 0; i < staged.size(); ++i)
+    {
+        if (report != nullptr && ! report ((double) i / (double) staged.size()))
+        {
+            error = cannotSaveBank;
+            return false;
+        }
+
+        const auto& [file, name] = staged[i];
+        juce::ValueTree kit;
+        {
+            // Each preset is read against its own limit alone, so that a refusal can say which
+            // limit was passed.
+            juce::FileInputStream in (file);
+            juce::uint64 presetBytes = 0;
+            juce::String readError;
+            if (in.openedOk())
+                kit = Radir::readPortableKit (in, readError, presetBytes);
+
+            if (presetBytes > portableFiles::maxPresetBytes)
+            {
+                error = portableFiles::presetTooLargeMessage (unpackedSize (file), name);
+                return false;
+            }
+
+            if (! kit.isValid())
+            {
+                error = "Could not read the User preset " + name + ". No soundbank was written.";
+                return false;
+            }
+
+            bankBytes += presetBytes;
+            if (bankBytes > portableFiles::maxBankBytes)
+            {
+                error = bankTooLarge;
+                return false;
+            }
+        }
+
+        if (! radir.validatePortablePreset (kit, error))
+            return false;
+
+        // Compressing again is the slow part of an export, so a preset is rewritten only when a
+        // sample gets its factory name.
+        auto named = kit.createCopy();
+        ZureFactoryNames::normaliseTree (named);
+        if (! named.isEquivalentTo (kit))
+        {
+            juce::String writeError;
+            if (! Radir::writePortableKit (named, file, writeError, radir.portableFaults))
+            {
+                error = writeError.isNotEmpty() ? writeError : cannotPrepareNames;
+                return false;
+            }
+        }
+    }
+
+    return true;
+}
+
+/** The index of the staged presets, written as "Soundbank.xml" into the folder; false when it
+    cannot be written or is larger than an import reads. */
+bool writeIndex (const UserPresetLibrary::PresetFiles& staged, const juce::File& indexFile)
+{
+    juce::ValueTree index (indexType);
+    index.setProperty (versionProperty, 1, nullptr);
+    for (const auto& [file, name] : staged)
+    {
+        juce::ValueTree entry (presetType);
+        entry.setProperty (fileProperty, file.getFileName(), nullptr);
+        entry.setProperty (nameProperty, name, nullptr);
+        index.appendChild (entry, nullptr);
+    }
+
+    juce::MemoryOutputStream text;
+    index.createXml()->writeTo (text);
+    return text.getDataSize() <= portableFiles::maxBankIndexBytes && indexFile.replaceWithData (text.getData(), text.getDataSize());
+}
+} // namespace
+
+//==============================================================================
+Radir::BankStaging::BankStaging()
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zure-soundbank-" + juce::Uuid().toString()))
+{
+    // A failure shows later, when nothing can be written into it.
+    folder.createDirectory();
+}
+
+Radir::BankStaging::~BankStaging()
+{
+    folder.deleteRecursively (false);
+}
+
+//==============================================================================
+bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, int& count, ReplaceOther replaceOther)
+{
+    error = {};
+    count = 0;
+
+    try
+    {
+        const BankStaging staging;
+        UserPresetLibrary::PresetFiles staged;
+        {
+            const juce::ScopedLock lock (stateLock);
+            if (library != nullptr)
+            {
+                const auto result = library->snapshotFiles (staging.folder, staged);
+                copyLibraryStubs();
+                if (result.failed())
+                {
+                    error = result.getErrorMessage();
+                    return false;
+                }
+            }
+            else if (! stageLocalPresets (usedBanks(), staging, staged, error))
+            {
+                return false;
+            }
+        }
+
+        if (! packSoundbank (staging, staged, chosen, replaceOther, error, {}))
+            return false;
+
+        count = (int) staged.size();
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = cannotSaveBank;
+        return false;
+    }
+}
+
+std::vector<juce::ValueTree> Radir::usedBanks() const
+{
+    std::vector<juce::ValueTree> kits;
+    for (const auto& kit : banks)
+        if (kit.isValid())
+            kits.push_back (kit);
+    return kits;
+}
+
+bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const BankStaging& staging,
+                               UserPresetLibrary::PresetFiles& staged, juce::String& error) const
+{
+    for (const auto& kit : kits)
+    {
+        const auto file = staging.folder.getChildFile (portableFiles::bankEntryName ((int) staged.size() + 1));
+        const auto name = kit.getProperty (kitNameProperty).toString();
+        if (! checkPortableSize (kit, error, name) || ! writePortableKit (kit, file, error, portableFaults))
+            return false;
+        staged.emplace_back (file, name);
+    }
+    return true;
+}
+
+bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen,
+                           ReplaceOther replaceOther, juce::String& error, const progressStreams::Report& report) const
+{
+    if (staged.empty())
+    {
+        error = nothingToExport;
+        return false;
+    }
+
+    const auto target = exportTarget (chosen, portableFiles::soundbankExtension);
+    if (replaceOther == ReplaceOther::refuse && exportReplacesOther (chosen, portableFiles::soundbankExtension))
+    {
+        error = replaceQuestion (target);
+        return false;
+    }
+
+    if (! recheckStaged (*this, staged, error, progressStreams::phase (report, 0.0, 0.5)))
+        return false;
+
+    const auto indexFile = staging.folder.getChildFile (portableFiles::bankIndexName);
+    if (! writeIndex (staged, indexFile))
+    {
+        error = cannotCreateIndex;
+        return false;
+    }
+
+    juce::ZipFile::Builder archive;
+    juce::uint64 archiveBytes = 0;
+    for (const auto& preset : staged)
+    {
+        archive.addFile (preset.first, 0, preset.first.getFileName());
+        archiveBytes += (juce::uint64) juce::jmax ((juce::int64) 0, preset.first.getSize());
+    }
+    archive.addFile (indexFile, 0, portableFiles::bankIndexName);
+
+    // The target is replaced only by an archive that an import opens.
+    juce::String verifyError;
+    const auto written = AtomicFileWrite::write (target, [&archive, &report, archiveBytes] (juce::OutputStream& out)
+    {
+        progressStreams::Output reported (out, archiveBytes, progressStreams::phase (report, 0.5, 1.0));
+        return archive.writeToStream (reported, nullptr) && ! reported.stopped();
+    }, portableFaults, [&] (const juce::File& temporary)
+    {
+        if ((juce::uint64) temporary.getSize() > portableFiles::maxBankBytes)
+        {
+            verifyError = bankTooLarge;
+            return false;
+        }
+        const CheckedZip check (temporary, portableFiles::maxBankEntries);
+        return check.isValid() && check.entries().size() == staged.size() + 1;
+    });
+
+    if (! written.written)
+    {
+        error = written.diskFull                                  ? diskFullForExport
+                : written.failedAt == AtomicFileWrite::Step::open ? chooseWritableFolder
+                : verifyError.isNotEmpty()                        ? verifyError
+                                                                  : cannotSaveBank;
+        return false;
+    }
+
+    return true;
+}
+
+bool Radir::startExportingUserSoundbank (const juce::File& chosen, ReplaceOther replaceOther)
+{
+    if (presetFileJobs.busy())
+        return false;
+
+    // The slot files are copied by a copy of the library on the worker; in local mode the kits
+    // themselves are copied here.
+    std::shared_ptr<UserPresetLibrary> worker;
+    std::vector<juce::ValueTree> kits;
+    {
+        const juce::ScopedLock lock (stateLock);
+        if (library != nullptr)
+            worker = library->copy();
+        else
+            for (const auto& kit : usedBanks())
+                kits.push_back (kit.createCopy());
+    }
+
+    return startPresetFileJob ("Exporting the User soundbank", [this, worker, kits, chosen, replaceOther]
+                                                               (const PresetFileJobs::Progress& report) mutable
+    {
+        juce::String error;
+        int count = 0;
+        bool snapshotTaken = false;
+        try
+        {
+            const BankStaging staging;
+            UserPresetLibrary::PresetFiles staged;
+            bool ready = true;
+            if (worker != nullptr)
+            {
+                const auto result = worker->snapshotFiles (staging.folder, staged);
+                snapshotTaken = true;
+                error = result.getErrorMessage();
+                ready = result.wasOk();
+            }
+            else
+            {
+                ready = stageLocalPresets (kits, staging, staged, error);
+                kits.clear();
+            }
+
+            if (ready && packSoundbank (staging, staged, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
+                count = (int) staged.size();
+        }
+        catch (const std::bad_alloc&)
+        {
+            error = cannotSaveBank;
+            count = 0;
+        }
+
+        return [this, worker, snapshotTaken, count, error]
+        {
+            if (snapshotTaken && library != nullptr)
+            {
+                const juce::ScopedLock lock (stateLock);
+                library->adopt (*worker);
+                copyLibraryStubs();
+            }
+
+            presetFileOutcome = PresetFileOutcome { PresetFileOutcome::Operation::exportBank, count > 0, -1, count, {},
+                                                    count > 0 ? juce::String() : error };
+        };
+    });
+}
+
+int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int& firstSlot)
+{
+    error = {};
+    firstSlot = -1;
+
+    try
+    {
+        // Every preset is read, checked and staged under a name of our own before any slot changes.
+        const BankStaging staging;
+        UserPresetLibrary::PresetFiles staged;
+        const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit, juce::String& keepError)
+        {
+            const auto file = staging.folder.getChildFile ("preset-" + juce::String ((int) staged.size()) + portableFiles::presetExtension);
+            if (! writePortableKit (kit, file, keepError, portableFaults))
+                return false;
+            staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
+            return true;
+        });
+
+        return read ? storeStagedBank (staged, error, firstSlot) : 0;
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = nothingImported + portableFiles::tooLargeMessage;
+        firstSlot = -1;
+        return 0;
+    }
+}
+
+bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const progressStreams::Report& report,
+                           const std::function<bool (const juce::ValueTree& kit, juce::String& error)>& keep) const
+{
+    const auto size = bank.getSize();
+    if (size < 1 || (juce::uint64) size > portableFiles::maxBankBytes)
+    {
+        error = wrongFileSize;
+        return false;
+    }
+
+    const CheckedZip archive (bank, portableFiles::maxBankEntries);
+    const auto* indexEntry = archive.find (portableFiles::bankIndexName);
+    const int entries = (int) archive.entries().size();
+    if (! archive.isValid() || indexEntry == nullptr || entries < 2 || indexEntry->size > portableFiles::maxBankIndexBytes)
+    {
+        error = notABank;
+        return false;
+    }
+
+    juce::MemoryBlock indexText;
+    if (! archive.readWhole (*indexEntry, portableFiles::maxBankIndexBytes, indexText))
+    {
+        error = cannotReadIndex;
+        return false;
+    }
+
+    const auto index = readIndex (indexText);
+    if (! index.hasType (indexType) || (int) index.getProperty (versionProperty) != 1 || index.getNumChildren() != entries - 1)
+    {
+        error = badIndex;
+        return false;
+    }
+
+    std::set<juce::String> listed;
+    juce::uint64 unpacked = 0;
+    int done = 0;
+
+    for (const auto& child : index)
+    {
+        const auto name = child.getProperty (fileProperty).toString();
+        const auto* entry = archive.find (name);
+        if (! child.hasType (presetType) || name.containsAnyOf ("/\\:") || ! name.endsWith (portableFiles::presetExtension)
+            || ! listed.insert (name).second || entry == nullptr || entry->size > portableFiles::maxPresetBytes)
+        {
+            error = invalidEntry;
+            return false;
+        }
+
+        const auto stream = archive.open (*entry);
+        if (! stream->openedOk())
+        {
+            error = cannotReadPreset;
+            return false;
+        }
+
+        const auto presetShare = 1.0 / (double) index.getNumChildren();
+        progressStreams::Input reported (*stream, progressStreams::phase (report, done * presetShare, (done + 1) * presetShare));
+        juce::String presetError;
+        auto kit = readPortableKit (reported, presetError, unpacked);
+        if (! kit.isValid() || ! validatePortablePreset (kit, presetError))
+        {
+            error = nothingImported + presetError;
+            return false;
+        }
+
+        completeImportedKit (kit, child.getProperty (nameProperty).toString());
+        if (! keep (kit, error))
+            return false;
+        ++done;
+    }
+
+    return true;
+}
+
+bool Radir::startImportingUserSoundbank (const juce::File& bank)
+{
+    std::shared_ptr<UserPresetLibrary> worker;
+    if (library != nullptr)
+        worker = library->copy();
+
+    return startPresetFileJob ("Importing " + bank.getFileName(), [this, bank, worker] (const PresetFileJobs::Progress& report)
+    {
+        juce::String error;
+        std::vector<juce::ValueTree> kits;
+        std::optional<juce::Result> stored;
+        std::vector<int> slots;
+        try
+        {
+            // Shared mode stages each preset in the library's folder at once, so that adding them
+            // is a rename; local mode keeps the kits for the slots.
+            std::vector<UserPresetLibrary::StagedPreset> staged;
+            const auto read = readSoundbank (bank, error, report, [&] (const juce::ValueTree& kit, juce::String& keepError)
+            {
+                if (worker == nullptr)
+                {
+                    kits.push_back (kit);
+                    return true;
+                }
+
+                UserPresetLibrary::StagedPreset preset;
+                const auto written = worker->stage (kit, preset, {});
+                keepError = written.getErrorMessage();
+                staged.push_back (std::move (preset));
+                return written.wasOk();
+            });
+
+            if (read && worker != nullptr)
+                stored = worker->appendStaged (staged, slots);
+        }
+        catch (const std::bad_alloc&)
+        {
+            error = nothingImported + portableFiles::tooLargeMessage;
+            kits.clear();
+            stored.reset();
+        }
+
+        return [this, worker, kits, stored, slots, error]() mutable
+        {
+            PresetFileOutcome outcome { PresetFileOutcome::Operation::import };
+            {
+                const juce::ScopedLock lock (stateLock);
+                if (stored.has_value() && library != nullptr)
+                {
+                    adoptLibraryWork (*worker, *stored);
+                    error = libraryStatus;
+                    outcome.count = stored->wasOk() && ! slots.empty() ? (int) slots.size() : 0;
+                    outcome.slot = outcome.count > 0 ? slots.front() : -1;
+                }
+                else if (! kits.empty())
+                {
+                    outcome.count = storeLocalBank (kits, error, outcome.slot);
+                }
+            }
+
+            outcome.succeeded = outcome.count > 0;
+            outcome.error = outcome.succeeded ? juce::String() : error;
+            presetFileOutcome = outcome;
+        };
+    });
+}
+
+int Radir::storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::String& error, int& firstSlot)
+{
+    const juce::ScopedLock lock (stateLock);
+
+    if (library != nullptr)
+    {
+        std::vector<int> slots;
+        const auto result = library->appendFiles (staged, slots);
+        mirrorLibrary (result);
+        error = libraryStatus;
+        if (result.failed() || slots.empty())
+            return 0;
+
+        firstSlot = slots.front();
+        return (int) staged.size();
+    }
+
+    const auto free = freeBanks();
+    if (free.size() < staged.size())
+    {
+        error = notEnoughSlots;
+        return 0;
+    }
+
+    // Every staged preset is read back before the first slot changes.
+    std::vector<juce::ValueTree> kits;
+    for (const auto& preset : staged)
+    {
+        juce::FileInputStream in (preset.first);
+        if (! in.openedOk())
+        {
+            error = cannotReadStaged;
+            return 0;
+        }
+
+        juce::uint64 unpacked = 0;
+        kits.push_back (readPortableKit (in, error, unpacked));
+        if (! kits.back().isValid())
+            return 0;
+    }
+
+    return storeLocalBank (kits, error, firstSlot);
+}
+
+int Radir::storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot)
+{
+    const auto free = freeBanks();
+    if (free.size() < kits.size())
+    {
+        error = notEnoughSlots;
+        return 0;
+    }
+
+    for (size_t i = 0; i < kits.size(); ++i)
+        banks[(size_t) free[i]] = kits[i];
+
+    firstSlot = free.front();
+    return (int) kits.size();
+}
