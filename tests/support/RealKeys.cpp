@@ -1,24 +1,17 @@
 #include "support/RealKeys.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-namespace
+// X11 names its event type KeyPress, which hides the framework's class of that name.
+#pragma push_macro ("KeyPress")
+#undef KeyPress
+static bool returnIsDown()
 {
-void send (Display* display, ::Window window, int type, unsigned keycode, Time time)
-{
-    XEvent event {};
-    event.xkey.type = type;
-    event.xkey.display = display;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow (display);
-    event.xkey.time = time;
-    event.xkey.same_screen = True;
-    event.xkey.keycode = keycode;
-    XSendEvent (display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-    XFlush (display);
+    return juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::returnKey);
 }
-} // namespace
+#pragma pop_macro ("KeyPress")
 
 void pressRealReturn (juce::Component& inWindow)
 {
@@ -27,14 +20,55 @@ void pressRealReturn (juce::Component& inWindow)
     if (peer == nullptr || display == nullptr)
         return;
 
+    // The server's own test extension types the key, as a keyboard would: the server's key state
+    // goes down and up with it, so no focus change or key-map report in between can take it back,
+    // which a sent event's can. The key goes where the input focus is.
     const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    const auto keycode = XKeysymToKeycode (display, XK_Return);
-    auto* messages = juce::MessageManager::getInstance();
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focused, &revert);
+    if (focused != window)
+        XSetInputFocus (display, window, RevertToParent, CurrentTime);
 
-    // The release at a later time than the press, so that it is not taken for a key repeat.
-    send (display, window, KeyPress, keycode, 1000);
-    messages->runDispatchLoopUntil (50);
-    send (display, window, KeyRelease, keycode, 1100);
-    messages->runDispatchLoopUntil (50);
+    const auto keycode = XKeysymToKeycode (display, XK_Return);
+    // A tap, however long a busy machine takes to deliver it: the server must not repeat the key
+    // while it is down, which would make the framework take the release for part of a repeat.
+    XKeyboardState previous {};
+    XGetKeyboardControl (display, &previous);
+    const bool repeated = (previous.auto_repeats[keycode / 8] & (1 << (keycode % 8))) != 0;
+    const auto setRepeat = [&] (bool on) {
+        XKeyboardControl control {};
+        control.key = keycode;
+        control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+        XChangeKeyboardControl (display, KBKey | KBAutoRepeatMode, &control);
+    };
+    setRepeat (false);
+    auto* messages = juce::MessageManager::getInstance();
+    // The framework reads its connection's events only when new bytes arrive on it, so events
+    // that one of its own round trips has already taken in wait for the next arrival: on a busy
+    // machine that may be the key itself. An event the framework ignores is such an arrival.
+    XClientMessageEvent wake {};
+    wake.type = ClientMessage;
+    wake.window = window;
+    wake.message_type = XInternAtom (display, "ZURE_TEST_WAKE", False);
+    wake.format = 32;
+    // Each change is let in before the next is typed.
+    const auto type = [&] (bool down) {
+        XTestFakeKeyEvent (display, keycode, down ? True : False, CurrentTime);
+        XFlush (display);
+        for (int i = 0; i < 200 && returnIsDown() != down; ++i)
+        {
+            messages->runDispatchLoopUntil (10);
+            if (i % 10 == 9)
+            {
+                XSendEvent (display, window, False, NoEventMask, (XEvent*) &wake);
+                XFlush (display);
+            }
+        }
+        messages->runDispatchLoopUntil (20);
+    };
+    type (true);
+    type (false);
+    setRepeat (repeated);
     XCloseDisplay (display);
 }
