@@ -1,14 +1,7 @@
 #include "support/AddressSpaceCap.h"
+#include "support/UnderSanitizer.h"
 
 #include <unistd.h>
-
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define ZURE_CAP_UNDER_SANITIZER 1
-#elif defined (__has_feature)
- #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer) || __has_feature (memory_sanitizer)
-  #define ZURE_CAP_UNDER_SANITIZER 1
- #endif
-#endif
 
 namespace
 {
@@ -22,7 +15,7 @@ juce::uint64 mappedBytes()
 
 AddressSpaceCap::AddressSpaceCap (juce::uint64 roomBytes)
 {
-   #if ! defined (ZURE_CAP_UNDER_SANITIZER)
+   #if ! defined (ZURE_UNDER_SANITIZER)
     const auto mapped = mappedBytes();
     if (mapped == 0 || ::getrlimit (RLIMIT_AS, &previous) != 0)
         return;

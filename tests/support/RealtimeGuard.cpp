@@ -1,20 +1,11 @@
 #include "support/RealtimeGuard.h"
+#include "support/UnderSanitizer.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
 #include <semaphore.h>
 
 #include <cstdlib>
-
-// Sanitizer builds bring their own allocator and lock interceptors, which the guard must not
-// replace; it then counts nothing. GCC announces a sanitizer by macro, clang by __has_feature.
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define ZURE_UNDER_SANITIZER 1
-#elif defined (__has_feature)
- #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
-  #define ZURE_UNDER_SANITIZER 1
- #endif
-#endif
 
 #if ! defined (ZURE_UNDER_SANITIZER)
  #define ZURE_COUNTS_ALLOCATIONS 1

@@ -1,6 +1,7 @@
 #include "TransferFixture.h"
 
 #include "RawClient.h"
+#include "support/UnderSanitizer.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -96,7 +97,7 @@ TEST_F (TransferFixture, fiftyPeersSendingFiveHundredSamplesAllLandListedOnceWit
 
     EXPECT_EQ (inbox.getNumberOfChildFiles (juce::File::findFiles), (int) samples.size() + 1) << "no temporary file is left";
 
-    if (peakReset)
+    if (peakReset && ! underSanitizer)
     {
         EXPECT_LT (peakGrowthKiB, 48 * 1024) << "peak resident growth while serving, KiB";
     }

@@ -202,7 +202,8 @@ TEST_F (SamplePreviewTest, aNewRequestCrossfadesWithoutAJump)
     load (constantFile ("loud.wav", 48000, 1.0f));
     play (500);
 
-    // Whenever the new file arrives, the output never moves by more than a fade step.
+    // Whenever the new file arrives, the output never moves by more than a fade step. It may arrive
+    // at once, while the old one still sounds in full: the crossfade then spans both levels.
     preview->request (constantFile ("quiet.wav", 48000, -0.4f), 0);
     std::vector<SamplePreview::Frame> out;
     ASSERT_TRUE (eventually ([&] {
@@ -214,7 +215,7 @@ TEST_F (SamplePreviewTest, aNewRequestCrossfadesWithoutAJump)
     float previous = 0.25f;
     for (size_t k = 0; k < out.size(); ++k)
     {
-        ASSERT_LE (std::abs (out[k].left - previous), 0.25f / fade + 1e-6f) << k;
+        ASSERT_LE (std::abs (out[k].left - previous), (0.25f + 0.1f) / fade + 1e-6f) << k;
         previous = out[k].left;
     }
 }
