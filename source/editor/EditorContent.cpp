@@ -4,7 +4,7 @@
 #include "VurovAdeva.h"
 #include "editor/HitFlash.h"
 #include "editor/InitPatch.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "processor/ParameterWriter.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "content/dice/SoundDiceState.h"
 #include "content/dice/SoundDiceWorker.h"
-#include "editor/Look.h"
+#include "editor/look/Look.h"
 #include "editor/MappingWindow.h"
 #include "editor/ParameterEdit.h"
 #include "editor/ZurePianoWindow.h"

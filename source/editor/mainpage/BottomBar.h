@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Control.h"
+#include "editor/look/Control.h"
 #include "editor/mainpage/MainPageLayout.h"
 #include "editor/mainpage/PageWidgets.h"
 

@@ -1,7 +1,7 @@
 #include "editor/EditorContent.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 // The inspector shows the selected voice or step in four tabs: Sound, Envelope, Wavetable and
 // Step details. Every rebuild starts from nothing, so a knob or switch is never left bound to the

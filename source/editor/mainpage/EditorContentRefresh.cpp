@@ -2,7 +2,7 @@
 
 #include "Plugin.h"
 #include "editor/HitFlash.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "editor/mainpage/PatternPages.h"
 
 // The 24 Hz refresh polls the processor and touches a control only when what it shows changed,

@@ -2,7 +2,7 @@
 
 #include "Plugin.h"
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "engine/voice/DrumModels.h"
 
 namespace drumsUI

@@ -2,8 +2,8 @@
 
 #include "Plugin.h"
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
-#include "editor/WavetableImport.h"
+#include "editor/look/Palette.h"
+#include "editor/look/WavetableImport.h"
 #include "processor/ParameterWriter.h"
 
 namespace drumsUI

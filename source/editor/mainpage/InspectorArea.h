@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Control.h"
-#include "editor/FileDialog.h"
+#include "editor/look/Control.h"
+#include "editor/look/FileDialog.h"
 #include "editor/mainpage/MainPageLayout.h"
 #include "editor/mainpage/PageWidgets.h"
 

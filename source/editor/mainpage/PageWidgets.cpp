@@ -1,6 +1,6 @@
 #include "editor/mainpage/PageWidgets.h"
 
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

@@ -1,7 +1,7 @@
 #include "editor/mainpage/PatternGrid.h"
 
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

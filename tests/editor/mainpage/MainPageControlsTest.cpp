@@ -1,5 +1,5 @@
 #include "editor/MappingWindow.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "support/EditorFixture.h"
 #include "support/ParameterProbe.h"
 #include "support/WriteLog.h"

@@ -1,5 +1,5 @@
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "support/EditorFixture.h"
 #include "support/EngineFixture.h"
 #include "support/ParameterProbe.h"

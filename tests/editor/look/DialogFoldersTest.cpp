@@ -1,4 +1,4 @@
-#include "editor/DialogFolders.h"
+#include "editor/look/DialogFolders.h"
 #include "support/EmptyPattern.h"
 #include "support/FreshHome.h"
 #include "support/PageOnScreen.h"
