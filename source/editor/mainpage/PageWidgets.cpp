@@ -31,6 +31,12 @@ void addComboBox (juce::Component& page, juce::ComboBox& box, const juce::String
     page.addAndMakeVisible (box);
 }
 
+void setTooltipIfChanged (juce::SettableTooltipClient& client, const juce::String& text)
+{
+    if (client.getTooltip() != text)
+        client.setTooltip (text);
+}
+
 std::unique_ptr<SliderAttachment> addBar (juce::Component& page, juce::Slider& slider,
                                           juce::AudioProcessorValueTreeState& parameters,
                                           const juce::String& parameterID, Unit unit, const juce::String& title,

@@ -24,6 +24,9 @@ void addLabel (juce::Component& page, juce::Label&, float fontSize);
 void addComboBox (juce::Component& page, juce::ComboBox&, const juce::String& componentID,
                   const juce::String& title, const juce::String& tooltip);
 
+/** Sets a tooltip only when it differs, so that a refresh that changes nothing touches nothing. */
+void setTooltipIfChanged (juce::SettableTooltipClient&, const juce::String& text);
+
 /** A horizontal bar bound to a parameter and shown in a unit; without a value box when the box
     width is 0. The component ID is the parameter ID unless another is given. */
 std::unique_ptr<SliderAttachment> addBar (juce::Component& page, juce::Slider&, juce::AudioProcessorValueTreeState&,
