@@ -1,7 +1,7 @@
 #include "editor/DrumPads.h"
 
-#include "editor/DisplayUnits.h"
-#include "editor/Palette.h"
+#include "editor/look/DisplayUnits.h"
+#include "editor/look/Palette.h"
 #include "processor/ParameterWriter.h"
 
 namespace

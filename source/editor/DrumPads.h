@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Plugin.h"
-#include "editor/Look.h"
+#include "editor/look/Look.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "editor/Editor.h"
 
 #include "Plugin.h"
-#include "editor/FocusOutline.h"
-#include "editor/Palette.h"
+#include "editor/look/FocusOutline.h"
+#include "editor/look/Palette.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "editor/DrumPads.h"
 #include "editor/EditorContent.h"
-#include "editor/FileDialog.h"
-#include "editor/Look.h"
+#include "editor/look/FileDialog.h"
+#include "editor/look/Look.h"
 #include "editor/MidiDragButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -2,9 +2,9 @@
 
 #include "Plugin.h"
 #include "VurovAdeva.h"
-#include "editor/HitFlash.h"
 #include "editor/InitPatch.h"
-#include "editor/Palette.h"
+#include "editor/mainpage/MainPageFocusOrder.h"
+#include "editor/look/Palette.h"
 #include "processor/ParameterWriter.h"
 
 namespace
@@ -24,6 +24,12 @@ EditorContent::EditorContent (Radir& radir)
       wordmark (parseWordmark()),
       standalone (juce::JUCEApplicationBase::isStandaloneApp())
 {
+    // The areas are children before the look is set, so that their controls take the look's
+    // colours from it at once, as controls made on the page itself would.
+    for (juce::Component* area : std::initializer_list<juce::Component*> { &header, &transport, &pageHost, &statusRow })
+        addAndMakeVisible (area);
+    pageHost.add (MainPage::beatGrid, gridPage);
+
     setLookAndFeel (&look);
     setWantsKeyboardFocus (true);
     setName ("ZURE DRUMS beat editor");
@@ -31,15 +37,12 @@ EditorContent::EditorContent (Radir& radir)
     header.tempo->onTempoChange = [this] (float bpm, const juce::String& actionName) { changeTempo (bpm, actionName); };
     addPages();
 
-    statusLabel.setFont (juce::Font (12.0f));
-    statusLabel.setColour (juce::Label::textColourId, drumsUI::muted);
     statusLabel.setText ("Ready - add hits or choose a preset. Load empty at the top starts a fresh empty kit.",
                          juce::dontSendNotification);
-    addAndMakeVisible (statusLabel);
 
     setSize (1040, 840);
     buildInspector();
-    setPage (0);
+    setPage (MainPage::beatGrid);
     resized();
     timerCallback();
     startTimerHz (24);
@@ -59,7 +62,7 @@ EditorContent::~EditorContent()
 
 void EditorContent::addPages()
 {
-    presets.onBack = [this] { setPage (0); };
+    presets.onBack = [this] { setPage (MainPage::beatGrid); };
     presets.onStatus = [this] (const juce::String& text) { setStatus (text); };
     presets.onKitLoaded = [this] (const juce::String& text)
     {
@@ -70,39 +73,34 @@ void EditorContent::addPages()
         timerCallback();
         setStatus (text);
     };
-    modulation.onBack = [this] { setPage (0); };
+    modulation.onBack = [this] { setPage (MainPage::beatGrid); };
     modulation.onVoiceChanged = [this] (int voice) { select (voice, selectedStep, false); };
     voiceFx.onVoiceChanged = [this] (int voice) { select (voice, selectedStep, false); };
     soundStudio.onVoiceChanged = [this] (int voice) { select (voice, selectedStep, false); };
     soundStudio.onStatus = [this] (const juce::String& text) { setStatus (text); };
     soundStudio.onResetShape = [this] (int voice) { resetShape (voice); };
-    soundStudio.onOpenModulation = [this] { setPage (5); };
+    soundStudio.onOpenModulation = [this] { setPage (MainPage::modulation); };
     soundStudio.onOpenSampleEditor = [this]
     {
         sampleEditor.setVoice (selectedVoice);
-        setPage (6);
+        setPage (MainPage::sampleEditor);
     };
     sampleEditor.onVoiceChanged = [this] (int voice) { select (voice, selectedStep, false); };
-    sampleEditor.onBack = [this] { setPage (1); };
-    sampleEditor.onOpenModulation = [this] { setPage (5); };
+    sampleEditor.onBack = [this] { setPage (MainPage::soundStudio); };
+    sampleEditor.onOpenModulation = [this] { setPage (MainPage::modulation); };
     sampleEditor.onStatus = [this] (const juce::String& text) { setStatus (text); };
 
-    for (auto* child : std::initializer_list<juce::Component*> { &presets, &modulation, &kitFx, &voiceFx, &soundStudio, &sampleEditor })
-        addChildComponent (child);
+    pageHost.add (MainPage::presets, presets);
+    pageHost.add (MainPage::modulation, modulation);
+    pageHost.add (MainPage::kitFx, kitFx);
+    pageHost.add (MainPage::voiceFx, voiceFx);
+    pageHost.add (MainPage::soundStudio, soundStudio);
+    pageHost.add (MainPage::sampleEditor, sampleEditor);
 }
 
-juce::Component* EditorContent::pageComponent (int number)
+std::unique_ptr<juce::ComponentTraverser> EditorContent::createKeyboardFocusTraverser()
 {
-    switch (number)
-    {
-        case 1: return &soundStudio;
-        case 2: return &voiceFx;
-        case 3: return &kitFx;
-        case 4: return &presets;
-        case 5: return &modulation;
-        case 6: return &sampleEditor;
-        default: return nullptr;
-    }
+    return std::make_unique<drumsUI::MainPageFocusOrder> (*this, std::vector<const juce::Component*> { &lanes, &grid });
 }
 
 PatternGeometry EditorContent::geometry() const noexcept
@@ -112,65 +110,13 @@ PatternGeometry EditorContent::geometry() const noexcept
 
 void EditorContent::paint (juce::Graphics& g)
 {
+    // The header and the grid page draw their own parts.
     g.fillAll (drumsUI::background);
-
-    if (wordmark != nullptr)
-        wordmark->drawWithin (g, { 24.0f, 4.0f, 147.0f, 42.0f }, juce::RectanglePlacement::centred, 1.0f);
-
-    g.setColour (drumsUI::ink);
-    g.setFont (juce::Font (18.0f, juce::Font::bold));
-    g.drawText ("DRUMS", juce::Rectangle<int> (181, 16, 100, 26), juce::Justification::centredLeft, false);
-
-    g.setColour (drumsUI::muted);
-    g.setFont (juce::Font (12.0f));
-    g.drawText ("TWELVE VOICES. YOUR SOUND.", juce::Rectangle<int> (25, 43, 260, 18), juce::Justification::centredLeft, false);
-
-    g.setColour (drumsUI::line);
-    g.drawHorizontalLine (91, 24.0f, (float) getWidth() - 24.0f);
-
-    if (gridHidden)
-        return;
-
-    g.setColour (drumsUI::panel);
-    g.fillRoundedRectangle (gridArea.toFloat(), 10.0f);
-    g.fillRoundedRectangle (inspectorArea.toFloat(), 10.0f);
-
-    g.setColour (drumsUI::muted);
-    g.drawText (juce::String (geometry().length) + " STEPS / 4/4", juce::Rectangle<int> (gridArea.getRight() - 113, 161, 101, 22),
-                juce::Justification::centredRight, false);
-
-    const int stripRight = gridArea.getRight() - 12;
-    for (int voice = 0; voice < numVoices; ++voice)
-    {
-        const auto lane = lanes.laneButtons[(size_t) voice].getBounds();
-        const int flash = laneFlash[(size_t) voice];
-        if (voice == selectedVoice || flash > 0)
-        {
-            const float alpha = flash > 0 ? 0.04f + 0.12f * (float) drumsUI::hitGlow (flash) : 0.06f;
-            g.setColour (drumsUI::laneColour (voice).withAlpha (alpha));
-            g.fillRoundedRectangle ((float) (juce::jmin (lane.getX(), stripRight) - 5), (float) (lane.getY() - 2),
-                                    (float) (juce::jmax (stripRight - lane.getX(), 0) + 10), (float) (lane.getHeight() + 4), 5.0f);
-        }
-    }
-    for (int voice = 0; voice < numVoices; ++voice)
-    {
-        const auto lane = lanes.laneButtons[(size_t) voice].getBounds();
-        g.setColour (laneFlash[(size_t) voice] > 0 ? drumsUI::ink : drumsUI::laneColour (voice));
-        g.fillRoundedRectangle ((float) (gridArea.getX() + 10), (float) (lane.getY() + 8), 3.0f, (float) (lane.getHeight() - 16), 1.5f);
-    }
-
-    g.setColour (drumsUI::muted);
-    g.setFont (juce::Font (11.0f));
-    const int headingY = grid.stepLabels[0].getY();
-    g.drawText (keysEnabled ? "DRUM / KEYS ON" : "DRUM / KEY", juce::Rectangle<int> (lanes.laneButtons[0].getX() + 4, headingY, 120, 22),
-                juce::Justification::centredLeft, false);
-    const auto level = lanes.levelSliders[0].getBounds();
-    g.drawText ("LEVEL", juce::Rectangle<int> (level.getX(), headingY, level.getWidth(), 22), juce::Justification::centred, false);
 }
 
 juce::Rectangle<int> EditorContent::laneStrip (int voice) const
 {
-    const auto lane = lanes.laneButtons[(size_t) voice].getBounds();
+    const auto lane = lanes.onPage (lanes.laneButtons[(size_t) voice]);
     return { gridArea.getX() - 2, lane.getY() - 2, gridArea.getWidth() + 4, lane.getHeight() + 4 };
 }
 
@@ -204,7 +150,7 @@ void EditorContent::initialiseKitFromUI()
     buildInspector();
     setPage (page);
     resized();
-    setPage (0);
+    setPage (MainPage::beatGrid);
     timerCallback();
     setStatus ("INIT - empty pattern, default sounds and FX. Undo edit restores the previous kit. Saved slots and mappings are kept.");
 }

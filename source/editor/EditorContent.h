@@ -2,17 +2,20 @@
 
 #include "content/dice/SoundDiceState.h"
 #include "content/dice/SoundDiceWorker.h"
-#include "editor/Look.h"
+#include "editor/look/Look.h"
 #include "editor/MappingWindow.h"
 #include "editor/ParameterEdit.h"
 #include "editor/ZurePianoWindow.h"
 #include "editor/mainpage/BottomBar.h"
+#include "editor/mainpage/GridPage.h"
 #include "editor/mainpage/GridToolbar.h"
 #include "editor/mainpage/HeaderControls.h"
 #include "editor/mainpage/InspectorArea.h"
 #include "editor/mainpage/LaneControls.h"
 #include "editor/mainpage/LearnLayer.h"
+#include "editor/mainpage/MainPage.h"
 #include "editor/mainpage/MainPageLayout.h"
+#include "editor/mainpage/PageHost.h"
 #include "editor/mainpage/PatternGrid.h"
 #include "editor/mainpage/StatusRow.h"
 #include "editor/mainpage/TransportRow.h"
@@ -32,14 +35,16 @@
 
 class Radir;
 
-/** The main page: header, transport row, the shared page area with the six pages, the beat grid
-    with its inspector, and the status line. Laid out at a design size of at least 1040 x 840;
-    the editor window scales it. Message thread only.
+/** The main page: header, transport row, the shared page area that shows the beat grid with its
+    inspector or one of the six pages, and the status line. Laid out at a design size of at least
+    1040 x 840; the editor window scales it. Message thread only.
 
-    Each area's controls live in their own class under editor/mainpage/ (header, transport row,
-    grid toolbar, lanes, grid, bottom bar, inspector, status row); the page owns them, lays them
-    out, shows the page on show and keeps everything current with its 24 Hz refresh. Each feature
-    that the page's operations belong to implements them in editor/mainpage/EditorContent<Feature>.cpp. */
+    Each area is a component of its own under editor/mainpage/ (header, transport row, grid
+    toolbar, lanes, grid, bottom bar, inspector, status row) that places its controls from the
+    page's layout; the grid's areas sit on the grid page, which the page host shows like any
+    other page. The page owns them, hands them the layout, chooses the page on show and keeps
+    everything current with its 24 Hz refresh. Each feature that the page's operations belong to
+    implements them in editor/mainpage/EditorContent<Feature>.cpp. */
 class EditorContent : public juce::Component,
                       public juce::Timer
 {
@@ -61,8 +66,8 @@ public:
 
     //==============================================================================
     // Pages and selection
-    /** Shows page 0 (beat grid) to 6 in the shared page area, with the controls that belong to it. */
-    void setPage (int newPage);
+    /** Shows a page in the shared page area and marks its button. */
+    void setPage (MainPage);
 
     /** Shows a 16-step page of the grid, held to the pattern's pages; the selection keeps its
         column and Follow turns off. */
@@ -215,7 +220,7 @@ public:
 
     /** True exactly while a page other than the beat grid shows. */
     bool gridHidden = false;
-    int page = 0;
+    MainPage page = MainPage::beatGrid;
     drumsUI::SoundStudio soundStudio { drums };
     drumsUI::SampleEditor sampleEditor { drums };
     drumsUI::VoiceFxPanel voiceFx { drums, false };
@@ -232,8 +237,7 @@ public:
     int rollGeneration = 0;
     juce::Random random;
 
-    // What the refresh last saw of the processor's counters.
-    int lastMidiCount = 0, midiFlash = 0;
+    // What the refresh last saw of the processor's counters (the MIDI indicator's are the status row's).
     std::array<int, numVoices> lastHitCounts {}, laneFlash {};
     int recordedHitsSeen = 0;
 
@@ -249,8 +253,10 @@ public:
     drumsUI::PatternGrid grid { *this };
     drumsUI::BottomBar bottomBar { *this };
     drumsUI::InspectorArea inspector { *this };
-    drumsUI::StatusRow statusRow { *this };
+    drumsUI::GridPage gridPage { *this };
+    drumsUI::PageHost pageHost;
     juce::Label statusLabel;
+    drumsUI::StatusRow statusRow { *this };
     drumsUI::LearnLayer learnLayer { *this };
 
     /** Computed by resized. */
@@ -259,35 +265,30 @@ public:
     /** Set by the window: toggles its drum pad panel. */
     std::function<void()> onToggleDrumPads;
 
+    /** Tab goes area by area, and through the grid one drum row at a time (MainPageFocusOrder). */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
 private:
-    /** The six pages in page order 1..6. */
-    juce::Component* pageComponent (int number);
     void addPages();
 
     // The refresh, in its order.
     void refreshLaneActivity();
-    void refreshMidiIndicator();
     void refreshKeysAndMetronome();
     void takeLearnedAssignment();
     void takeRecordedTake();
     void refreshRecording();
     void refreshPageOnShow();
     bool refreshClock();
-    void refreshPosition (PatternGeometry, bool following);
     void refreshPlayButtons (bool following);
-    void refreshLearnPrompt();
 
     /** The learn prompt or the kit line, whichever learning shows, brought up to date at once. */
     void showLearnState();
     void refreshGrid (PatternGeometry);
-    void refreshWavetableStatus();
-    void refreshKitLine();
 
-    /** Shows, enables and labels the cells and step labels for the page on show; only when the
-        page, the pattern or the grid's visibility changed since. */
+    /** Shows, enables and labels the cells and step labels for the pattern page on show; only when
+        the pattern page or the pattern changed since. */
     void labelColumns (PatternGeometry);
     int labelledPage = -1, labelledSteps = 0, labelledStepsPerBar = 0;
-    bool labelledHidden = false;
 
     /** The pattern and page the last layout placed the columns for. */
     PatternGeometry laidOutPattern;

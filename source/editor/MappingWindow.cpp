@@ -1,8 +1,8 @@
 #include "editor/MappingWindow.h"
 
-#include "editor/FocusOutline.h"
+#include "editor/look/FocusOutline.h"
 #include "editor/MappingPanel.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

@@ -1,6 +1,6 @@
 #include "panels/EffectCard.h"
 
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "engine/effects/VoiceEffects.h"
 
 namespace drumsUI

@@ -1,7 +1,7 @@
 #include "panels/EffectDetails.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "processor/ParameterWriter.h"
 
 #include <vector>

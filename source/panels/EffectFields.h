@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Control.h"
+#include "editor/look/Control.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

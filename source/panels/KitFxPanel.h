@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Control.h"
+#include "editor/look/Control.h"
 #include "panels/EarlierDelayWindow.h"
 #include "panels/EffectFields.h"
 #include "panels/VoiceFxPanel.h"

@@ -1,7 +1,7 @@
 #include "panels/ModulationPanel.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "panels/VoicePicker.h"
 
 namespace drumsUI

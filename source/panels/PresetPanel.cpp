@@ -2,7 +2,7 @@
 
 #include "Plugin.h"
 #include "content/presets/FactoryPresets.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

@@ -2,7 +2,7 @@
 
 #include "Plugin.h"
 #include "content/library/ZureBrowseHistory.h"
-#include "editor/FileDialog.h"
+#include "editor/look/FileDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "panels/PresetPanel.h"
 
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

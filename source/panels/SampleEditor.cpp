@@ -1,7 +1,7 @@
 #include "panels/SampleEditor.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "panels/TrimGap.h"
 #include "panels/TrimSnap.h"
 #include "panels/VoicePicker.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Control.h"
-#include "editor/FileDialog.h"
+#include "editor/look/Control.h"
+#include "editor/look/FileDialog.h"
 #include "panels/SampleImportJob.h"
 #include "panels/SampleLibraryPanel.h"
 #include "panels/SampleWaveform.h"

@@ -1,7 +1,7 @@
 #include "panels/SampleLibraryPanel.h"
 
 #include "content/presets/ZureFactoryNames.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "panels/SampleBrowserFilters.h"
 #include "panels/SampleTransferPanel.h"
 

@@ -1,7 +1,7 @@
 #include "panels/SampleTransferPanel.h"
 
 #include "content/samples/SampleLibrary.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

@@ -1,7 +1,7 @@
 #include "panels/SampleWaveform.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "panels/TrimGap.h"
 #include "processor/ParameterWriter.h"
 

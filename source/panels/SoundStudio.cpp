@@ -1,7 +1,7 @@
 #include "panels/SoundStudio.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "engine/voice/DrumModels.h"
 #include "panels/StudioKnobs.h"
 #include "panels/VoicePicker.h"

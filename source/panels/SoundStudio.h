@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/Control.h"
-#include "editor/FileDialog.h"
-#include "editor/WavetableImport.h"
+#include "editor/look/Control.h"
+#include "editor/look/FileDialog.h"
+#include "editor/look/WavetableImport.h"
 #include "panels/StudioPlot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

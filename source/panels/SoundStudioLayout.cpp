@@ -1,6 +1,6 @@
 #include "panels/SoundStudio.h"
 
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "panels/StudioKnobs.h"
 
 namespace drumsUI

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/DisplayUnits.h"
+#include "editor/look/DisplayUnits.h"
 
 #include <array>
 

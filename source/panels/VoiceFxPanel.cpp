@@ -1,7 +1,7 @@
 #include "panels/VoiceFxPanel.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "panels/EffectCard.h"
 #include "panels/VoicePicker.h"
 #include "processor/ParameterWriter.h"

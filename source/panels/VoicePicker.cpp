@@ -1,7 +1,7 @@
 #include "panels/VoicePicker.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

@@ -86,7 +86,7 @@ TEST_F (LoadEmpty, loadsInitAsOneUndoStepThatRestoresTheWholeKitAndRedoes)
     auto& window = open (true);
     auto& content = window.content;
     content.selectedVoice = 4;
-    content.setPage (3);
+    content.setPage (MainPage::kitFx);
     content.presets.undoLoadKit = radir->kitTree();
     content.presets.refresh();
     content.setKeyboardEnabled (true);
@@ -102,7 +102,7 @@ TEST_F (LoadEmpty, loadsInitAsOneUndoStepThatRestoresTheWholeKitAndRedoes)
     EXPECT_EQ (radir->sampleSnapshot (2), nullptr);
     EXPECT_EQ (radir->tableSnapshot (5), nullptr);
     EXPECT_EQ (content.selectedVoice, 0);
-    EXPECT_EQ (content.page, 0);
+    EXPECT_EQ (content.page, MainPage::beatGrid);
     EXPECT_FALSE (content.keysEnabled);
     EXPECT_FALSE (content.presets.undoLoadKit.isValid());
     EXPECT_FALSE (content.presets.undoLoadButton.isEnabled());

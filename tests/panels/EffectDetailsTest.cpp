@@ -206,7 +206,7 @@ class EffectDetailsWrites : public EditorFixture
 TEST_F (EffectDetailsWrites, togglesAndPickersWriteTheirParameterInOneGesture)
 {
     auto& window = open (true);
-    window.content.setPage (3);
+    window.content.setPage (MainPage::kitFx);
     auto& rack = window.content.kitFx.rack;
     rack.showDetails (1);
     ParameterProbe probe (radir->parameters);

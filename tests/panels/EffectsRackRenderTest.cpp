@@ -57,7 +57,7 @@ protected:
 TEST_F (EffectsRackRender, aDelayTurnedOnInEitherRackEchoesTheHitAtItsTime)
 {
     auto& window = open (true);
-    window.content.setPage (2);
+    window.content.setPage (MainPage::voiceFx);
     auto& drumRack = window.content.voiceFx;
     auto& kitRack = window.content.kitFx.rack;
 
@@ -77,13 +77,13 @@ TEST_F (EffectsRackRender, aDelayTurnedOnInEitherRackEchoesTheHitAtItsTime)
     typeValue (*drumRack.controls[9], "0%");
 
     // The kit's delay, unsynced at 100 ms.
-    window.content.setPage (3);
+    window.content.setPage (MainPage::kitFx);
     input.click (kitRack.tempoSyncButton);
     EXPECT_EQ (probe ("kit_fxDelaySync"), 0.0f);
     window.content.timerCallback();
     ASSERT_TRUE (kitRack.controls[10]->isEnabled());
     typeValue (*kitRack.controls[10], "100 ms");
     typeValue (*kitRack.controls[9], "40%");
-    window.content.setPage (2);
+    window.content.setPage (MainPage::voiceFx);
     EXPECT_NEAR (echoOnset (hitAndRender(), dry), sounding + 4800, 1) << "a typed time reads between two samples";
 }

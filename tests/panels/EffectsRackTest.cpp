@@ -167,7 +167,7 @@ TEST_F (EffectsRack, theDrumPickerAsksTheOwnerAndSetVoiceClampsWithoutAsking)
 TEST_F (EffectsRack, pickersAndTheSyncToggleWriteOneGestureToTheirRacksParameters)
 {
     auto& window = open (true);
-    window.content.setPage (2);
+    window.content.setPage (MainPage::voiceFx);
     drumRack().setVoice (3);
     const auto& rack = drumRack();
 
@@ -266,7 +266,7 @@ TEST_F (EffectsRack, hitPlaysTheRacksVoiceAndTheKitRackNeverShowsPickerOrHit)
 {
     auto& window = open (true);
     radir->prepareToPlay (48000.0, 256);
-    window.content.setPage (2);
+    window.content.setPage (MainPage::voiceFx);
     drumRack().setVoice (4);
 
     input.click (*findById (drumRack(), "fx-hit"));
@@ -292,7 +292,7 @@ TEST_F (EffectsRack, hitPlaysTheRacksVoiceAndTheKitRackNeverShowsPickerOrHit)
 TEST_F (EffectsRack, detailsReplaceTheCardsAndFollowTheVoice)
 {
     auto& window = open (true);
-    window.content.setPage (2);
+    window.content.setPage (MainPage::voiceFx);
     auto& rack = drumRack();
 
     input.click (find ("voice-effect-details-1"));
@@ -310,8 +310,8 @@ TEST_F (EffectsRack, detailsReplaceTheCardsAndFollowTheVoice)
     window.content.select (8, 0, false);
     EXPECT_EQ (rack.details.titleLabel.getText(), "Snare 2 / Delay");
     EXPECT_EQ (rack.details.controls.front()->slider.getComponentID(), Radir::id (8, "fxDelay"));
-    window.content.setPage (3);
-    window.content.setPage (2);
+    window.content.setPage (MainPage::kitFx);
+    window.content.setPage (MainPage::voiceFx);
     EXPECT_TRUE (rack.details.isVisible());
 
     // A tab switches in place; the rack remembers the effect its own button opened.

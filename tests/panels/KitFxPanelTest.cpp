@@ -73,7 +73,7 @@ TEST_F (KitEffectsPage, theEarlierDelayButtonFollowsTheSendAtEveryRefresh)
     }
 
     // The page follows the send whatever page is on show.
-    editor->content.setPage (4);
+    editor->content.setPage (MainPage::presets);
     probe.set ("delay", 0.1f);
     editor->content.timerCallback();
     EXPECT_TRUE (earlierDelayButton().isVisible());
@@ -82,7 +82,7 @@ TEST_F (KitEffectsPage, theEarlierDelayButtonFollowsTheSendAtEveryRefresh)
 TEST_F (KitEffectsPage, theEarlierDelayWindowTurnsTheSendOffKeepsItsFeedbackAndIsOnlyEverHidden)
 {
     auto& window = open (true);
-    window.content.setPage (3);
+    window.content.setPage (MainPage::kitFx);
     probe.set ("delay", 0.3f);
     probe.set ("feedback", 0.6f);
     window.content.timerCallback();

@@ -11,7 +11,7 @@ const juce::String knobSuffix (" Double-click to reset; type a value for precisi
 class ModulationPage : public PageOnScreen
 {
 protected:
-    ModulationPage() : PageOnScreen (5) {}
+    ModulationPage() : PageOnScreen (MainPage::modulation) {}
 
     drumsUI::ModulationPanel& page() { return editor->content.modulation; }
 
@@ -115,7 +115,7 @@ TEST_F (ModulationPage, enablesWhatTheTargetAndSyncLeaveInUse)
 TEST_F (ModulationPage, laysOutTwoCardsAtTheDesignSize)
 {
     auto& p = page();
-    ASSERT_EQ (p.getBounds(), Area (24, 150, 992, 654));
+    ASSERT_EQ (onPage (p), Area (24, 150, 992, 654));
     EXPECT_EQ (p.lfos[0].card, Area (0, 84, 488, 503));
     EXPECT_EQ (p.lfos[1].card, Area (504, 84, 488, 503));
 
@@ -161,7 +161,7 @@ TEST_F (ModulationPage, voicePickHitAndBackGoThroughTheMainPage)
     input.click (p.hitButton);
     EXPECT_EQ (radir->auditionTriggers[2].load(), 1);
     input.click (p.backButton);
-    EXPECT_EQ (editor->content.page, 0);
+    EXPECT_EQ (editor->content.page, MainPage::beatGrid);
 }
 
 // A target chosen on the page moves the voice: a centred kick leaves both channels alike until an

@@ -1,5 +1,5 @@
 #include "content/presets/FactoryPresets.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "panels/PresetBrowserFixture.h"
 #include "support/UserLibraryFolder.h"
 

@@ -5,7 +5,7 @@
 class PresetPage : public PageOnScreen
 {
 protected:
-    PresetPage() : PageOnScreen (4) {}
+    PresetPage() : PageOnScreen (MainPage::presets) {}
 
     void type (juce::Component& target, const juce::String& text)
     {
@@ -59,7 +59,7 @@ TEST_F (PresetPage, aClickedRowATypedNameAndSaveAsNewReachTheMainPage)
     EXPECT_TRUE (find ("preset-undo").isEnabled());
 
     input.click (find ("preset-back"));
-    EXPECT_EQ (editor->content.page, 0);
+    EXPECT_EQ (editor->content.page, MainPage::beatGrid);
 }
 
 TEST_F (PresetPage, aNewDialogReplacesTheOpenOneAndClosingTheEditorClosesIt)

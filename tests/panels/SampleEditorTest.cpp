@@ -1,4 +1,4 @@
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "support/SampleEditorPage.h"
 #include "support/TestSamples.h"
 #include "support/ValueBox.h"
@@ -24,7 +24,7 @@ using SampleEditorScreen = SampleEditorPage;
 TEST_F (SampleEditorScreen, laysOutItsRowsAroundAWaveformThatGrowsWithThePage)
 {
     auto& p = page();
-    ASSERT_EQ (p.getBounds(), Area (24, 150, 992, 654));
+    ASSERT_EQ (onPage (p), Area (24, 150, 992, 654));
     const std::pair<juce::Component*, Area> widgets[] = {
         { &p.modulationButton, { 220, 0, 108, 32 } },
         { &p.studioButton, { 544, 0, 132, 32 } },
@@ -275,6 +275,6 @@ TEST_F (SampleEditorScreen, theVoicePickerAsksTheMainPageAndOtherVoicesCloseTheB
 
     // Leaving the page stops an audition too.
     const auto before = radir->preview.requested.load();
-    editor->content.setPage (1);
+    editor->content.setPage (MainPage::soundStudio);
     EXPECT_GT (radir->preview.requested.load(), before);
 }

@@ -231,7 +231,7 @@ protected:
 TEST_F (SampleBrowserInAPluginHost, hasNoUploadPageNoButtonAndNoListeningSocket)
 {
     open (true);
-    editor->content.setPage (6);
+    editor->content.setPage (MainPage::sampleEditor);
     auto& sampleEditor = editor->content.sampleEditor;
     input.click (*findAs<juce::Button> (sampleEditor, "open-sample-library"));
     auto& browser = sampleEditor.browser;

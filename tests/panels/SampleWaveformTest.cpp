@@ -1,4 +1,4 @@
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "support/SampleEditorPage.h"
 #include "support/Snapshot.h"
 #include "support/TestSamples.h"

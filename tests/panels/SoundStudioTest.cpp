@@ -20,7 +20,7 @@ std::shared_ptr<const zevividoz::CustomTable> oneCycleTable (const juce::String&
 class SoundStudioPage : public PageOnScreen
 {
 protected:
-    SoundStudioPage() : PageOnScreen (1) {}
+    SoundStudioPage() : PageOnScreen (MainPage::soundStudio) {}
 
     drumsUI::SoundStudio& studio() { return editor->content.soundStudio; }
 
@@ -39,7 +39,7 @@ protected:
 TEST_F (SoundStudioPage, laysOutCardsWidgetsAndKnobsAtTheDesignSize)
 {
     auto& s = studio();
-    ASSERT_EQ (s.getBounds(), Area (24, 150, 992, 654));
+    ASSERT_EQ (onPage (s), Area (24, 150, 992, 654));
 
     EXPECT_EQ (s.cards[0], Area (0, 56, 489, 292));
     EXPECT_EQ (s.cards[1], Area (503, 56, 489, 292));
@@ -227,7 +227,7 @@ TEST_F (SoundStudioPage, showsTheSourceAndEnablesTheKnobsThatApply)
     for (const auto& c : cases)
     {
         editor->content.initialiseKitFromUI();
-        editor->content.setPage (1);
+        editor->content.setPage (MainPage::soundStudio);
         for (const auto& [field, value] : c.values)
             probe.set (Radir::id (0, field), value);
         s.drawButton.setToggleState (c.draw, juce::sendNotificationSync);
@@ -340,8 +340,8 @@ TEST_F (SoundStudioPage, buttonsPlayTheVoiceAndAskForOtherPages)
     EXPECT_EQ (radir->auditionTriggers[0].load(), 0);
 
     input.click (s.modulationButton);
-    EXPECT_EQ (editor->content.page, 5);
-    editor->content.setPage (1);
+    EXPECT_EQ (editor->content.page, MainPage::modulation);
+    editor->content.setPage (MainPage::soundStudio);
 
     int resetVoice = -1;
     s.onResetShape = [&] (int voice) { resetVoice = voice; };
@@ -361,7 +361,7 @@ TEST_F (SoundStudioPage, buttonsPlayTheVoiceAndAskForOtherPages)
     probe.set ("v7_sampleEnabled", 1.0f);
     editor->content.timerCallback();
     input.click (s.sampleEditorButton);
-    EXPECT_EQ (editor->content.page, 6);
+    EXPECT_EQ (editor->content.page, MainPage::sampleEditor);
 }
 
 TEST_F (SoundStudioPage, importOpensOneDialogAtATime)

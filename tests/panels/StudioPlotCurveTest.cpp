@@ -1,5 +1,5 @@
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "engine/voice/DrumModels.h"
 #include "engine/voice/FilterResponse.h"
 #include "panels/StudioPlot.h"

@@ -39,7 +39,7 @@ std::vector<float> hitThroughBlocks (Radir& radir, int voice)
 class StudioPlotDrag : public PageOnScreen
 {
 protected:
-    StudioPlotDrag() : PageOnScreen (1) {}
+    StudioPlotDrag() : PageOnScreen (MainPage::soundStudio) {}
 
     drumsUI::SoundStudio& studio() { return editor->content.soundStudio; }
 
@@ -185,7 +185,7 @@ TEST_F (StudioPlotDrag, everyGestureEndsWhenTheMouseLeavesThePageHidesOrTheVoice
         WriteLog log (*radir);
         input.press (plot, at (plot, 0.5, 0.5));
         input.dragTo (plot, at (plot, 0.6, 0.6));
-        editor->content.setPage (0);
+        editor->content.setPage (MainPage::beatGrid);
         EXPECT_TRUE (log.gesturesClosed());
         const int writes = log.writes ("v0_cutoff");
         input.dragTo (*editor, { 500.0f, 500.0f });
@@ -193,7 +193,7 @@ TEST_F (StudioPlotDrag, everyGestureEndsWhenTheMouseLeavesThePageHidesOrTheVoice
         EXPECT_EQ (log.writes ("v0_cutoff"), writes);
         EXPECT_EQ (log.bare ("v0_cutoff"), 0);
         EXPECT_TRUE (log.oneGesture ("v0_cutoff"));
-        editor->content.setPage (1);
+        editor->content.setPage (MainPage::soundStudio);
     }
     {
         // The voice changes mid-drag, as a learned key or the host can make it.

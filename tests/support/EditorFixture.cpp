@@ -29,3 +29,16 @@ Radir& EditorFixture::replaceProcessor()
     radir = std::make_unique<Radir>();
     return *radir;
 }
+
+juce::Rectangle<int> EditorFixture::onPage (const juce::Component& component) const
+{
+    return editor->content.getLocalArea (component.getParentComponent(), component.getBounds());
+}
+
+bool EditorFixture::shownOnPage (const juce::Component& component) const
+{
+    for (auto* c = &component; c != nullptr && c != &editor->content; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return true;
+}

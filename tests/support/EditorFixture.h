@@ -38,6 +38,14 @@ protected:
         return *found;
     }
 
+    /** Where a component of the open main page lies in the page's own coordinates, whichever of
+        the page's areas holds it. */
+    juce::Rectangle<int> onPage (const juce::Component&) const;
+
+    /** The component shows on the open main page: it and everything between it and the page are
+        visible (the page itself need not be on a screen). */
+    bool shownOnPage (const juce::Component&) const;
+
     std::unique_ptr<Radir> radir = std::make_unique<Radir>();
     std::unique_ptr<Editor> editor;
     std::unique_ptr<OnDesktop> shown;

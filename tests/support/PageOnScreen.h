@@ -10,7 +10,7 @@
 class PageOnScreen : public EditorFixture
 {
 protected:
-    explicit PageOnScreen (int pageNumber) : page (pageNumber) {}
+    explicit PageOnScreen (MainPage shown) : page (shown) {}
 
     void SetUp() override
     {
@@ -34,6 +34,6 @@ protected:
         editor->content.timerCallback();
     }
 
-    const int page;
+    const MainPage page;
     ParameterProbe probe { radir->parameters };
 };

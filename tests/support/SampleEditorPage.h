@@ -9,7 +9,7 @@
 class SampleEditorPage : public PageOnScreen
 {
 protected:
-    SampleEditorPage() : PageOnScreen (6) {}
+    SampleEditorPage() : PageOnScreen (MainPage::sampleEditor) {}
 
     drumsUI::SampleEditor& page() { return editor->content.sampleEditor; }
     drumsUI::SampleWaveform& waveform() { return page().waveform; }

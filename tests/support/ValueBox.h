@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Control.h"
+#include "editor/look/Control.h"
 
 /** The value box under a Control's knob or beside its bar; throws when there is none. */
 juce::Label& valueBox (drumsUI::Control&);

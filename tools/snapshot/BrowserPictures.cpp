@@ -64,7 +64,7 @@ TestLibrary::~TestLibrary()
 void show (Editor& editor, bool transfer)
 {
     auto& page = editor.content.sampleEditor;
-    editor.content.setPage (6);
+    editor.content.setPage (MainPage::sampleEditor);
     page.libraryButton.onClick();
     auto& browser = page.browser;
     browser.categoryPicker.setSelectedId (1, juce::sendNotificationSync);

@@ -1,8 +1,8 @@
 #include "LookSheet.h"
 
 #include "Plugin.h"
-#include "editor/Look.h"
-#include "editor/Palette.h"
+#include "editor/look/Look.h"
+#include "editor/look/Palette.h"
 
 namespace
 {

@@ -135,7 +135,8 @@ bool writeEditor (const juce::File& file, const Picture& picture)
         editor.content.random.setSeed (7);
         editor.content.generatePattern();
     }
-    editor.content.setPage (picture.sampleZoom > 0 ? 6 : picture.page);
+    // The command line numbers the pages in their order, checked to lie in 0..6.
+    editor.content.setPage (picture.sampleZoom > 0 ? MainPage::sampleEditor : static_cast<MainPage> (picture.page));
     if (picture.userPresets >= 0)
     {
         saveUserPresets (processor, picture.userPresets);

@@ -7,54 +7,54 @@ namespace drumsUI
 {
 BottomBar::BottomBar (EditorContent& owner) : page (owner)
 {
-    addButton (page, clearLaneButton, "clear-lane", "Remove hits from the selected drum lane. Undo edit restores them.");
+    addButton (*this, clearLaneButton, "clear-lane", "Remove hits from the selected drum lane. Undo edit restores them.");
     clearLaneButton.onClick = [this] { page.clearLane(); };
-    addButton (page, clearPatternButton, "clear-pattern",
+    addButton (*this, clearPatternButton, "clear-pattern",
                "Clear hits from all drums and all 256 steps, including hidden pages. Sounds stay unchanged. Undo edit "
                "restores the pattern.");
     clearPatternButton.onClick = [this] { page.clearPattern(); };
-    addButton (page, undoButton, "undo", "Undo the last edit, drum sound roll, wavetable reset or Load empty.");
+    addButton (*this, undoButton, "undo", "Undo the last edit, drum sound roll, wavetable reset or Load empty.");
     undoButton.onClick = [this]
     {
         page.undoManager.undo();
         page.timerCallback();
     };
-    addButton (page, redoButton, "redo", "Redo the last edit or Load empty.");
+    addButton (*this, redoButton, "redo", "Redo the last edit or Load empty.");
     redoButton.onClick = [this]
     {
         page.undoManager.redo();
         page.timerCallback();
     };
 
-    addButton (page, previousPageButton, "previous-page", "Show the previous 16 steps.");
+    addButton (*this, previousPageButton, "previous-page", "Show the previous 16 steps.");
     previousPageButton.onClick = [this] { page.showPage (page.patternPage - 1); };
-    addComboBox (page, pageBox, "page-choice", "Visible pattern page", {});
+    addComboBox (*this, pageBox, "page-choice", "Visible pattern page", {});
     pageBox.onChange = [this] { page.showPage (pageBox.getSelectedId() - 1); };
-    addButton (page, nextPageButton, "next-page", "Show the next 16 steps.");
+    addButton (*this, nextPageButton, "next-page", "Show the next 16 steps.");
     nextPageButton.onClick = [this] { page.showPage (page.patternPage + 1); };
-    addButton (page, repeatButton, "repeat-page",
+    addButton (*this, repeatButton, "repeat-page",
                "Copy all twelve lanes and hit details on this page onto the next page. Undo edit restores the destination.");
     repeatButton.onClick = [this] { page.repeatPage(); };
-    addButton (page, followButton, "follow-page", "Keep the playing step visible. Turning pages manually turns Follow off.");
+    addButton (*this, followButton, "follow-page", "Keep the playing step visible. Turning pages manually turns Follow off.");
     followButton.setClickingTogglesState (true);
 
     swing = std::make_unique<Control> (page.drums, "Swing", "swing", Unit::percent,
                                        "Delay alternate steps at the selected resolution for a looser groove.", true);
-    page.addAndMakeVisible (*swing);
+    addAndMakeVisible (*swing);
 }
 
-void BottomBar::layOut (const MainPageLayout& layout)
+void BottomBar::resized()
 {
     const int y = layout.bottomBarTop(), height = 32;
-    clearLaneButton.setBounds (24, y, 88, height);
-    clearPatternButton.setBounds (118, y, 112, height);
-    undoButton.setBounds (236, y, 76, height);
-    redoButton.setBounds (318, y, 52, height);
-    previousPageButton.setBounds (378, y, 26, height);
-    pageBox.setBounds (410, y, 140, height);
-    nextPageButton.setBounds (556, y, 26, height);
-    repeatButton.setBounds (588, y, 110, height);
-    followButton.setBounds (704, y, 68, height);
-    swing->setBounds (layout.width - 230, 151 + layout.gridHeight, 206, 54);
+    put (clearLaneButton, { 24, y, 88, height });
+    put (clearPatternButton, { 118, y, 112, height });
+    put (undoButton, { 236, y, 76, height });
+    put (redoButton, { 318, y, 52, height });
+    put (previousPageButton, { 378, y, 26, height });
+    put (pageBox, { 410, y, 140, height });
+    put (nextPageButton, { 556, y, 26, height });
+    put (repeatButton, { 588, y, 110, height });
+    put (followButton, { 704, y, 68, height });
+    put (*swing, { layout.width - 230, 151 + layout.gridHeight, 206, 54 });
 }
 } // namespace drumsUI

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Control.h"
-#include "editor/mainpage/MainPageLayout.h"
+#include "editor/look/Control.h"
+#include "editor/mainpage/MainPageArea.h"
 #include "editor/mainpage/PageWidgets.h"
 
 class EditorContent;
@@ -10,12 +10,12 @@ namespace drumsUI
 {
 /** The bar below the lanes: clearing, undo and redo, the pattern pages with Repeat next and
     Follow, and the Swing knob. */
-class BottomBar
+class BottomBar : public MainPageArea
 {
 public:
     explicit BottomBar (EditorContent&);
 
-    void layOut (const MainPageLayout&);
+    void resized() override;
 
     EditorContent& page;
     juce::TextButton clearLaneButton { "Clear lane" }, clearPatternButton { "Clear pattern" },

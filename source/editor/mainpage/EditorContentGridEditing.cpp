@@ -101,7 +101,7 @@ void EditorContent::dragStepPaint (const juce::MouseEvent& event)
         return;
 
     const auto pattern = geometry();
-    if (page != 0 || patternPage != strokePage || pattern.length != strokeLength || pattern.stepsPerBar != strokeStepsPerBar
+    if (page != MainPage::beatGrid || patternPage != strokePage || pattern.length != strokeLength || pattern.stepsPerBar != strokeStepsPerBar
         || drums.patternGeneration.load() != strokeGeneration)
     {
         endStepPaint();
@@ -116,7 +116,7 @@ void EditorContent::dragStepPaint (const juce::MouseEvent& event)
         for (int c = 0; c < MainPageLayout::columnCount; ++c)
         {
             const auto& cell = grid.cells[v][c];
-            const auto body = drumsUI::StepButton::body (cell.getBounds()).toFloat();
+            const auto body = drumsUI::StepButton::body (grid.onPage (cell)).toFloat();
             if (cell.isVisible() && cell.isEnabled() && strokePath::crosses (body, from, to))
                 crossed.push_back ({ v, c, strokePath::along (body, from, to) });
         }

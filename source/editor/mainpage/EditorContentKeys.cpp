@@ -1,7 +1,7 @@
 #include "editor/EditorContent.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 // Computer-keyboard playing. Only printable characters without Ctrl, Alt or Command are ever
 // taken, and only while Keys is on or while learning; every other key travels on to the host.

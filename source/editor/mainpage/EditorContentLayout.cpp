@@ -15,26 +15,22 @@ void EditorContent::resized()
     gridArea = layout.gridArea;
     inspectorArea = layout.inspectorArea;
 
-    header.layOut (w);
-    transport.layOut (w);
-    for (int number = 1; number <= 6; ++number)
-        pageComponent (number)->setBounds (24, 150, w - 48, h - 186);
+    header.place (layout, layout.header);
+    transport.place (layout, layout.transportRow);
+    gridPage.place (layout, layout.pageArea, layout.pageArea.getPosition());
+    pageHost.setBounds (layout.pageArea);
+    statusRow.place (layout, layout.statusRow);
+    controlsArea = inspector.controlsArea;
     learnLayer.setBounds (getLocalBounds());
-
-    statusRow.layOut (w, h);
-    statusLabel.setBounds (114, h - 28, w - 540, 22);
-
-    toolbar.layOut (w);
-    grid.layOut (layout);
-    lanes.layOut (layout);
-    bottomBar.layOut (layout);
-
-    controlsArea = inspector.layOut (layout, inspectorTab);
-    inspector.layOutKnobs (controlsArea);
 
     if (learnMode != 0)
     {
         learnLayer.rebuildTargets();
         learnLayer.toFront (false);
     }
+}
+
+void EditorContent::buildInspector()
+{
+    inspector.rebuild();
 }

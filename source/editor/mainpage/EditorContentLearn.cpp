@@ -96,9 +96,8 @@ void EditorContent::setLearnMode (int mode)
 
         // On the beat grid the selected drum is picked at once, so a note or key sent straight
         // away assigns it.
-        auto& hit = lanes.hitButtons[(size_t) selectedVoice];
-        if (hit.isVisible())
-            learnLayer.selectTarget (&hit, drums.hitTarget (selectedVoice));
+        if (page == MainPage::beatGrid)
+            learnLayer.selectTarget (&lanes.hitButtons[(size_t) selectedVoice], drums.hitTarget (selectedVoice));
 
         learnLayer.toFront (true);
         learnPrompt();
@@ -132,6 +131,6 @@ void EditorContent::learnPrompt()
 
 void EditorContent::showLearnState()
 {
-    refreshLearnPrompt();
-    refreshKitLine();
+    header.refreshLearnPrompt();
+    header.refreshKitLine();
 }

@@ -1,53 +1,23 @@
 #include "editor/EditorContent.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "editor/mainpage/PatternPages.h"
 
-void EditorContent::setPage (int newPage)
+void EditorContent::setPage (MainPage newPage)
 {
     page = newPage;
-    gridHidden = newPage != 0;
-    const bool onGrid = newPage == 0;
+    gridHidden = newPage != MainPage::beatGrid;
 
-    transport.sequencerButton.setToggleState (newPage == 0, juce::dontSendNotification);
-    transport.studioButton.setToggleState (newPage == 1, juce::dontSendNotification);
-    transport.voiceFxButton.setToggleState (newPage == 2, juce::dontSendNotification);
-    transport.kitFxButton.setToggleState (newPage == 3, juce::dontSendNotification);
-    header.presetsButton.setToggleState (newPage == 4, juce::dontSendNotification);
+    const std::pair<juce::Button*, MainPage> pageButtons[] = {
+        { &transport.sequencerButton, MainPage::beatGrid }, { &transport.studioButton, MainPage::soundStudio },
+        { &transport.voiceFxButton, MainPage::voiceFx },    { &transport.kitFxButton, MainPage::kitFx },
+        { &header.presetsButton, MainPage::presets },
+    };
+    for (const auto& [button, shows] : pageButtons)
+        button->setToggleState (newPage == shows, juce::dontSendNotification);
 
-    for (int number = 1; number <= 6; ++number)
-        pageComponent (number)->setVisible (number == newPage);
-
-    for (juce::Component* always : std::initializer_list<juce::Component*> { &header.soundKitBox, &header.loadSoundsButton, &header.presetsButton })
-        always->setVisible (true);
-
-    for (juce::Component* gridControl : std::initializer_list<juce::Component*> {
-             &bottomBar.clearLaneButton, &bottomBar.clearPatternButton, &bottomBar.undoButton, &bottomBar.redoButton,
-             &bottomBar.previousPageButton, &bottomBar.nextPageButton, &bottomBar.pageBox, &bottomBar.repeatButton,
-             &bottomBar.followButton, bottomBar.swing.get(), &toolbar.auditionButton, &toolbar.diceButton,
-             &toolbar.randomButton, &toolbar.randomStyleBox, &toolbar.humanizeButton, &toolbar.humanizeTimeSlider,
-             &toolbar.humanizeVelocitySlider, &toolbar.timeLabel, &toolbar.velocityLabel, &toolbar.barsBox,
-             &toolbar.resolutionBox, &inspector.inspectorTitle, &inspector.inspectorHint, &inspector.modulationButton,
-             &inspector.inspectorKitFxButton })
-        gridControl->setVisible (onGrid);
-
-    for (size_t v = 0; v < (size_t) numVoices; ++v)
-        for (juce::Component* laneControl : std::initializer_list<juce::Component*> {
-                 &lanes.laneButtons[v], &lanes.hitButtons[v], &lanes.muteButtons[v], &lanes.soloButtons[v], &lanes.levelSliders[v] })
-            laneControl->setVisible (onGrid);
-    for (auto& tab : inspector.tabButtons)
-        tab.setVisible (onGrid);
-    for (auto& knob : inspector.inspectorControls)
-        knob->setVisible (onGrid);
-
-    labelledPage = -1;
-    labelColumns (geometry());
-
-    for (auto* widget : inspector.wavetableWidgets())
-        widget->setVisible (onGrid && inspectorTab == 2);
-    for (auto* widget : inspector.stepWidgets())
-        widget->setVisible (onGrid && inspectorTab == 3);
+    pageHost.show (newPage);
 
     if (learnMode != 0)
     {
@@ -163,20 +133,18 @@ void EditorContent::refreshPattern()
 
 void EditorContent::labelColumns (PatternGeometry pattern)
 {
-    if (patternPage == labelledPage && pattern.length == labelledSteps && pattern.stepsPerBar == labelledStepsPerBar
-        && gridHidden == labelledHidden)
+    if (patternPage == labelledPage && pattern.length == labelledSteps && pattern.stepsPerBar == labelledStepsPerBar)
         return;
     labelledPage = patternPage;
     labelledSteps = pattern.length;
     labelledStepsPerBar = pattern.stepsPerBar;
-    labelledHidden = gridHidden;
 
     for (int c = 0; c < MainPageLayout::columnCount; ++c)
     {
         const int step = patternPages::stepsPerPage * patternPage + c;
         const bool inside = step < pattern.length;
         auto& label = grid.stepLabels[(size_t) c];
-        label.setVisible (inside && ! gridHidden);
+        label.setVisible (inside);
         label.setText (inside ? juce::String (step + 1) : juce::String(), juce::dontSendNotification);
 
         for (int v = 0; v < numVoices; ++v)
@@ -185,7 +153,7 @@ void EditorContent::labelColumns (PatternGeometry pattern)
             const auto title = drumsUI::names[v] + " bar " + juce::String (step / pattern.stepsPerBar + 1) + " step "
                                + juce::String (step % pattern.stepsPerBar + 1);
             cell.showStep (step, pattern.stepsPerBar / 4);
-            cell.setVisible (inside && ! gridHidden);
+            cell.setVisible (inside);
             cell.setEnabled (inside);
             cell.setTitle (title);
             cell.setTooltip (title + ". Click/Space toggles. Drag from empty to add hits, from filled to erase. Return/right-click inspects.");

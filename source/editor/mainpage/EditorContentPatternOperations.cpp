@@ -1,7 +1,7 @@
 #include "editor/EditorContent.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "editor/mainpage/PatternPages.h"
 #include "editor/mainpage/PatternRemap.h"
 #include "processor/ParameterWriter.h"

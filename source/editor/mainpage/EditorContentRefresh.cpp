@@ -2,7 +2,7 @@
 
 #include "Plugin.h"
 #include "editor/HitFlash.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "editor/mainpage/PatternPages.h"
 
 // The 24 Hz refresh polls the processor and touches a control only when what it shows changed,
@@ -12,13 +12,6 @@
 namespace
 {
 const juce::Identifier voiceActivity { "voiceActivity" };
-constexpr int midiFlashTicks = 8;
-
-void setTooltip (juce::SettableTooltipClient& client, const juce::String& text)
-{
-    if (client.getTooltip() != text)
-        client.setTooltip (text);
-}
 
 void setCaption (juce::Button& button, const juce::String& caption, bool asTitle)
 {
@@ -33,7 +26,7 @@ void EditorContent::timerCallback()
     drums.flushPerformance();
     refreshKeyboardHints();
     refreshLaneActivity();
-    refreshMidiIndicator();
+    statusRow.refreshMidiIndicator();
     refreshKeysAndMetronome();
     takeLearnedAssignment();
     takeRecordedTake();
@@ -45,16 +38,16 @@ void EditorContent::timerCallback()
 
     const bool following = refreshClock();
     const auto pattern = geometry();
-    refreshPosition (pattern, following);
-    setTooltip (transport.triggerDrumButton, "Trigger drum: " + drumsUI::names[selectedVoice]
-                                                 + ". Record captures the hit when armed and playing.");
+    statusRow.refreshPosition (pattern, following);
+    drumsUI::setTooltipIfChanged (transport.triggerDrumButton, "Trigger drum: " + drumsUI::names[selectedVoice]
+                                                                   + ". Record captures the hit when armed and playing.");
     refreshPlayButtons (following);
-    refreshLearnPrompt();
+    header.refreshLearnPrompt();
     bottomBar.undoButton.setEnabled (undoManager.canUndo());
     bottomBar.redoButton.setEnabled (undoManager.canRedo());
     refreshGrid (pattern);
-    refreshWavetableStatus();
-    refreshKitLine();
+    inspector.refreshWavetableStatus();
+    header.refreshKitLine();
 }
 
 void EditorContent::refreshLaneActivity()
@@ -75,41 +68,15 @@ void EditorContent::refreshLaneActivity()
     }
 }
 
-void EditorContent::refreshMidiIndicator()
-{
-    const int count = drums.midiEventCount.load();
-    if (count != lastMidiCount)
-    {
-        lastMidiCount = count;
-        midiFlash = midiFlashTicks;
-    }
-    else if (midiFlash > 0)
-        --midiFlash;
-
-    auto& label = statusRow.midiLabel;
-    if (lastMidiCount == 0)
-        label.setText ("MIDI IN | Waiting for a note or CC", juce::dontSendNotification);
-    else
-    {
-        const int event = drums.lastMidiEvent.load();
-        const bool controller = (event >> 15 & 1) != 0;
-        label.setText (juce::String (midiFlash > 0 ? "MIDI IN > " : "MIDI | ") + "Ch " + juce::String (event >> 16)
-                           + (controller ? "  CC " : "  Note ") + juce::String (event >> 8 & 0x7f) + "  /  "
-                           + juce::String (event & 0x7f),
-                       juce::dontSendNotification);
-    }
-    label.setColour (juce::Label::textColourId, midiFlash > 0 ? drumsUI::mint : drumsUI::muted);
-}
-
 void EditorContent::refreshKeysAndMetronome()
 {
     auto& keys = transport.keysButton;
     setCaption (keys, keysEnabled ? "Keys: On" : "Keys: Off", true);
     keys.setToggleState (keysEnabled, juce::dontSendNotification);
-    setTooltip (keys, keysEnabled ? "Keys On: play the key badges beside all 12 drums. Click again or press Escape to turn off. "
-                                    "Maps can restore the default keys."
-                                  : "Keys Off: click to play all 12 drums using their displayed keyboard keys. MIDI stays "
-                                    "active. Use Key learn to remap.");
+    drumsUI::setTooltipIfChanged (keys, keysEnabled ? "Keys On: play the key badges beside all 12 drums. Click again or press "
+                                                      "Escape to turn off. Maps can restore the default keys."
+                                                    : "Keys Off: click to play all 12 drums using their displayed keyboard "
+                                                      "keys. MIDI stays active. Use Key learn to remap.");
 
     setCaption (transport.metronomeButton, isOn (drums.metronomeValue) ? "Metronome: On" : "Metronome: Off", false);
 }
@@ -155,15 +122,15 @@ void EditorContent::refreshRecording()
 void EditorContent::refreshPageOnShow()
 {
     // A page's refresh may change the page on show, so each test reads it anew.
-    if (page == 6)
+    if (page == MainPage::sampleEditor)
         sampleEditor.refresh();
-    if (page == 4)
+    if (page == MainPage::presets)
         presets.refresh();
-    if (page == 5)
+    if (page == MainPage::modulation)
         modulation.refresh();
-    if (page == 1)
+    if (page == MainPage::soundStudio)
         soundStudio.refresh();
-    if (page == 2)
+    if (page == MainPage::voiceFx)
         voiceFx.refresh();
     kitFx.refresh();
 }
@@ -180,20 +147,6 @@ bool EditorContent::refreshClock()
     return following;
 }
 
-void EditorContent::refreshPosition (PatternGeometry pattern, bool following)
-{
-    const bool stepEntry = drums.stepEntry.load();
-    const int position = Radir::clampStep (stepEntry ? drums.stepCursor.load() : drums.transportStep.load(), pattern.length);
-
-    const char* state = stepEntry                    ? "Step entry"
-                        : drums.practiceClick.load() ? "Practice click"
-                        : following                  ? "DAW"
-                        : isOn (drums.runValue)      ? "Playing"
-                                                     : "Stopped";
-    statusRow.positionLabel.setText (patternPages::stepText (position, pattern.stepsPerBar) + "   " + state,
-                                     juce::dontSendNotification);
-}
-
 void EditorContent::refreshPlayButtons (bool following)
 {
     const bool running = isOn (drums.runValue);
@@ -203,30 +156,9 @@ void EditorContent::refreshPlayButtons (bool following)
     auto& play = transport.transportPlayButton;
     setCaption (play, caption, true);
     play.setToggleState (following ? drums.playing.load() : running, juce::dontSendNotification);
-    setTooltip (play, following ? "Follow DAW: use the host transport to start or stop playback."
-                      : running ? "Stop playback: stop the internal sequencer."
-                                : "Play: start the internal sequencer.");
-}
-
-void EditorContent::refreshLearnPrompt()
-{
-    auto& label = header.learnLabel;
-    if (learnMode == 0)
-    {
-        label.setColour (juce::Label::textColourId, drumsUI::muted);
-        return;
-    }
-
-    const int target = learnMode == 1 ? drums.learnTarget.load() : keyLearnTarget;
-
-    // A pending MIDI learn cancelled elsewhere (Clear all in Maps) no longer marks its control.
-    if (learnMode == 1 && target < 0 && learnLayer.selected != nullptr)
-        learnLayer.clearSelection();
-
-    label.setColour (juce::Label::textColourId, drumsUI::mint);
-    label.setText (target < 0 ? "LEARN  /  Click the control or Hit button to assign. Escape cancels."
-                              : "Learning " + drums.targetName (target),
-                   juce::dontSendNotification);
+    drumsUI::setTooltipIfChanged (play, following ? "Follow DAW: use the host transport to start or stop playback."
+                                        : running ? "Stop playback: stop the internal sequencer."
+                                                  : "Play: start the internal sequencer.");
 }
 
 void EditorContent::refreshGrid (PatternGeometry pattern)
@@ -262,41 +194,4 @@ void EditorContent::refreshGrid (PatternGeometry pattern)
     for (int c = 0; c < MainPageLayout::columnCount; ++c)
         grid.stepLabels[(size_t) c].setColour (juce::Label::textColourId,
                                                firstStep + c == playhead ? drumsUI::amber : drumsUI::muted);
-}
-
-void EditorContent::refreshWavetableStatus()
-{
-    if (inspectorTab != 2)
-        return;
-
-    const auto* sound = drums.soundValues[selectedVoice];
-    const bool usable = isOn (sound[sfSynth]) && load (sound[sfWave]) < 0.5f;
-    for (auto& knob : inspector.inspectorControls)
-        knob->setEnabled (usable);
-
-    juce::String text ("Drum model active - enable Use wavetable to hear these controls.");
-    if (usable)
-    {
-        if (const auto table = drums.tableSnapshot (selectedVoice))
-            text = "Loaded: " + table->name + "  /  " + juce::String ((int) table->frames.size()) + " frames";
-        else
-            text = "Built-in harmonic wavetable  /  No file needed";
-    }
-
-    if (text != inspector.wavetableStatusText)
-    {
-        inspector.wavetableStatusText = text;
-        inspector.wavetableStatus.setText (text, juce::dontSendNotification);
-    }
-}
-
-void EditorContent::refreshKitLine()
-{
-    auto& kit = header.kitLabel;
-    kit.setVisible (learnMode == 0);
-    header.learnLabel.setVisible (learnMode != 0);
-
-    const auto text = "Kit / " + drums.parameters.state.getProperty (UserPresetLibrary::kitNameProperty, UserPresetLibrary::untitledKitName).toString();
-    kit.setText (text, juce::dontSendNotification);
-    setTooltip (kit, text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/mainpage/MainPageArea.h"
 #include "editor/mainpage/PageWidgets.h"
 
 class EditorContent;
@@ -8,13 +9,13 @@ namespace drumsUI
 {
 /** The row inside the grid card above the lanes: bar count and resolution, humanize, the sound
     roll, the beat generator with its style and Audition edits. */
-class GridToolbar
+class GridToolbar : public MainPageArea
 {
 public:
     explicit GridToolbar (EditorContent&);
     ~GridToolbar();
 
-    void layOut (int width);
+    void resized() override;
 
     EditorContent& page;
     juce::ComboBox barsBox, resolutionBox;

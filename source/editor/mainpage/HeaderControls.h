@@ -1,6 +1,7 @@
 #pragma once
 
-#include "editor/Control.h"
+#include "editor/look/Control.h"
+#include "editor/mainpage/MainPageArea.h"
 #include "editor/mainpage/PageWidgets.h"
 #include "editor/mainpage/TempoControl.h"
 
@@ -9,14 +10,22 @@ class EditorContent;
 namespace drumsUI
 {
 /** The top of the main page: presets and starting sounds, the tempo block, the output knob,
-    Play, Stop and Follow DAW, and the kit line with the learn prompt in its place. */
-class HeaderControls
+    Play, Stop and Follow DAW, and the kit line with the learn prompt in its place; it draws the
+    wordmark and the line under the header. */
+class HeaderControls : public MainPageArea
 {
 public:
     explicit HeaderControls (EditorContent&);
     ~HeaderControls();
 
-    void layOut (int width);
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+    /** The learn instruction, naming the pending target, in mint while learning. */
+    void refreshLearnPrompt();
+
+    /** The kit line ("Kit / " and the kit's name) in place of the prompt while not learning. */
+    void refreshKitLine();
 
     /** Replaces every voice's sound and effects with the chosen starting kit; pattern and tempo stay. */
     void loadSounds();

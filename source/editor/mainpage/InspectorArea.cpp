@@ -2,8 +2,8 @@
 
 #include "Plugin.h"
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
-#include "editor/WavetableImport.h"
+#include "editor/look/Palette.h"
+#include "editor/look/WavetableImport.h"
 #include "processor/ParameterWriter.h"
 
 namespace drumsUI
@@ -15,14 +15,14 @@ constexpr const char* tabCaptions[InspectorArea::tabCount] = { "Sound", "Envelop
 
 InspectorArea::InspectorArea (EditorContent& owner) : page (owner)
 {
-    addLabel (page, inspectorTitle, 18.0f);
+    addLabel (*this, inspectorTitle, 18.0f);
     inspectorTitle.setColour (juce::Label::textColourId, ink);
 
     for (int i = 0; i < tabCount; ++i)
     {
         auto& tab = tabButtons[(size_t) i];
         const juce::String caption (tabCaptions[i]);
-        addButton (page, tab, "tab-" + juce::String (i), "Show " + caption.toLowerCase() + " controls.");
+        addButton (*this, tab, "tab-" + juce::String (i), "Show " + caption.toLowerCase() + " controls.");
         tab.setButtonText (caption);
         tab.setTitle (caption);
         tab.onClick = [this, i]
@@ -35,24 +35,24 @@ InspectorArea::InspectorArea (EditorContent& owner) : page (owner)
         };
     }
 
-    addButton (page, modulationButton, "open-modulation", "Open two modulation sources for the selected drum.");
+    addButton (*this, modulationButton, "open-modulation", "Open two modulation sources for the selected drum.");
     modulationButton.setButtonText ("Modulation");
     modulationButton.setTitle ("Modulation");
-    modulationButton.onClick = [this] { page.setPage (5); };
-    addButton (page, inspectorKitFxButton, "inspector-kit-fx",
+    modulationButton.onClick = [this] { page.setPage (MainPage::modulation); };
+    addButton (*this, inspectorKitFxButton, "inspector-kit-fx",
                "Open the complete kit effects rack: saturation, crush, chorus, phaser, delay, reverb, compression, tone "
                "cuts, width and tremolo.");
     inspectorKitFxButton.setButtonText ("Kit FX");
     inspectorKitFxButton.setTitle ("Kit FX");
-    inspectorKitFxButton.onClick = [this] { page.setPage (3); };
+    inspectorKitFxButton.onClick = [this] { page.setPage (MainPage::kitFx); };
 
-    addLabel (page, inspectorHint, 13.0f);
+    addLabel (*this, inspectorHint, 13.0f);
 
-    addButton (page, useWavetableButton, "synth",
+    addButton (*this, useWavetableButton, "synth",
                "Replace this drum model with a wavetable voice. Your imported table stays available when disabled.");
     useWavetableButton.setClickingTogglesState (true);
     useWavetableButton.onClick = [this] { useWavetableClicked(); };
-    addButton (page, importWavetableButton, "import", "Import periodic WAV cycles, 32-2048 samples per frame. This is not sample playback.");
+    addButton (*this, importWavetableButton, "import", "Import periodic WAV cycles, 32-2048 samples per frame. This is not sample playback.");
     importWavetableButton.onClick = [this]
     {
         chooseFileToOpen (wavetableChooser, page, "Import single-cycle WAV wavetable", DialogFolder::music, "*.wav",
@@ -60,57 +60,59 @@ InspectorArea::InspectorArea (EditorContent& owner) : page (owner)
     };
 
     addFrameSizes (frameSizeBox, "Auto frame size", " samples / frame");
-    addComboBox (page, frameSizeBox, {}, "Wavetable frame size",
+    addComboBox (*this, frameSizeBox, {}, "Wavetable frame size",
                  "Choose the cycle size used by your wavetable file, or Auto. Import enables wavetable mode.");
 
-    addButton (page, resetShapeButton, "reset-shape",
+    addButton (*this, resetShapeButton, "reset-shape",
                juce::String (juce::CharPointer_UTF8 ("Restore this drum\xe2\x80\x99s built-in harmonic wavetable. Undo edit "
                                                      "restores the previous table and shape controls.")));
     resetShapeButton.onClick = [this] { page.resetShape (page.selectedVoice); };
-    addLabel (page, wavetableStatus, 13.0f);
+    addLabel (*this, wavetableStatus, 13.0f);
 
-    addComboBox (page, stepChoiceBox, "step-choice", "Step to inspect", "Inspect a different step without adding or removing a hit.");
+    addComboBox (*this, stepChoiceBox, "step-choice", "Step to inspect", "Inspect a different step without adding or removing a hit.");
     stepChoiceBox.onChange = [this] { page.select (page.selectedVoice, stepChoiceBox.getSelectedId() - 1, false); };
-    addButton (page, stepEnabledButton, "step-enabled", "Enable or disable this step.");
+    addButton (*this, stepEnabledButton, "step-enabled", "Enable or disable this step.");
     stepEnabledButton.setClickingTogglesState (true);
     stepEnabledButton.onClick = [this] { toggleStep(); };
-    addButton (page, accentButton, "accent", "Boost this step's velocity by 30%, capped at full velocity.");
+    addButton (*this, accentButton, "accent", "Boost this step's velocity by 30%, capped at full velocity.");
     accentButton.setClickingTogglesState (true);
 }
 
-juce::Rectangle<int> InspectorArea::layOut (const MainPageLayout& layout, int tab)
+void InspectorArea::resized()
 {
+    const int tab = page.inspectorTab;
     const int w = layout.width, y = layout.inspectorTop();
     const auto& area = layout.inspectorArea;
 
-    inspectorTitle.setBounds (40, y + 10, 275, 28);
+    put (inspectorTitle, { 40, y + 10, 275, 28 });
     const std::pair<juce::Component*, juce::Point<int>> tabs[] = {
         { &tabButtons[0], { 690, 82 } }, { &tabButtons[1], { 602, 96 } }, { &tabButtons[2], { 500, 104 } },
         { &tabButtons[3], { 390, 118 } }, { &modulationButton, { 266, 106 } }, { &inspectorKitFxButton, { 154, 88 } },
     };
     for (const auto& [button, fromRightAndWidth] : tabs)
-        button->setBounds (w - fromRightAndWidth.x, y + 10, fromRightAndWidth.y, 31);
-    inspectorHint.setBounds (40, y + 45, w - 80, 22);
+        put (*button, { w - fromRightAndWidth.x, y + 10, fromRightAndWidth.y, 31 });
+    put (inspectorHint, { 40, y + 45, w - 80, 22 });
 
     juce::Rectangle<int> controls (40, y + 75, w - 80, area.getHeight() - 87);
 
     const int wavetableWidth = juce::jmin ((w - 80) / 2, 430);
-    useWavetableButton.setBounds (40, y + 78, 160, 30);
-    frameSizeBox.setBounds (210, y + 78, wavetableWidth - 180, 30);
-    importWavetableButton.setBounds (40, y + 112, 190, 28);
-    resetShapeButton.setBounds (240, y + 112, 110, 28);
-    wavetableStatus.setBounds (40, y + 143, wavetableWidth - 10, 18);
+    put (useWavetableButton, { 40, y + 78, 160, 30 });
+    put (frameSizeBox, { 210, y + 78, wavetableWidth - 180, 30 });
+    put (importWavetableButton, { 40, y + 112, 190, 28 });
+    put (resetShapeButton, { 240, y + 112, 110, 28 });
+    put (wavetableStatus, { 40, y + 143, wavetableWidth - 10, 18 });
 
     const int stepWidth = juce::jmin (controls.getWidth(), 210);
-    stepChoiceBox.setBounds (40, y + 78, 186, 30);
-    stepEnabledButton.setBounds (40, y + 112, 116, 28);
-    accentButton.setBounds (162, y + 112, 70, 28);
+    put (stepChoiceBox, { 40, y + 78, 186, 30 });
+    put (stepEnabledButton, { 40, y + 112, 116, 28 });
+    put (accentButton, { 162, y + 112, 70, 28 });
 
     if (tab == 2)
         controls.removeFromLeft (wavetableWidth);
     else if (tab == 3)
         controls.removeFromLeft (stepWidth);
-    return controls;
+    controlsArea = controls;
+    layOutKnobs (controls);
 }
 
 juce::String InspectorArea::stepId (const juce::String& field) const
@@ -122,7 +124,7 @@ void InspectorArea::add (const juce::String& caption, const juce::String& parame
 {
     auto knob = std::make_unique<Control> (page.drums, caption, parameterID, unit, tooltip);
     knob->slider.setComponentID (parameterID);
-    page.addAndMakeVisible (*knob);
+    addAndMakeVisible (*knob);
     inspectorControls.push_back (std::move (knob));
 }
 
@@ -181,8 +183,33 @@ void InspectorArea::layOutKnobs (juce::Rectangle<int> area)
     int x = area.getX() + (available - n * each) / 2;
     for (auto& knob : inspectorControls)
     {
-        knob->setBounds (x, area.getY(), each, area.getHeight());
+        put (*knob, { x, area.getY(), each, area.getHeight() });
         x += each;
+    }
+}
+void InspectorArea::refreshWavetableStatus()
+{
+    if (page.inspectorTab != 2)
+        return;
+
+    const auto* sound = page.drums.soundValues[page.selectedVoice];
+    const bool usable = isOn (sound[sfSynth]) && load (sound[sfWave]) < 0.5f;
+    for (auto& knob : inspectorControls)
+        knob->setEnabled (usable);
+
+    juce::String text ("Drum model active - enable Use wavetable to hear these controls.");
+    if (usable)
+    {
+        if (const auto table = page.drums.tableSnapshot (page.selectedVoice))
+            text = "Loaded: " + table->name + "  /  " + juce::String ((int) table->frames.size()) + " frames";
+        else
+            text = "Built-in harmonic wavetable  /  No file needed";
+    }
+
+    if (text != wavetableStatusText)
+    {
+        wavetableStatusText = text;
+        wavetableStatus.setText (text, juce::dontSendNotification);
     }
 }
 } // namespace drumsUI

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/Control.h"
-#include "editor/FileDialog.h"
-#include "editor/mainpage/MainPageLayout.h"
+#include "editor/look/Control.h"
+#include "editor/look/FileDialog.h"
+#include "editor/mainpage/MainPageArea.h"
 #include "editor/mainpage/PageWidgets.h"
 
 #include <array>
@@ -15,20 +15,30 @@ namespace drumsUI
 /** The card below the grid with the most used settings of the selected drum or step: heading,
     tabs, hint line, the wavetable and step widgets and a row of knobs for the tab on show.
 
-    The page rebuilds it (EditorContent::buildInspector) whenever the selection, the tab or the
-    pattern changes: the knobs and the bindings of the switches are made anew each time, so that
-    nothing stays bound to the voice or step shown before. */
-class InspectorArea
+    The page rebuilds it (EditorContent::buildInspector runs rebuild) whenever the selection, the
+    tab or the pattern changes: the knobs and the bindings of the switches are made anew each
+    time, so that nothing stays bound to the voice or step shown before. */
+class InspectorArea : public MainPageArea
 {
 public:
     static constexpr int tabCount = 4;
 
     explicit InspectorArea (EditorContent&);
 
-    /** Places the card's widgets for the tab on show and returns the area left for its knobs. */
-    juce::Rectangle<int> layOut (const MainPageLayout&, int tab);
+    /** Makes the card's controls anew for the selected voice, step and tab; the caller lays out. */
+    void rebuild();
 
-    /** The knobs side by side in the area, each at most 170 wide, the row centred. */
+    /** Places the card's widgets for the tab on show, then its knobs in what is left. */
+    void resized() override;
+
+    /** What the tab on show leaves for its knobs, in page coordinates; set by resized. */
+    juce::Rectangle<int> controlsArea;
+
+    /** On the wavetable tab: the knobs usable only with the wavetable voice on, and the status
+        line naming the table, written only when its text changed. */
+    void refreshWavetableStatus();
+
+    /** The knobs side by side in the area (page coordinates), each at most 170 wide, the row centred. */
     void layOutKnobs (juce::Rectangle<int> area);
 
     /** The ID of a field of the selected step ("v0_s5vel" for voice 0, step 5, "vel"). */

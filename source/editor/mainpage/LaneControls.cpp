@@ -2,7 +2,7 @@
 
 #include "Plugin.h"
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {
@@ -18,14 +18,14 @@ LaneControls::LaneControls (EditorContent& owner) : page (owner)
 
         // The captions come after the tooltips, so these carry no caption prefix.
         auto& lane = laneButtons[i];
-        addButton (page, lane, "lane-" + juce::String (v), "Select " + name + " without sounding it. MIDI note " + note + ".");
+        addButton (*this, lane, "lane-" + juce::String (v), "Select " + name + " without sounding it. MIDI note " + note + ".");
         lane.setButtonText (name);
         lane.setTitle ("Select " + name);
         lane.setColour (juce::TextButton::buttonOnColourId, laneColour (v));
         lane.onClick = [this, v] { page.select (v, page.selectedStep, false); };
 
         auto& hit = hitButtons[i];
-        addButton (page, hit, "hit-" + juce::String (v), "Audition " + name + ". MIDI note " + note + ".");
+        addButton (*this, hit, "hit-" + juce::String (v), "Audition " + name + ". MIDI note " + note + ".");
         hit.setButtonText ("Hit");
         hit.setTitle ("Audition " + name);
         hit.onClick = [this, v]
@@ -38,7 +38,7 @@ LaneControls::LaneControls (EditorContent& owner) : page (owner)
         const auto addSwitch = [this, &drums, v, &name] (juce::TextButton& button, const juce::String& caption,
                                                          const juce::String& tooltip, juce::Colour on)
         {
-            addButton (page, button, caption.toLowerCase() + "-" + juce::String (v), tooltip);
+            addButton (*this, button, caption.toLowerCase() + "-" + juce::String (v), tooltip);
             button.setButtonText (caption);
             button.setTitle (caption + " " + name);
             button.setClickingTogglesState (true);
@@ -49,7 +49,7 @@ LaneControls::LaneControls (EditorContent& owner) : page (owner)
         soloAttachments[i] = addSwitch (soloButtons[i], "Solo", "Solo " + name + ". Multiple solos can play together; mute still takes priority.", mint);
 
         auto& level = levelSliders[i];
-        levelAttachments[i] = addBar (page, level, drums.parameters, Radir::id (v, "level"), Unit::percent, name + " level",
+        levelAttachments[i] = addBar (*this, level, drums.parameters, Radir::id (v, "level"), Unit::percent, name + " level",
                                       name + " level. Double-click to reset.", 0, 0);
         level.setScrollWheelEnabled (false);
     }
@@ -65,17 +65,17 @@ LaneControls::~LaneControls()
         attachment.reset();
 }
 
-void LaneControls::layOut (const MainPageLayout& layout)
+void LaneControls::resized()
 {
     for (int v = 0; v < numVoices; ++v)
     {
         const auto i = (size_t) v;
         const int y = layout.laneTop (v), height = layout.laneHeight();
-        laneButtons[i].setBounds (43, y, 111, height);
-        hitButtons[i].setBounds (160, y, 40, height);
-        muteButtons[i].setBounds (205, y, 48, height);
-        soloButtons[i].setBounds (258, y, 48, height);
-        levelSliders[i].setBounds (312, y, 55, height);
+        put (laneButtons[i], { 43, y, 111, height });
+        put (hitButtons[i], { 160, y, 40, height });
+        put (muteButtons[i], { 205, y, 48, height });
+        put (soloButtons[i], { 258, y, 48, height });
+        put (levelSliders[i], { 312, y, 55, height });
     }
 }
 } // namespace drumsUI

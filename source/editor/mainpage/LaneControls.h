@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/mainpage/MainPageLayout.h"
+#include "editor/mainpage/MainPageArea.h"
 #include "editor/mainpage/PageWidgets.h"
 #include "engine/MachineSize.h"
 
@@ -12,13 +12,13 @@ namespace drumsUI
 {
 /** The head of each lane of the beat grid, indexed by voice: its name (which selects it), Hit,
     Mute, Solo and its level. */
-class LaneControls
+class LaneControls : public MainPageArea
 {
 public:
     explicit LaneControls (EditorContent&);
     ~LaneControls();
 
-    void layOut (const MainPageLayout&);
+    void resized() override;
 
     EditorContent& page;
     std::array<juce::TextButton, numVoices> laneButtons, hitButtons, muteButtons, soloButtons;

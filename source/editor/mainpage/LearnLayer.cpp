@@ -1,9 +1,9 @@
 #include "editor/mainpage/LearnLayer.h"
 
 #include "Plugin.h"
-#include "editor/Control.h"
+#include "editor/look/Control.h"
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

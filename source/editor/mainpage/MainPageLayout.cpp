@@ -13,6 +13,15 @@ MainPageLayout MainPageLayout::of (int w, int h, PatternGeometry geometry, int p
     layout.gridArea = { 24, 150, w - 48, layout.gridHeight };
     layout.inspectorArea = { 24, 212 + layout.gridHeight, w - 48, h - layout.gridHeight - 248 };
     layout.columns = columnsFor (w, geometry, patternPages::clamp (patternPage, geometry.length));
+
+    layout.header = { 0, 0, w, 92 };
+    layout.transportRow = { 0, 103, w, 32 };
+    layout.pageArea = { 24, 150, w - 48, h - 186 };
+    layout.toolbar = { 24, 150, w - 48, 37 };
+    layout.lanes = { 24, 212, 352, 12 * layout.rowHeight };
+    layout.grid = { 376, 186, w - 410, 26 + 12 * layout.rowHeight };
+    layout.bottomBar = { 24, 151 + layout.gridHeight, w - 48, 54 };
+    layout.statusRow = { 0, h - 28, w, 22 };
     return layout;
 }
 

@@ -24,6 +24,11 @@ struct MainPageLayout
     int gridHeight = 0;
     int rowHeight = 0;
     juce::Rectangle<int> gridArea, inspectorArea;
+
+    /** The areas of the page, each the bounds of its component in page coordinates: the header,
+        the transport row, the shared page area (which the beat grid fills like any other page),
+        the grid's toolbar, lane heads, cells, bottom bar and the status row. */
+    juce::Rectangle<int> header, transportRow, pageArea, toolbar, lanes, grid, bottomBar, statusRow;
     std::array<Column, columnCount> columns {};
 
     /** The page's layout with the pattern page held to the pages the pattern has. */

@@ -1,6 +1,6 @@
 #include "editor/mainpage/PageWidgets.h"
 
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {
@@ -29,6 +29,12 @@ void addComboBox (juce::Component& page, juce::ComboBox& box, const juce::String
     box.setTitle (title);
     box.setTooltip (tooltip);
     page.addAndMakeVisible (box);
+}
+
+void setTooltipIfChanged (juce::SettableTooltipClient& client, const juce::String& text)
+{
+    if (client.getTooltip() != text)
+        client.setTooltip (text);
 }
 
 std::unique_ptr<SliderAttachment> addBar (juce::Component& page, juce::Slider& slider,

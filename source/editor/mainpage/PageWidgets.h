@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/DisplayUnits.h"
+#include "editor/look/DisplayUnits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,6 +23,9 @@ void addLabel (juce::Component& page, juce::Label&, float fontSize);
     tooltip. */
 void addComboBox (juce::Component& page, juce::ComboBox&, const juce::String& componentID,
                   const juce::String& title, const juce::String& tooltip);
+
+/** Sets a tooltip only when it differs, so that a refresh that changes nothing touches nothing. */
+void setTooltipIfChanged (juce::SettableTooltipClient&, const juce::String& text);
 
 /** A horizontal bar bound to a parameter and shown in a unit; without a value box when the box
     width is 0. The component ID is the parameter ID unless another is given. */

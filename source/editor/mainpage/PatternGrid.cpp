@@ -1,7 +1,7 @@
 #include "editor/mainpage/PatternGrid.h"
 
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {
@@ -24,7 +24,7 @@ PatternGrid::PatternGrid (EditorContent& owner) : page (owner)
             cell.onPaintStart = [this, v, c] (const juce::MouseEvent& event) { page.startStepPaint (v, c, event); };
             cell.onPaintDrag = [this] (const juce::MouseEvent& event) { page.dragStepPaint (event); };
             cell.onPaintEnd = [this] { page.endStepPaint(); };
-            page.addAndMakeVisible (cell);
+            addAndMakeVisible (cell);
         }
     }
 
@@ -33,18 +33,18 @@ PatternGrid::PatternGrid (EditorContent& owner) : page (owner)
         auto& label = stepLabels[(size_t) c];
         label.setText (juce::String (c + 1), juce::dontSendNotification);
         label.setJustificationType (juce::Justification::centred);
-        addLabel (page, label, 12.0f);
+        addLabel (*this, label, 12.0f);
     }
 }
 
-void PatternGrid::layOut (const MainPageLayout& layout)
+void PatternGrid::resized()
 {
     for (int c = 0; c < MainPageLayout::columnCount; ++c)
     {
         const auto column = layout.columns[(size_t) c];
-        stepLabels[(size_t) c].setBounds (column.x, 186, column.width, 22);
+        put (stepLabels[(size_t) c], { column.x, 186, column.width, 22 });
         for (int v = 0; v < numVoices; ++v)
-            cells[v][c].setBounds (column.x, layout.cellTop (v), column.width, layout.rowHeight);
+            put (cells[v][c], { column.x, layout.cellTop (v), column.width, layout.rowHeight });
     }
 }
 } // namespace drumsUI

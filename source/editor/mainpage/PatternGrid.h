@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/mainpage/MainPageLayout.h"
+#include "editor/mainpage/MainPageArea.h"
 #include "editor/mainpage/PageWidgets.h"
 #include "editor/mainpage/PatternPages.h"
 #include "editor/mainpage/StepButton.h"
@@ -14,12 +14,12 @@ namespace drumsUI
 {
 /** The cells of the beat grid, 12 voices by 16 columns of the pattern page on show, and the
     column numbers above them. The same cells serve every pattern page. */
-class PatternGrid
+class PatternGrid : public MainPageArea
 {
 public:
     explicit PatternGrid (EditorContent&);
 
-    void layOut (const MainPageLayout&);
+    void resized() override;
 
     EditorContent& page;
     StepButton cells[numVoices][MainPageLayout::columnCount];

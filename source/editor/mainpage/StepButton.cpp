@@ -1,7 +1,7 @@
 #include "editor/mainpage/StepButton.h"
 
-#include "editor/FocusOutline.h"
-#include "editor/Palette.h"
+#include "editor/look/FocusOutline.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

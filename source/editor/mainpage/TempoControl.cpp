@@ -1,7 +1,7 @@
 #include "editor/mainpage/TempoControl.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "editor/mainpage/TempoText.h"
 
 #include <cmath>

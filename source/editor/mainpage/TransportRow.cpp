@@ -2,7 +2,7 @@
 
 #include "Plugin.h"
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {
@@ -10,75 +10,76 @@ TransportRow::TransportRow (EditorContent& owner) : page (owner)
 {
     auto& drums = page.drums;
 
-    addButton (page, restartButton, "restart",
+    addButton (*this, restartButton, "restart",
                "Restart the internal pattern from its first step and play. Clears existing voices and delay.");
     restartButton.onClick = [this] { restart(); };
-    addButton (page, previousStepButton, "previous-step",
+    addButton (*this, previousStepButton, "previous-step",
                "Move back one step and audition its hits. While playing, continue from that step.");
     previousStepButton.onClick = [&drums] { drums.stepCommand.store (-1); };
-    addButton (page, transportPlayButton, "transport-play", "Play: start the internal sequencer. Changes to Stop while playing.");
+    addButton (*this, transportPlayButton, "transport-play", "Play: start the internal sequencer. Changes to Stop while playing.");
     transportPlayButton.onClick = [this]
     {
         if (transportPlayButton.isEnabled())
             togglePlay();
     };
-    addButton (page, nextStepButton, "next-step",
+    addButton (*this, nextStepButton, "next-step",
                "Move forward one step and audition its hits. While playing, continue from that step.");
     nextStepButton.onClick = [&drums] { drums.stepCommand.store (1); };
-    addButton (page, triggerStepButton, "trigger-step",
+    addButton (*this, triggerStepButton, "trigger-step",
                "Audition all programmed hits at the transport position, including velocity and chance.");
     triggerStepButton.onClick = [&drums] { drums.triggerStepRequest.store (true); };
-    addButton (page, triggerDrumButton, "trigger-drum",
+    addButton (*this, triggerDrumButton, "trigger-drum",
                "Trigger the selected drum. Record captures the hit when armed and playing.");
     triggerDrumButton.onClick = [this] { page.drums.auditionTriggers[(size_t) page.selectedVoice].store (1); };
-    addButton (page, recordButton, "record",
+    addButton (*this, recordButton, "record",
                "Arm overdub recording. While playing, live hits snap to the nearest step at the selected resolution, including swing.");
     recordButton.setClickingTogglesState (true);
     recordButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffefaaa6));
     recordAttachment = std::make_unique<ButtonAttachment> (drums.parameters, "record", recordButton);
-    addButton (page, undoTakeButton, "undo-take", "Disarm recording and restore the hit values from before the latest take.");
+    addButton (*this, undoTakeButton, "undo-take", "Disarm recording and restore the hit values from before the latest take.");
     undoTakeButton.onClick = [this] { page.undoTake(); };
 
-    addButton (page, padsIconButton, "open-drum-pads-icon",
+    addButton (*this, padsIconButton, "open-drum-pads-icon",
                "Drum pads: open or close the floating performance panel. Live/step recording, metronome, overdub and MIDI controls.");
     padsIconButton.onClick = [this]
     {
         if (page.onToggleDrumPads)
             page.onToggleDrumPads();
     };
-    addButton (page, sequencerButton, "open-sequencer",
+    addButton (*this, sequencerButton, "open-sequencer",
                "Return to the beat grid from any panel. Keeps your selected drum, pattern page and playback unchanged.");
-    sequencerButton.onClick = [this] { page.setPage (0); };
+    sequencerButton.onClick = [this] { page.setPage (MainPage::beatGrid); };
 
     // Each page button opens its page, or goes back to the grid when its page already shows.
-    const auto pageButton = [this] (juce::TextButton& button, const char* id, const char* tooltip, int number)
+    const auto pageButton = [this] (juce::TextButton& button, const char* id, const char* tooltip, MainPage shown)
     {
-        addButton (page, button, id, tooltip);
-        button.onClick = [this, number] { page.setPage (page.page == number ? 0 : number); };
+        addButton (*this, button, id, tooltip);
+        button.onClick = [this, shown] { page.setPage (page.page == shown ? MainPage::beatGrid : shown); };
     };
-    pageButton (studioButton, "open-studio", "Open the selected drum's oscillator, wavetable, envelope and filter studio.", 1);
-    pageButton (voiceFxButton, "open-fx", "Open the selected drum's six insert effects.", 2);
-    pageButton (kitFxButton, "open-kit-fx", "Open effects for the whole stereo kit.", 3);
+    pageButton (studioButton, "open-studio", "Open the selected drum's oscillator, wavetable, envelope and filter studio.",
+                MainPage::soundStudio);
+    pageButton (voiceFxButton, "open-fx", "Open the selected drum's six insert effects.", MainPage::voiceFx);
+    pageButton (kitFxButton, "open-kit-fx", "Open effects for the whole stereo kit.", MainPage::kitFx);
 
-    addButton (page, midiLearnButton, "midi-learn", "Click a target, then play a MIDI note or move a CC. Escape cancels.");
+    addButton (*this, midiLearnButton, "midi-learn", "Click a target, then play a MIDI note or move a CC. Escape cancels.");
     midiLearnButton.onClick = [this] { page.setLearnMode (page.learnMode == 1 ? 0 : 1); };
-    addButton (page, keyLearnButton, "key-learn", "Click a target, then press a key. Keyboard performance requires editor focus.");
+    addButton (*this, keyLearnButton, "key-learn", "Click a target, then press a key. Keyboard performance requires editor focus.");
     keyLearnButton.onClick = [this] { page.setLearnMode (page.learnMode == 2 ? 0 : 2); };
-    addButton (page, mapsButton, "maps", "View and remove MIDI and keyboard assignments.");
+    addButton (*this, mapsButton, "maps", "View and remove MIDI and keyboard assignments.");
     mapsButton.onClick = [this] { openMappings(); };
-    addButton (page, keysButton, "keyboard-focus",
+    addButton (*this, keysButton, "keyboard-focus",
                "Toggle keyboard drum playing. Keys: Off releases performance keys to the DAW. Escape also switches keys off. MIDI stays active.");
     keysButton.setWantsKeyboardFocus (false);
     keysButton.setMouseClickGrabsKeyboardFocus (false);
     keysButton.onClick = [this] { page.setKeyboardEnabled (! page.keysEnabled); };
 
     countInBox.addItemList ({ "Off", "1", "2" }, 1);
-    addComboBox (page, countInBox, "countIn", "Recording count-in",
+    addComboBox (*this, countInBox, "countIn", "Recording count-in",
                  "Count-in: Off, 1 bar or 2 bars. Arm Record, then Play or Restart: count in before the internal pattern starts. "
                  "Follow DAW uses the DAW's own count-in.");
     countInAttachment = std::make_unique<ComboBoxAttachment> (drums.parameters, "countIn", countInBox);
 
-    addButton (page, metronomeButton, "metronome",
+    addButton (*this, metronomeButton, "metronome",
                "Toggle the built-in metronome. It runs on its own while the drum sequence is stopped, so you can practise "
                "without recording. Follows the app tempo or DAW tempo with Follow DAW. Turn off before bouncing if you do "
                "not want the click in the audio.");
@@ -86,10 +87,10 @@ TransportRow::TransportRow (EditorContent& owner) : page (owner)
     metronomeButton.setClickingTogglesState (true);
     metronomeAttachment = std::make_unique<ButtonAttachment> (drums.parameters, "metronome", metronomeButton);
 
-    clickLevelAttachment = addBar (page, clickLevelSlider, drums.parameters, "clickLevel", Unit::percent, "Metronome volume",
+    clickLevelAttachment = addBar (*this, clickLevelSlider, drums.parameters, "clickLevel", Unit::percent, "Metronome volume",
                                    "Volume of the built-in metronome and recording count-in.", 36, 22);
 
-    addButton (page, helpButton, "help", "A quick guide to making a beat, controls and saving.");
+    addButton (*this, helpButton, "help", "A quick guide to making a beat, controls and saving.");
     helpButton.onClick = [this] { page.showHelp(); };
 }
 
@@ -101,13 +102,14 @@ TransportRow::~TransportRow()
     recordAttachment.reset();
 }
 
-void TransportRow::layOut (int w)
+void TransportRow::resized()
 {
+    const int w = layout.width;
     constexpr int y = 103, height = 32;
     juce::TextButton* left[] = { &restartButton, &previousStepButton, &transportPlayButton, &nextStepButton,
                                  &triggerStepButton, &triggerDrumButton, &recordButton, &undoTakeButton };
     for (int i = 0; i < (int) std::size (left); ++i)
-        left[i]->setBounds (24 + 34 * i, y, 30, height);
+        put (*left[i], { 24 + 34 * i, y, 30, height });
 
     const std::pair<juce::Component*, juce::Point<int>> right[] = {
         { &padsIconButton, { 740, 30 } }, { &sequencerButton, { 706, 86 } }, { &studioButton, { 616, 90 } },
@@ -117,7 +119,7 @@ void TransportRow::layOut (int w)
         { &helpButton, { 54, 30 } },
     };
     for (const auto& [component, fromRightAndWidth] : right)
-        component->setBounds (w - fromRightAndWidth.x, y, fromRightAndWidth.y, height);
+        put (*component, { w - fromRightAndWidth.x, y, fromRightAndWidth.y, height });
 }
 
 void TransportRow::togglePlay()

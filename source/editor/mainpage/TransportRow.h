@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/mainpage/MainPageArea.h"
 #include "editor/mainpage/PageWidgets.h"
 
 class EditorContent;
@@ -9,13 +10,13 @@ namespace drumsUI
 /** The row below the header: the transport and step buttons with Record and Undo take on the
     left; the pad icon, the page buttons, learning, Maps, Keys, count-in, metronome and Help on
     the right. */
-class TransportRow
+class TransportRow : public MainPageArea
 {
 public:
     explicit TransportRow (EditorContent&);
     ~TransportRow();
 
-    void layOut (int width);
+    void resized() override;
 
     /** "Play": stops the internal sequencer when it runs, else starts it. */
     void togglePlay();

@@ -1,6 +1,6 @@
 #include "editor/DrumPads.h"
 
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 // Where the panel's parts sit, and how the panel keeps inside the editor window.
 

@@ -1,7 +1,7 @@
 #include "editor/DrumPads.h"
 
 #include "editor/HitFlash.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "editor/mainpage/PatternPages.h"
 #include "processor/ParameterWriter.h"
 #include "engine/RawValues.h"

@@ -1,4 +1,4 @@
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "support/EditorFixture.h"
 #include "support/ParameterProbe.h"
 #include "support/WriteLog.h"

@@ -85,7 +85,7 @@ TEST_F (KeyLearn, keysAreTakenWithoutEffectWhileWaitingForMidiOrBeforeAControlIs
         EXPECT_FALSE (input.key (layer(), key)) << key.getTextDescription();
 
     // Key learn on a page other than the grid starts with nothing picked.
-    content().setPage (1);
+    content().setPage (MainPage::soundStudio);
     input.click (find ("key-learn"));
     EXPECT_EQ (content().keyLearnTarget, -1);
     EXPECT_EQ (content().statusLabel.getText(), "Choose a mint-outlined control, then send a keyboard key. Esc cancels.");

@@ -1,5 +1,6 @@
 #include "editor/MappingWindow.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
+#include "editor/mainpage/MainPageArea.h"
 #include "support/EditorFixture.h"
 #include "support/ParameterProbe.h"
 #include "support/WriteLog.h"
@@ -108,7 +109,7 @@ TEST_F (MainPageControls, everyButtonCarriesItsIdCaptionTitleAndExactTooltip)
         {
             EXPECT_EQ (button.getTitle(), caption);
         }
-        EXPECT_EQ (button.getParentComponent(), &content()) << "laid out in the page's coordinates";
+        EXPECT_NE (dynamic_cast<drumsUI::MainPageArea*> (button.getParentComponent()), nullptr) << "placed by its area";
     }
 
     EXPECT_EQ (find<juce::TextButton> ("metronome").getTitle(), "Metronome");

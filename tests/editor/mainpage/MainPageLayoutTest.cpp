@@ -105,7 +105,7 @@ protected:
         return content;
     }
 
-    Area boundsOf (const juce::String& id) { return find (id).getBounds(); }
+    Area boundsOf (const juce::String& id) { return onPage (find (id)); }
 
     ParameterProbe probe { radir->parameters };
 };
@@ -173,29 +173,96 @@ TEST_F (MainPageLayoutOnPage, placesEveryAreaAtTheDesignSizeAndAtALargerOne)
             EXPECT_EQ (boundsOf (id), area) << id;
 
         auto& inspector = content.inspector;
-        EXPECT_EQ (inspector.inspectorTitle.getBounds(), Area (40, Y + 10, 275, 28));
-        EXPECT_EQ (inspector.inspectorHint.getBounds(), Area (40, Y + 45, w - 80, 22));
-        EXPECT_EQ (inspector.frameSizeBox.getBounds(), Area (210, Y + 78, 430 - 180, 30));
-        EXPECT_EQ (inspector.wavetableStatus.getBounds(), Area (40, Y + 143, 420, 18));
-        EXPECT_EQ (content.statusLabel.getBounds(), Area (114, h - 28, w - 540, 22));
-        EXPECT_EQ (content.statusRow.midiLabel.getBounds(), Area (w - 420, h - 28, 235, 22));
-        EXPECT_EQ (content.statusRow.positionLabel.getBounds(), Area (w - 180, h - 28, 156, 22));
-        EXPECT_EQ (content.header.learnLabel.getBounds(), Area (24, 65, 260, 18));
-        EXPECT_EQ (content.toolbar.timeLabel.getBounds(), Area (362, 159, 31, 28));
-        EXPECT_EQ (content.toolbar.velocityLabel.getBounds(), Area (486, 159, 47, 28));
-        EXPECT_EQ (content.grid.stepLabels[0].getBounds(), Area (376, 186, 38 + (w - 1040) / 16, 22));
+        EXPECT_EQ (onPage (inspector.inspectorTitle), Area (40, Y + 10, 275, 28));
+        EXPECT_EQ (onPage (inspector.inspectorHint), Area (40, Y + 45, w - 80, 22));
+        EXPECT_EQ (onPage (inspector.frameSizeBox), Area (210, Y + 78, 430 - 180, 30));
+        EXPECT_EQ (onPage (inspector.wavetableStatus), Area (40, Y + 143, 420, 18));
+        EXPECT_EQ (onPage (content.statusLabel), Area (114, h - 28, w - 540, 22));
+        EXPECT_EQ (onPage (content.statusRow.midiLabel), Area (w - 420, h - 28, 235, 22));
+        EXPECT_EQ (onPage (content.statusRow.positionLabel), Area (w - 180, h - 28, 156, 22));
+        EXPECT_EQ (onPage (content.header.learnLabel), Area (24, 65, 260, 18));
+        EXPECT_EQ (onPage (content.toolbar.timeLabel), Area (362, 159, 31, 28));
+        EXPECT_EQ (onPage (content.toolbar.velocityLabel), Area (486, 159, 47, 28));
+        EXPECT_EQ (onPage (content.grid.stepLabels[0]), Area (376, 186, 38 + (w - 1040) / 16, 22));
         EXPECT_EQ (content.learnLayer.getBounds(), Area (0, 0, w, h));
-        EXPECT_EQ (content.soundStudio.getBounds(), Area (24, 150, w - 48, h - 186));
-        EXPECT_EQ (content.sampleEditor.getBounds(), Area (24, 150, w - 48, h - 186));
+        EXPECT_EQ (onPage (content.soundStudio), Area (24, 150, w - 48, h - 186));
+        EXPECT_EQ (onPage (content.sampleEditor), Area (24, 150, w - 48, h - 186));
     }
+}
+
+TEST_F (MainPageLayoutOnPage, everyAreaHoldsItsControlsWholeAtEverySizeAndPattern)
+{
+    struct Case
+    {
+        int w, h, bars, resolution, page;
+    };
+    for (const auto& c : { Case { 1040, 840, 1, 1, 0 }, Case { 1300, 1064, 8, 2, 15 }, Case { 1040, 1200, 3, 0, 1 },
+                           Case { 1600, 840, 2, 2, 1 } })
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h) + ", " + juce::String (c.bars) + " bars");
+        auto& content = page (c.w, c.h);
+        probe.set ("bars", (float) c.bars);
+        probe.set ("resolution", (float) c.resolution);
+        content.timerCallback();
+        content.showPage (c.page);
+        for (int tab = 0; tab < drumsUI::InspectorArea::tabCount; ++tab)
+        {
+            content.inspectorTab = tab;
+            content.buildInspector();
+            content.resized();
+            const juce::Component* areas[] = { &content.header, &content.transport, &content.toolbar, &content.lanes,
+                                               &content.grid,   &content.bottomBar, &content.inspector, &content.statusRow };
+            for (const auto* area : areas)
+            {
+                EXPECT_TRUE (area->getParentComponent()->getLocalBounds().contains (area->getBounds())) << onPage (*area).toString();
+                for (const auto* control : area->getChildren())
+                    EXPECT_TRUE (area->getLocalBounds().contains (control->getBounds()))
+                        << "tab " << tab << ": " << control->getComponentID() << " " << control->getName() << " at "
+                        << onPage (*control).toString() << " leaves its area at " << onPage (*area).toString();
+            }
+        }
+    }
+}
+
+TEST_F (MainPageLayoutOnPage, controlsInsideTheAreasTakeTheirColoursFromThePagesLook)
+{
+    auto& content = page (1040, 840);
+    const auto outline = content.look.findColour (juce::Slider::textBoxOutlineColourId);
+    for (const char* id : { "humanizeTime", "humanizeVelocity", "clickLevel" })
+    {
+        auto& slider = find<juce::Slider> (id);
+        ASSERT_GT (slider.getNumChildComponents(), 0) << id;
+        auto* box = dynamic_cast<juce::Label*> (slider.getChildComponent (0));
+        ASSERT_NE (box, nullptr) << id;
+        EXPECT_EQ (box->findColour (juce::Label::outlineColourId), outline) << id;
+    }
+}
+
+TEST_F (MainPageLayoutOnPage, tabWalksTheGridRowByRowEachRowsCellsBeforeItsLaneHead)
+{
+    auto& content = page (1040, 840);
+    const auto traverser = content.createKeyboardFocusTraverser();
+    const int first = Radir::displayOrder[0], second = Radir::displayOrder[1], last = Radir::displayOrder[11];
+
+    EXPECT_EQ (traverser->getPreviousComponent (&content.grid.cells[first][0]), &content.toolbar.auditionButton);
+    EXPECT_EQ (traverser->getNextComponent (&content.grid.cells[first][15]), &content.lanes.laneButtons[(size_t) first]);
+    EXPECT_EQ (traverser->getNextComponent (&content.lanes.laneButtons[(size_t) first]), &content.lanes.hitButtons[(size_t) first]);
+    EXPECT_EQ (traverser->getNextComponent (&content.lanes.soloButtons[(size_t) first]), &content.grid.cells[second][0])
+        << "the level sliders take no focus";
+    EXPECT_EQ (traverser->getPreviousComponent (&content.grid.cells[second][0]), &content.lanes.soloButtons[(size_t) first]);
+
+    auto* afterGrid = traverser->getNextComponent (&content.lanes.soloButtons[(size_t) last]);
+    ASSERT_NE (afterGrid, nullptr);
+    EXPECT_TRUE (content.bottomBar.isParentOf (afterGrid)) << afterGrid->getComponentID();
+    EXPECT_EQ (traverser->getNextComponent (&content.header.syncButton), &content.transport.restartButton);
 }
 
 TEST_F (MainPageLayoutOnPage, designSizeRowsAndAreasMatchTheirFixedPlaces)
 {
     auto& content = page (1040, 840);
-    EXPECT_EQ (content.grid.stepLabels[0].getY(), 186);
-    EXPECT_EQ (content.grid.cells[0][0].getY(), 212) << "Kick 1 is the first row";
-    EXPECT_EQ (content.grid.cells[7][0].getBottom(), 212 + 12 * 28) << "Percussion is the last row";
+    EXPECT_EQ (onPage (content.grid.stepLabels[0]).getY(), 186);
+    EXPECT_EQ (onPage (content.grid.cells[0][0]).getY(), 212) << "Kick 1 is the first row";
+    EXPECT_EQ (onPage (content.grid.cells[7][0]).getBottom(), 212 + 12 * 28) << "Percussion is the last row";
     EXPECT_EQ (boundsOf ("clear-lane").getY(), 576);
     EXPECT_EQ (content.inspectorArea, Area (24, 628, 992, 176));
     EXPECT_EQ (boundsOf ("toggle-musical-piano").getY(), 812);
@@ -239,7 +306,7 @@ TEST_F (MainPageLayoutOnPage, knobsShareTheRowAtMost170WideAndCentred)
 
         const int each = std::min (960 / n, 170);
         for (int i = 0; i < n; ++i)
-            EXPECT_EQ (knobs[(size_t) i]->getBounds(), Area (40 + (960 - n * each) / 2 + i * each, 703, each, 89)) << n << " knobs, " << i;
+            EXPECT_EQ (content.inspector.onPage (*knobs[(size_t) i]), Area (40 + (960 - n * each) / 2 + i * each, 703, each, 89)) << n << " knobs, " << i;
     }
     knobs.clear();
 }
@@ -270,7 +337,7 @@ TEST_F (MainPageLayoutOnPage, followsThePatternsStepsPerBarAndBars)
         content.showPage (c.page);
 
         EXPECT_EQ (content.patternPage, c.page);
-        EXPECT_EQ (content.grid.cells[0][8].getBounds().getX(), c.column8.x);
+        EXPECT_EQ (onPage (content.grid.cells[0][8]).getX(), c.column8.x);
         EXPECT_EQ (content.grid.cells[0][8].getWidth(), c.column8.width);
         for (int column = 0; column < 16; ++column)
         {
@@ -293,6 +360,6 @@ TEST_F (MainPageLayoutOnPage, aPatternPageLeftBeyondThePatternIsClampedWhenLaidO
     content.setSize (1100, 840);
 
     EXPECT_EQ (content.patternPage, 0);
-    EXPECT_EQ (content.grid.cells[0][0].getBounds(), Area (376, 212, 42, 28));
-    EXPECT_EQ (content.grid.cells[0][15].getRight(), 1100 - 38);
+    EXPECT_EQ (onPage (content.grid.cells[0][0]), Area (376, 212, 42, 28));
+    EXPECT_EQ (onPage (content.grid.cells[0][15]).getRight(), 1100 - 38);
 }

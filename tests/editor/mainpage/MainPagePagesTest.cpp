@@ -92,21 +92,21 @@ TEST_F (MainPagePages, eachPageShowsAloneAndHidesTheGridAndItsControls)
     for (int number = 0; number <= 6; ++number)
     {
         SCOPED_TRACE ("page " + juce::String (number));
-        page.setPage (number);
-        EXPECT_EQ (page.page, number);
+        page.setPage ((MainPage) number);
+        EXPECT_EQ (page.page, (MainPage) number);
         EXPECT_EQ (page.gridHidden, number != 0);
         EXPECT_EQ (pageOnShow(), pages[(size_t) number]);
         for (int t = 0; t < 5; ++t)
             EXPECT_EQ (find<juce::Button> (toggles[t]).getToggleState(), t == number) << toggles[t];
         for (const auto* id : gridOnly)
-            EXPECT_EQ (find (id).isVisible(), number == 0) << id;
+            EXPECT_EQ (shownOnPage (find (id)), number == 0) << id;
         for (const auto* id : everywhere)
-            EXPECT_TRUE (find (id).isVisible()) << id;
-        EXPECT_EQ (page.grid.stepLabels[0].isVisible(), number == 0);
-        EXPECT_EQ (page.inspector.inspectorTitle.isVisible(), number == 0);
+            EXPECT_TRUE (shownOnPage (find (id))) << id;
+        EXPECT_EQ (shownOnPage (page.grid.stepLabels[0]), number == 0);
+        EXPECT_EQ (shownOnPage (page.inspector.inspectorTitle), number == 0);
         if (number != 0)
         {
-            EXPECT_EQ (pages[(size_t) number]->getBounds(), juce::Rectangle<int> (24, 150, 992, 654));
+            EXPECT_EQ (onPage (*pages[(size_t) number]), juce::Rectangle<int> (24, 150, 992, 654));
         }
     }
 }
@@ -130,31 +130,31 @@ TEST_F (MainPagePages, pageButtonsOpenTheirPageOrReturnToTheGrid)
     };
     for (const auto& c : cases)
     {
-        page.setPage (c.from);
+        page.setPage ((MainPage) c.from);
         input.click (find (c.button));
-        EXPECT_EQ (page.page, c.to) << c.button << " from page " << c.from;
+        EXPECT_EQ (page.page, (MainPage) c.to) << c.button << " from page " << c.from;
     }
 
     // The inspector's Kit FX never toggles back; it is only on show with the grid.
-    page.setPage (3);
+    page.setPage (MainPage::kitFx);
     find<juce::Button> ("inspector-kit-fx").onClick();
-    EXPECT_EQ (page.page, 3);
+    EXPECT_EQ (page.page, MainPage::kitFx);
 
     // The pages' own callbacks.
     page.presets.onBack();
-    EXPECT_EQ (page.page, 0);
+    EXPECT_EQ (page.page, MainPage::beatGrid);
     page.soundStudio.onOpenModulation();
-    EXPECT_EQ (page.page, 5);
+    EXPECT_EQ (page.page, MainPage::modulation);
     page.modulation.onBack();
-    EXPECT_EQ (page.page, 0);
+    EXPECT_EQ (page.page, MainPage::beatGrid);
     page.select (7, 0, false);
     page.soundStudio.onOpenSampleEditor();
-    EXPECT_EQ (page.page, 6);
+    EXPECT_EQ (page.page, MainPage::sampleEditor);
     EXPECT_EQ (page.sampleEditor.voice, 7);
     page.sampleEditor.onBack();
-    EXPECT_EQ (page.page, 1);
+    EXPECT_EQ (page.page, MainPage::soundStudio);
     page.sampleEditor.onOpenModulation();
-    EXPECT_EQ (page.page, 5);
+    EXPECT_EQ (page.page, MainPage::modulation);
     page.sampleEditor.onStatus ("From the sample editor.");
     EXPECT_EQ (page.statusLabel.getText(), "From the sample editor.");
     page.soundStudio.onStatus ("From the studio.");
@@ -322,9 +322,9 @@ TEST_F (MainPagePages, tabsShowTheirOwnWidgets)
             EXPECT_EQ (widget->isVisible(), tab == 3) << tab;
     }
 
-    page.setPage (1);
+    page.setPage (MainPage::soundStudio);
     for (auto* widget : page.inspector.stepWidgets())
-        EXPECT_FALSE (widget->isVisible()) << "hidden with the grid";
+        EXPECT_FALSE (shownOnPage (*widget)) << "hidden with the grid";
 }
 
 TEST_F (MainPagePages, wavetableStatusNamesTheShapeOnlyWhenItChanged)
@@ -446,7 +446,7 @@ TEST_F (MainPagePages, barsAndResolutionAutomatedFromAnotherThreadLeaveTheGridCo
         const bool inside = 16 * page.patternPage + c < geometry.length;
         EXPECT_EQ (page.grid.cells[5][c].isVisible(), inside) << c;
         EXPECT_EQ (page.grid.cells[5][c].step, 16 * page.patternPage + c);
-        EXPECT_EQ (page.grid.cells[5][c].getX(), columns[(size_t) c].x);
+        EXPECT_EQ (onPage (page.grid.cells[5][c]).getX(), columns[(size_t) c].x);
         EXPECT_EQ (page.grid.cells[5][c].getWidth(), columns[(size_t) c].width);
         EXPECT_EQ (page.grid.cells[5][c].getWidth() > 0, inside);
     }

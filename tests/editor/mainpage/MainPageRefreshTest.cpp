@@ -1,5 +1,5 @@
 #include "editor/EditorContent.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "support/EditorFixture.h"
 #include "support/EngineFixture.h"
 #include "support/ParameterProbe.h"
@@ -186,7 +186,8 @@ TEST_F (MainPageRefresh, aTriggeredLaneFlashesAndFadesOverSixTicks)
     const int voice = 3;
     auto& lane = page.lanes.laneButtons[voice];
     auto& hit = page.lanes.hitButtons[voice];
-    const auto strip = Area (page.gridArea.getX() - 2, lane.getY() - 2, page.gridArea.getWidth() + 4, lane.getHeight() + 4);
+    const auto laneOnPage = onPage (lane);
+    const auto strip = Area (page.gridArea.getX() - 2, laneOnPage.getY() - 2, page.gridArea.getWidth() + 4, lane.getHeight() + 4);
 
     radir->auditionTriggers[voice] = 1;
     block();
@@ -477,15 +478,15 @@ TEST_F (MainPageRefresh, aTickWithNothingNewRepaintsNothingAndARunningTransportO
 
     RepaintLog repaints (page);
     tick();
-    const auto column = [&page] (int step)
+    const auto column = [this, &page] (int step)
     {
-        const auto& label = page.grid.stepLabels[(size_t) step % 16];
+        const auto label = onPage (page.grid.stepLabels[(size_t) step % 16]);
         return Area (label.getX(), label.getY(), label.getWidth(), page.gridArea.getBottom() - label.getY());
     };
-    std::vector<Area> changed { column (before), column (after), page.statusRow.positionLabel.getBounds() };
+    std::vector<Area> changed { column (before), column (after), onPage (page.statusRow.positionLabel) };
     for (int v = 0; v < 12; ++v)
     {
-        const auto lane = page.lanes.laneButtons[(size_t) v].getBounds();
+        const auto lane = onPage (page.lanes.laneButtons[(size_t) v]);
         changed.push_back ({ page.gridArea.getX() - 2, lane.getY() - 2, page.gridArea.getWidth() + 4, lane.getHeight() + 4 });
     }
     EXPECT_GT (repaints.count(), 0);
@@ -530,7 +531,7 @@ TEST_F (MainPageRefresh, lanesPaintTheirBarAndHighlightWhileSelectedOrFlashing)
 {
     auto& page = openPage();
     const int voice = 3;
-    const auto lane = page.lanes.laneButtons[voice].getBounds();
+    const auto lane = onPage (page.lanes.laneButtons[voice]);
     const juce::Point<int> bar (page.gridArea.getX() + 11, lane.getCentreY());
     // Right of the cells, inside the lane's highlight.
     const juce::Point<int> highlight (page.gridArea.getRight() - 10, lane.getCentreY());
@@ -555,7 +556,7 @@ TEST_F (MainPageRefresh, lanesPaintTheirBarAndHighlightWhileSelectedOrFlashing)
         << "the selected lane keeps a faint highlight";
 
     // Under another page the main page paints no grid card and nothing on it.
-    page.setPage (1);
+    page.setPage (MainPage::soundStudio);
     juce::Image own (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
     juce::Graphics g (own);
     page.paint (g);

@@ -1,4 +1,4 @@
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 #include "support/EditorFixture.h"
 #include "support/LiveMidi.h"
 #include "support/ParameterProbe.h"
@@ -138,7 +138,7 @@ TEST_F (MidiLearn, enteringLearnOnTheGridPicksTheSelectedDrumSoANoteSentAtOnceAs
     EXPECT_EQ (radir->midiMap[(size_t) noteSource (1, 70)].load(), p.hit (8));
 
     // On another page nothing is picked in advance.
-    content().setPage (2);
+    content().setPage (MainPage::voiceFx);
     input.click (find ("midi-learn"));
     EXPECT_EQ (layer().selected.get(), nullptr);
     EXPECT_EQ (radir->learnTarget.load(), -1);
@@ -150,7 +150,7 @@ TEST_F (MidiLearn, enteringLearnOnTheGridPicksTheSelectedDrumSoANoteSentAtOnceAs
     const std::pair<juce::Component*, juce::Point<float>> nothing[] = {
         { &find ("maps"), find ("maps").getLocalBounds().getCentre().toFloat() },
         { &content(), { 100.0f, 25.0f } }, // the wordmark
-        { &content(), label.getBounds().getCentre().toFloat() },
+        { &content(), onPage (label).getCentre().toFloat() },
     };
     for (const auto& [component, at] : nothing)
     {
@@ -231,7 +231,7 @@ TEST_F (MidiLearn, theOverlayOutlinesTargetsInMintAndTheChoiceInAmberOnEveryPage
 
     // Switching pages while learning: through the overlay, and as any other page change does.
     input.click (find ("open-studio"));
-    EXPECT_EQ (content().page, 1);
+    EXPECT_EQ (content().page, MainPage::soundStudio);
     EXPECT_EQ (layer().selected.get(), nullptr);
     EXPECT_EQ (radir->learnTarget.load(), -1) << "the choice belonged to the page before";
     EXPECT_EQ (status(), "Choose a mint-outlined control, then send a MIDI note or CC. Esc cancels.");
@@ -244,7 +244,7 @@ TEST_F (MidiLearn, theOverlayOutlinesTargetsInMintAndTheChoiceInAmberOnEveryPage
     for (const auto& [number, pageComponent] : pages)
     {
         SCOPED_TRACE (number);
-        content().setPage (number);
+        content().setPage ((MainPage) number);
         ASSERT_EQ (content().learnMode, 1);
 
         int onPage = 0;

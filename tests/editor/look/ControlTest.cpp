@@ -1,4 +1,4 @@
-#include "editor/Control.h"
+#include "editor/look/Control.h"
 #include "support/EditorFixture.h"
 #include "support/ParameterProbe.h"
 #include "support/ValueBox.h"

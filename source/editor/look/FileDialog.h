@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/DialogFolders.h"
+#include "editor/look/DialogFolders.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

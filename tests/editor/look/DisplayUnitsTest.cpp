@@ -1,4 +1,4 @@
-#include "editor/DisplayUnits.h"
+#include "editor/look/DisplayUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "editor/Look.h"
+#include "editor/look/Look.h"
 
-#include "editor/FocusOutline.h"
-#include "editor/LookIcons.h"
-#include "editor/Palette.h"
+#include "editor/look/FocusOutline.h"
+#include "editor/look/LookIcons.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI
 {

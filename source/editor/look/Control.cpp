@@ -1,4 +1,4 @@
-#include "editor/Control.h"
+#include "editor/look/Control.h"
 
 #include "Plugin.h"
 

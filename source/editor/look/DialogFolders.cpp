@@ -1,4 +1,4 @@
-#include "editor/DialogFolders.h"
+#include "editor/look/DialogFolders.h"
 
 #include "content/formats/StrictUtf8.h"
 

@@ -1,5 +1,5 @@
-#include "editor/Look.h"
-#include "editor/Palette.h"
+#include "editor/look/Look.h"
+#include "editor/look/Palette.h"
 #include "support/Snapshot.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/FocusOutline.h"
+#include "editor/look/FocusOutline.h"
 
 namespace drumsUI::focusOutline
 {

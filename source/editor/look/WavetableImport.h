@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/FileDialog.h"
+#include "editor/look/FileDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

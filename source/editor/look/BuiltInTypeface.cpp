@@ -1,4 +1,4 @@
-#include "editor/BuiltInTypeface.h"
+#include "editor/look/BuiltInTypeface.h"
 
 #include "ZureTypefaces.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/BuiltInTypeface.h"
+#include "editor/look/BuiltInTypeface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

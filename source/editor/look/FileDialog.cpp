@@ -1,4 +1,4 @@
-#include "editor/FileDialog.h"
+#include "editor/look/FileDialog.h"
 
 namespace drumsUI
 {

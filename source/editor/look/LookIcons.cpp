@@ -1,7 +1,7 @@
-#include "editor/LookIcons.h"
+#include "editor/look/LookIcons.h"
 
 #include "Plugin.h"
-#include "editor/Palette.h"
+#include "editor/look/Palette.h"
 
 namespace drumsUI::icons
 {

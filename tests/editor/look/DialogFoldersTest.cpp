@@ -1,4 +1,4 @@
-#include "editor/DialogFolders.h"
+#include "editor/look/DialogFolders.h"
 #include "support/EmptyPattern.h"
 #include "support/FreshHome.h"
 #include "support/PageOnScreen.h"
@@ -138,7 +138,7 @@ TEST (DialogFolders, aDialogStartsInTheDesktopsFolderOrTheNearestOneThatExists)
 class FirstDialogs : public PageOnScreen
 {
 protected:
-    FirstDialogs() : PageOnScreen (0) {}
+    FirstDialogs() : PageOnScreen (MainPage::beatGrid) {}
 
     void SetUp() override
     {
@@ -182,7 +182,7 @@ TEST_F (FirstDialogs, everyDialogStartsInAFolderThatExists)
 {
     auto& content = editor->content;
     auto& presets = content.presets;
-    content.setPage (4);
+    content.setPage (MainPage::presets);
     presets.saveNewButton.onClick(); // a User preset to export: "INIT", saved in the background
     ASSERT_TRUE (deliveredUntil ([&] { return presets.exportPresetButton.isEnabled(); }));
 
@@ -234,7 +234,7 @@ TEST_F (FirstDialogs, returnAloneSavesAMidiClipAndAPresetOnAFreshAccount)
     EXPECT_TRUE (deliveredUntil ([&] { return clip.existsAsFile(); }));
     EXPECT_EQ (status(), "1 MIDI notes / 1 bars. Saved INIT.mid. Import it onto an instrument track.");
 
-    editor->content.setPage (4);
+    editor->content.setPage (MainPage::presets);
     editor->content.timerCallback();
     input.click (find ("save-user-preset"));
     // The save runs in the background; the export waits for it to finish.

@@ -1,4 +1,4 @@
-#include "editor/WavetableImport.h"
+#include "editor/look/WavetableImport.h"
 
 #include "Plugin.h"
 
