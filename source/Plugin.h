@@ -12,17 +12,15 @@
 #include "engine/voice/VoiceControls.h"
 #include "engine/samples/HighQualitySample.h"
 #include "engine/effects/KitEffects.h"
-#include "engine/dsp/LinearRamp.h"
-#include "engine/dsp/TapCrossfade.h"
 #include "engine/sequencer/PendingHit.h"
 #include "engine/samples/SamplePreview.h"
 #include "engine/samples/SampleQualityWorker.h"
-#include "engine/samples/SampleVoicePlan.h"
+#include "engine/samplevoices/SampleVoices.h"
 #include "engine/stores/SampleStore.h"
 #include "engine/stores/TableStore.h"
 #include "engine/effects/VoiceEffectChain.h"
 #include "engine/effects/ChainSettings.h"
-#include "engine/MasterDelayTaps.h"
+#include "engine/master/MasterStage.h"
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
@@ -84,7 +82,7 @@ public:
     static constexpr juce::uint32 humanizeStartSeed = 0x68756d61;
     /** Where the step chance draws start. */
     static constexpr juce::uint32 chanceStartSeed = 0x5A756E74;
-    static constexpr int numSampleFields = 9;
+    static constexpr int numSampleFields = SampleVoices::numFields;
     static constexpr int performanceCapacity = 8192;
 
     static const int notes[numVoices];
@@ -92,7 +90,7 @@ public:
     static const juce::StringArray names;
     static const juce::StringArray sampleFields;
 
-    /** Positions in sampleFields, and in each voice's row of sampleControls. */
+    /** Positions in sampleFields, and in each voice's row of sample controls (SampleVoices::controls). */
     enum SampleField
     {
         sampleEnabled, sampleStart, sampleEnd, sampleFadeIn, sampleFadeOut, sampleReverse, sampleNormalize,
@@ -281,7 +279,7 @@ public:
     void readSampleControls (int voice, const DrumSample* sample) noexcept;
 
     /** The voice plays its sample in this block: its block copy of "sampleEnabled" is on. */
-    bool inSampleMode (int voice) const noexcept { return isOn (sampleControls[voice][sampleEnabled]); }
+    bool inSampleMode (int voice) const noexcept { return isOn (sampling.controls (voice)[sampleEnabled]); }
 
     //==============================================================================
     // Effects
@@ -652,30 +650,7 @@ public:
     juce::uint64 seenTableGeneration[numVoices] {};
 
     // Sample playback
-    float sampleControls[numVoices][numSampleFields] {};
-    SampleVoicePlan samplePlans[numVoices] {};
-
-    /** The right channel's filter and declick state of a voice in sample mode. */
-    struct SampleRightState
-    {
-        double filterState[2] {};
-        float lowpassState = 0.0f;
-        float lastOutput = 0.0f;
-        float fadeFrom = 0.0f;
-    };
-    SampleRightState sampleRightState[numVoices] {};
-    juce::uint64 seenSampleGeneration[numVoices] {};
-    bool hqEnabled[numVoices] {};
-    const HighQualitySample* hqInUse[numVoices] {};
-    float hqMix[numVoices] {};
     bool previewMayPlay = true; // the audition was not silent at the block's start
-
-    // Effects
-    std::array<VoiceEffects, numVoices> voiceEffects {};
-    std::array<VoiceEffects, numVoices> voiceEffectsRight {};
-    std::array<ExtendedDrumEffects, numVoices> extendedEffects {};
-    std::array<ChainSettings, numVoices> chainSettings {};
-    KitEffects kitEffects;
 
     // Transport
     double sampleRate = 48000.0;
@@ -708,24 +683,31 @@ public:
     juce::int64 chordClock = -1;
     int chordStep = 0, chordNextStep = -1, chordGeneration = 0;
 
-    // Click, master delay and output
+    // The click's beats
     double practicePosition = 0.0;
     juce::int64 practiceBeat = noBeat;
     juce::int64 clickBeat = noBeat;
-    double clickPhase = 0.0, clickEnvelope = 0.0, clickFrequency = 1200.0;
-    std::vector<float> delayLeft, delayRight;
-    juce::uint64 delayWrite = 0, delayFill = 0;
-    juce::uint64 delayQuietRun = 0; // samples written under the silence floor in a row
-    bool masterDelayAsleep = false;  // the lines count as empty (no fill) and the ramps rest
-    LinearRamp<float> masterGain, delaySend, delayFeedback;
-    double delayTime = 0.0; // samples, the block's target
-    TapCrossfade delayTimeFade;
-    MasterDelayTaps delayTaps; // the split of the time last read at
-    int outputFadeRemaining = 0;
-    bool outputFadePending = false;
-    float lastOutput[2] {}, outputFadeFrom[2] {};
+
+    //==============================================================================
+    // The engine's components, for tests to look into; audio thread only.
+    const MasterStage& masterStage() const noexcept { return master; }
+    SampleVoices& sampleVoices() noexcept { return sampling; }
+    const KitEffects& kitEffectBus() const noexcept { return kitEffects; }
+    const VoiceEffects& voiceEffectsOf (int voice) const noexcept { return voiceEffects[(size_t) voice]; }
+    const ExtendedDrumEffects& extendedEffectsOf (int voice) const noexcept { return extendedEffects[(size_t) voice]; }
 
 private:
+    //==============================================================================
+    // Audio thread only: the engine's components. prepareToPlay prepares each while no block runs;
+    // processBlock runs them and resets them with the engine.
+    MasterStage master;
+    SampleVoices sampling;
+    std::array<VoiceEffects, numVoices> voiceEffects {};
+    std::array<VoiceEffects, numVoices> voiceEffectsRight {};
+    std::array<ExtendedDrumEffects, numVoices> extendedEffects {};
+    std::array<ChainSettings, numVoices> chainSettings {};
+    KitEffects kitEffects;
+
     void timerCallback() override;
 
     //==============================================================================
@@ -775,35 +757,12 @@ private:
     void cutAllVoices() noexcept;
     void fadeOutAllVoices() noexcept;
     void resetEngine() noexcept;
-    void startClick (juce::int64 beat) noexcept;
-    float nextClickSample() noexcept { return clickEnvelope <= 1e-5 ? 0.0f : ringClick(); }
-    /** The next sample of a click still ringing. */
-    float ringClick() noexcept;
-    void processMasterDelay (float& left, float& right) noexcept;
-    /** The master delay over a span of the mix, in place: runs of samples at a steady time, send and
-        feedback skip the checks that only a change needs. */
-    void processMasterDelaySpan (float* left, float* right, int numSamples) noexcept;
-    /** How many of the next samples the master delay can run with nothing changing, after this
-        sample's time was followed. */
-    int steadyMasterDelayRun (int atMost) const noexcept;
-    /** Moves the master delay on through silence while its lines hold only zeros. */
-    void skipMasterDelay (juce::uint64 numSamples) noexcept;
     /** The voice's last output was zero and nothing will start it in this sample by itself. */
     bool voiceIsSilent (int voice, const BlockVoice& block) const noexcept;
     /** Nothing sounds and nothing can start in this block: it only needs zeros. */
     bool blockIsSilent (const juce::MidiBuffer&, const BlockTransport&, const BlockVoice* blockVoices) const noexcept;
     /** Moves what keeps time through silence (LFOs, the tremolo, the delay's place, the clock). */
     void skipSilentBlock (int numSamples) noexcept;
-    void applyOutputFade (float& left, float& right) noexcept
-    {
-        if (outputFadePending || outputFadeRemaining > 0)
-            fadeOutput (left, right);
-
-        lastOutput[0] = left;
-        lastOutput[1] = right;
-    }
-    /** One sample of the crossfade from the output held before a reset, starting it if asked for. */
-    void fadeOutput (float& left, float& right) noexcept;
 
     // Step sequencer (private)
     void dropPendingHits() noexcept;
@@ -848,7 +807,7 @@ private:
     void settle (int voice, float& out) noexcept;
     /** The declick of a voice's output, before its effects: after a restart, an output that jumps
         crossfades from the last one over declickSamples. right is null for a synthesised voice;
-        in sample mode the right channel keeps its state in sampleRightState. */
+        in sample mode the right channel keeps its state in SampleVoices::right. */
     void declick (int voice, float& left, float* right) noexcept;
 
     // Custom wavetables (private)
@@ -859,10 +818,6 @@ private:
     void releaseSoundSources() noexcept;
 
     // Sample playback (private)
-    /** The stereo frame at a source position: the band-limited reader, or the high-quality levels
-        as far as the voice has crossed over to them. */
-    DrumSample::StereoFrame readSampleFrame (int voice, const DrumSample& sample, double position, double speed,
-                                             const DrumSample::ReadSpeed& readSpeed) noexcept;
     void prepareBlockSamples (BlockVoice* blockVoices) noexcept;
     /** Tells the quality worker what each voice plays and wants, and picks the caches that match
         the voices' samples and regions for this block. */

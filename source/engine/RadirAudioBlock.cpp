@@ -23,8 +23,6 @@ void advanceClock (double& position, double& compensation, double increment) noe
 void Radir::prepareToPlay (double newSampleRate, int)
 {
     chordClock = -1;
-    for (auto& mix : hqMix)
-        mix = 0.0f;
     stopPreview();
 
     dropPendingHits();
@@ -44,8 +42,6 @@ void Radir::prepareToPlay (double newSampleRate, int)
     editAudition = -1;
     countInBeats = 0;
     clickBeat = noBeat;
-    clickPhase = 0.0;
-    clickEnvelope = 0.0;
 
     for (auto& step : lastRecordedStep)
         step = -1;
@@ -55,18 +51,9 @@ void Radir::prepareToPlay (double newSampleRate, int)
             high = false;
 
     prepareEffects();
-    for (auto& state : sampleRightState)
-        state = SampleRightState();
-    for (auto& generation : seenSampleGeneration)
-        generation = 0;
+    sampling.prepare();
 
-    const auto delayLength = (size_t) std::floor (2.0 * sampleRate) + 1;
-    delayLeft.assign (delayLength, 0.0f);
-    delayRight.assign (delayLength, 0.0f);
     clockPosition = clockCompensation = 0.0;
-    delayWrite = delayFill = 0;
-    delayQuietRun = 0;
-    masterDelayAsleep = true; // the lines were just emptied
     lastStepIndex = -1;
     wasRunning = false;
 
@@ -87,23 +74,12 @@ void Radir::prepareToPlay (double newSampleRate, int)
     for (int v = 0; v < numVoices; ++v)
         targetControls (v, true);
 
-    const int shortRamp = (int) std::floor (0.005 * sampleRate);
-    masterGain.reset (shortRamp);
-    masterGain.setCurrentAndTargetValue (load (masterValue));
-    delaySend.reset (shortRamp);
-    delaySend.setCurrentAndTargetValue (load (delayValue));
-    delayFeedback.reset (shortRamp);
-    delayFeedback.setCurrentAndTargetValue (load (feedbackValue));
-    delayTime = sampleRate * 60.0 / juce::jlimit (20.0, 400.0, bpm) * 0.75;
-    delayTimeFade.prepare ((int) std::floor (0.01 * sampleRate));
+    master.prepare (sampleRate, declickSamples, load (masterValue), load (delayValue), load (feedbackValue), bpm);
 
     for (auto& generation : seenTableGeneration)
         generation = 0;
 
     prepareSampleSet();
-
-    lastOutput[0] = lastOutput[1] = 0.0f;
-    outputFadeRemaining = 0;
 }
 
 //==============================================================================
@@ -191,17 +167,7 @@ void Radir::prepareBlockVoices (BlockVoice* blockVoices) noexcept
 
 void Radir::setMasterTargets (double tempo) noexcept
 {
-    masterGain.setTargetValue (load (masterValue));
-    delaySend.setTargetValue (load (delayValue));
-    delayFeedback.setTargetValue (load (feedbackValue));
-
-    // Three quarters of a beat, as far as the lines reach.
-    const auto lineLength = (double) delayLeft.size();
-    delayTime = lineLength >= 2.0 ? std::fmin (sampleRate * 60.0 / tempo * 0.75, lineLength - 2.0) : 0.0;
-
-    // A ramp must move from this sample on.
-    if (delaySend.isSmoothing() || delayFeedback.isSmoothing())
-        masterDelayAsleep = false;
+    master.setTargets (load (masterValue), load (delayValue), load (feedbackValue), tempo);
 }
 
 void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, const BlockTransport& t,
@@ -268,7 +234,7 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
             if (beat != practiceBeat)
             {
                 practiceBeat = beat;
-                startClick (beat);
+                master.startClick (beat);
             }
             end = juce::jmin (end, i + clockLookahead::samplesBefore ((double) beat + 1.0, practicePosition, t.beatsPerSample, end - i));
         }
@@ -307,7 +273,7 @@ void Radir::advanceTransport (const BlockTransport& t, double position) noexcept
     {
         clickBeat = beat;
         if (countIn || t.metronome)
-            startClick (beat);
+            master.startClick (beat);
     }
 
     if (! countIn)

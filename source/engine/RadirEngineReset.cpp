@@ -26,18 +26,13 @@ void Radir::resetEngine() noexcept
         step = -1;
 
     clearEffects();
-    for (auto& state : sampleRightState)
-        state = SampleRightState();
+    sampling.reset();
 
     transportStep = 0;
     currentStep = -1;
     clockPosition = clockCompensation = 0.0;
     lastStepIndex = -1;
+    // The voices and tails stop in this sample; the output fades from where it was.
     cutAllVoices();
-    delayWrite = delayFill = 0;
-    delayTimeFade.forget();
-
-    // The voices and tails stop in this sample; the output fades from where it was, so that
-    // neither a new kit nor a stop or restart clicks.
-    outputFadePending = true;
+    master.reset();
 }

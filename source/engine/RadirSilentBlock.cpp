@@ -9,11 +9,10 @@
 
 bool Radir::blockIsSilent (const juce::MidiBuffer& midi, const BlockTransport& t, const BlockVoice* blockVoices) const noexcept
 {
-    if (! midi.isEmpty() || t.running || t.metronome || nextPendingDue != PendingHit::empty || clickEnvelope > 1e-5)
+    if (! midi.isEmpty() || t.running || t.metronome || nextPendingDue != PendingHit::empty)
         return false;
 
-    if (outputFadePending || outputFadeRemaining > 0 || lastOutput[0] != 0.0f || lastOutput[1] != 0.0f
-        || masterGain.isSmoothing() || ! masterDelayAsleep || ! kitEffects.isAsleep() || ! preview.isSilent (preview.held()))
+    if (! master.isSilent() || ! kitEffects.isAsleep() || ! preview.isSilent (preview.held()))
         return false;
 
     for (int v = 0; v < numVoices; ++v)
@@ -35,6 +34,6 @@ void Radir::skipSilentBlock (int numSamples) noexcept
     }
 
     kitEffects.skipSilence (numSamples);
-    skipMasterDelay ((juce::uint64) numSamples);
+    master.skipSilence ((std::uint64_t) numSamples);
     sampleClock += numSamples;
 }

@@ -1,6 +1,5 @@
 #include "engine/RadirBlockVoice.h"
 #include "engine/SpanLength.h"
-#include "engine/dsp/FastTanh.h"
 
 #include <algorithm>
 
@@ -28,42 +27,8 @@ void Radir::renderSpan (BlockVoice* blockVoices, float* outLeft, float* outRight
 void Radir::renderMasterSpan (float* mixLeft, float* mixRight, int numSamples, float clickLevel,
                               float* outLeft, float* outRight) noexcept
 {
-    // Only control starts a click or an output fade: without one at the span's start, the
-    // click stays silent and the output passes unfaded, remembered only for a later fade.
-    const bool clicks = clickEnvelope > 1e-5;
-    const bool fades = outputFadePending || outputFadeRemaining > 0;
-    const float silentClick = 0.0f * clickLevel;
-
-    // The delay hears only the mix, and the kit bus only the delay's output, so each can run over
-    // the whole span ahead of the stages after it.
-    processMasterDelaySpan (mixLeft, mixRight, numSamples);
-    kitEffects.processSpan (mixLeft, mixRight, numSamples);
-
-    float left = 0.0f, right = 0.0f;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left = mixLeft[i];
-        right = mixRight[i];
-        addPreview (left, right);
-
-        const float gain = masterGain.getNextValue();
-        left *= gain;
-        right *= gain;
-        fastTanhPair (left, right);
-
-        if (fades)
-            applyOutputFade (left, right);
-
-        // The click sits on top of the master stage, at its own level.
-        const float click = clicks ? nextClickSample() * clickLevel : silentClick;
-        outLeft[i] = left + click;
-        if (outRight != nullptr)
-            outRight[i] = right + click;
-    }
-
-    if (! fades)
-    {
-        lastOutput[0] = left;
-        lastOutput[1] = right;
-    }
+    master.render (
+        mixLeft, mixRight, numSamples, clickLevel,
+        [this] (float* left, float* right, int n) { kitEffects.processSpan (left, right, n); },
+        [this] (float& left, float& right) { addPreview (left, right); }, outLeft, outRight);
 }

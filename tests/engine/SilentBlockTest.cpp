@@ -58,9 +58,9 @@ struct EchoingKit
     bool asleep() const
     {
         bool voices = true;
-        for (const auto& effects : radir->voiceEffects)
-            voices = voices && effects.isAsleep();
-        return voices && radir->masterDelayAsleep && radir->kitEffects.isAsleep();
+        for (int v = 0; v < numVoices; ++v)
+            voices = voices && radir->voiceEffectsOf (v).isAsleep();
+        return voices && radir->masterStage().delayIsAsleep() && radir->kitEffectBus().isAsleep();
     }
 };
 } // namespace

@@ -2,7 +2,7 @@
 
 void Radir::readSampleControls (int voice, const DrumSample* sample) noexcept
 {
-    auto& controls = sampleControls[voice];
+    float* const controls = sampling.controls (voice);
     for (int c = 0; c < numSampleFields; ++c)
         controls[c] = load (sampleValues[voice][c]);
 
@@ -11,7 +11,7 @@ void Radir::readSampleControls (int voice, const DrumSample* sample) noexcept
         return;
 
     const auto trim = DrumSample::trimFor (sample->frames(), controls[sampleStart], controls[sampleEnd]);
-    auto& plan = samplePlans[voice];
+    auto& plan = sampling.plan (voice);
     plan.trim = trim;
     plan.rateRatio = sample->rate / sampleRate;
     plan.fadeInFrames = juce::jmax (sample->rate * controls[sampleFadeIn], 1.0);

@@ -18,30 +18,27 @@ void Radir::releaseSoundSources() noexcept
 
 void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
 {
-    const auto& samples = *sampleStore.held();
+    const auto& sampleSet = *sampleStore.held();
     const auto& tables = *tableStore.held();
 
     for (int v = 0; v < numVoices; ++v)
     {
         auto& voice = voices[(size_t) v];
         auto& block = blockVoices[v];
-        block.sample = samples.entries[(size_t) v].get();
+        block.sample = sampleSet.entries[(size_t) v].get();
 
         const bool wasEnabled = inSampleMode (v);
         readSampleControls (v, block.sample);
         const bool isEnabled = inSampleMode (v);
 
         // A new sample, or a switch between synthesis and sample, silences the voice.
-        if (samples.generations[v] != seenSampleGeneration[v] || wasEnabled != isEnabled)
+        if (sampling.seeGeneration (v, sampleSet.generations[v]) || wasEnabled != isEnabled)
         {
             voice.fadeOut();
             voice.lowpassState = 0.0f;
             voice.filterState[0] = voice.filterState[1] = 0.0;
-            auto& right = sampleRightState[v];
-            right.lowpassState = 0.0f;
-            right.filterState[0] = right.filterState[1] = 0.0;
+            sampling.clearRightFilter (v);
         }
-        seenSampleGeneration[v] = samples.generations[v];
 
         block.table = tables.entries[(size_t) v].get();
         if (tables.generations[v] != seenTableGeneration[v])
@@ -62,16 +59,16 @@ void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
     {
         const auto voice = (size_t) v;
         const DrumSample* sample = blockVoices[v].sample;
-        hqEnabled[v] = isOn (hqValues[v]);
+        sampling.enableHighQuality (v, isOn (hqValues[v]));
         pickHighQualityCache (v, sample);
 
         // The worker prepares a cache whether or not the voice plays its sample right now, and
         // keeps it while the voice still fades out of it.
         qualityWorker.playing[voice].exchange (sample);
-        qualityWorker.trims[voice].exchange (samplePlans[v].trim.word());
-        qualityWorker.wanted[voice].exchange (sample != nullptr && (hqEnabled[v] || hqMix[v] > 0.0f) ? 1 : 0);
+        qualityWorker.trims[voice].exchange (sampling.plan (v).trim.word());
+        qualityWorker.wanted[voice].exchange (sampling.wantsHighQuality (v, sample) ? 1 : 0);
 
-        anyMissing = anyMissing || (sample != nullptr && hqEnabled[v] && hqInUse[v] == nullptr);
+        anyMissing = anyMissing || sampling.missesHighQuality (v, sample);
     }
 
     // Offline, a hit must not sound different for a faster or slower worker: the block waits
@@ -85,26 +82,19 @@ void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
     }
 
     for (int v = 0; v < numVoices; ++v)
-        hqReady[(size_t) v].exchange (hqInUse[v] != nullptr);
+        hqReady[(size_t) v].exchange (sampling.highQualityInUse (v) != nullptr);
 }
 
 void Radir::pickHighQualityCache (int v, const DrumSample* sample) noexcept
 {
-    // A cache counts only for the very sample object and region the voice plays.
-    const HighQualitySample* cache = (*qualityWorker.held())[(size_t) v].get();
-    const bool matches = cache != nullptr && sample != nullptr && cache->source.get() == sample && cache->trim == samplePlans[v].trim;
-    hqInUse[v] = matches ? cache : nullptr;
-
-    // Switched off while the voice is silent, its next hit starts on the plain reader.
-    if (! matches || (! hqEnabled[v] && voices[(size_t) v].velocity == 0.0f))
-        hqMix[v] = 0.0f;
+    sampling.pickHighQualityCache (v, (*qualityWorker.held())[(size_t) v].get(), sample, voices[(size_t) v].velocity == 0.0f);
 }
 
 void Radir::renderSample (int v, const DrumSample* sample, const double* c, float& left, float& right) noexcept
 {
     auto& voice = voices[(size_t) v];
-    auto& rightState = sampleRightState[v];
-    auto& plan = samplePlans[v];
+    auto& rightState = sampling.right (v);
+    auto& plan = sampling.plan (v);
 
     float l = 0.0f, r = 0.0f;
 
@@ -125,16 +115,8 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
             const double position = plan.reverse ? plan.end() - 1.0 - voice.samplePosition
                                                  : plan.start() + voice.samplePosition;
 
-            // The crossfade between the readers moves only while it has not reached its target.
-            const float target = hqInUse[v] != nullptr && hqEnabled[v] ? 1.0f : 0.0f;
-            if (hqMix[v] != target)
-            {
-                const float step = 1.0f / (float) declickSamples;
-                hqMix[v] = target > hqMix[v] ? juce::jmin (target, hqMix[v] + step)
-                                             : juce::jmax (target, hqMix[v] - step);
-            }
-
-            const auto frame = readSampleFrame (v, *sample, position, speed, plan.readSpeed (speed));
+            sampling.moveHighQualityMix (v, declickSamples);
+            const auto frame = sampling.readFrame (v, *sample, position, speed, plan.readSpeed (speed));
 
             const double fadeInFactor = juce::jmin (voice.samplePosition / plan.fadeInFrames, 1.0);
             const double fadeOutFactor = juce::jmin ((plan.length() - voice.samplePosition - 1.0) / plan.fadeOutFrames, 1.0);
@@ -172,24 +154,4 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
 
     processVoiceEffects (v, l, r);
     mixVoiceOutput (c, l, r, left, right);
-}
-
-DrumSample::StereoFrame Radir::readSampleFrame (int v, const DrumSample& sample, double position, double speed,
-                                                const DrumSample::ReadSpeed& readSpeed) noexcept
-{
-    const HighQualitySample* cache = hqInUse[v];
-    const float mix = hqMix[v];
-    if (cache != nullptr && mix >= 1.0f)
-        return cache->read (position, speed);
-
-    const auto trim = samplePlans[v].trim;
-    auto frame = sample.read (position, readSpeed, trim.start, trim.end);
-
-    if (cache != nullptr && mix > 0.0f)
-    {
-        const auto high = cache->read (position, speed);
-        frame.left += mix * (high.left - frame.left);
-        frame.right += mix * (high.right - frame.right);
-    }
-    return frame;
 }

@@ -64,7 +64,6 @@ void Radir::handleMidi (const juce::MidiMessage& message, double position, const
         dropPendingHits();
         fadeOutAllVoices();
         stopPreview();
-        outputFadeRemaining = 0;
-        outputFadePending = false;
+        master.cancelOutputFade();
     }
 }

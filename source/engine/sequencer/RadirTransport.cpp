@@ -162,14 +162,14 @@ void Radir::applyRunState (BlockTransport& t) noexcept
         {
             practicePosition = 0.0;
             practiceBeat = noBeat;
-            clickEnvelope = 0.0;
+            master.stopClick();
         }
     }
     else
     {
         practiceClick = false;
         clickBeat = noBeat;
-        clickEnvelope = 0.0; // a ringing click stops
+        master.stopClick(); // a ringing click stops
     }
     countInBeats = 0;
 

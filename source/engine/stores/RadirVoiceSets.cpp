@@ -26,7 +26,7 @@ void Radir::prepareSampleSet() noexcept
     const auto& set = sampleStore.acquire();
     for (int v = 0; v < numVoices; ++v)
     {
-        seenSampleGeneration[v] = set.generations[v];
+        sampling.seeGeneration (v, set.generations[v]);
         readSampleControls (v, set.entries[(size_t) v].get());
     }
     sampleStore.release();

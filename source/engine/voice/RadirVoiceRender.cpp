@@ -350,13 +350,13 @@ bool Radir::voiceIsSilent (int v, const BlockVoice& block) const noexcept
     const auto& voice = voices[(size_t) v];
     return voice.velocity == 0.0f && voice.lastOutput == 0.0f && ! voice.restart && voice.fadeRemaining == 0
         && ! block.ramping && voiceEffectsIdle (v, false)
-        && (! block.sampleMode || (sampleRightState[v].lastOutput == 0.0f && voiceEffectsIdle (v, true)));
+        && (! block.sampleMode || (sampling.right (v).lastOutput == 0.0f && voiceEffectsIdle (v, true)));
 }
 
 void Radir::declick (int v, float& left, float* right) noexcept
 {
     auto& voice = voices[(size_t) v];
-    auto& rightState = sampleRightState[v];
+    auto& rightState = sampling.right (v);
     const int n = declickSamples;
 
     if (voice.restart)

@@ -19,9 +19,7 @@ void Radir::trigger (int v, float velocity, float pitch, float gate)
     voice.restart = true;
     voice.phase = voice.cycles = voice.age = voice.samplePosition = 0.0;
 
-    auto& right = sampleRightState[v];
-    right.filterState[0] = right.filterState[1] = 0.0;
-    right.lowpassState = 0.0f;
+    sampling.clearRightFilter (v);
 
     // The Linn-style model replays the same noise at every hit.
     const float model = soundSnapshot[v][sfModel];

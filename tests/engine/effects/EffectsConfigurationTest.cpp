@@ -31,7 +31,7 @@ struct EffectsConfiguration : ::testing::Test
     }
 
     /** Voices in sample mode run stereo whatever their styles. */
-    void setSampleMode (int voice, bool on) { radir->sampleControls[voice][0] = on ? 1.0f : 0.0f; }
+    void setSampleMode (int voice, bool on) { radir->sampleVoices().controls (voice)[Radir::sampleEnabled] = on ? 1.0f : 0.0f; }
 
     /** One block of the engine's effect work: configure, then every voice and the bus per sample;
         the odd voices play samples, silent voices are skipped as the voice render skips them. */
@@ -91,8 +91,8 @@ TEST_F (EffectsConfiguration, eachVoiceAndTheBusGetTheirOwnParameters)
     EXPECT_EQ (echoAt (4, false), std::make_pair (0.0f, 0.0f));
 
     for (int v = 0; v < numVoices; ++v)
-        EXPECT_EQ (radir->extendedEffects[(size_t) v].isActive(), v == 5) << v;
-    EXPECT_TRUE (radir->kitEffects.extended.isActive());
+        EXPECT_EQ (radir->extendedEffectsOf (v).isActive(), v == 5) << v;
+    EXPECT_TRUE (radir->kitEffectBus().extended.isActive());
 
     float left = 0.5f, right = -0.25f;
     radir->processKitEffects (left, right);

@@ -40,7 +40,7 @@ protected:
         EXPECT_TRUE (eventually ([&] {
             startPosition = radir->voices[0].samplePosition;
             out = leftSum (render (blockSize, blockSize));
-            return radir->hqInUse[0] != nullptr;
+            return radir->sampleVoices().highQualityInUse (0) != nullptr;
         }));
         return out;
     }
@@ -49,7 +49,7 @@ protected:
         rising (or falling) by 1 / N per sample from where it was. */
     void expectCrossfade (const std::vector<double>& out, double startPosition, bool rising)
     {
-        const auto* cache = radir->hqInUse[0];
+        const auto* cache = radir->sampleVoices().highQualityInUse (0);
         ASSERT_NE (cache, nullptr);
         const float n = (float) radir->declickSamples;
 
@@ -72,7 +72,7 @@ TEST_F (HighQualityPlayback, theHitCrossesIntoTheCacheAndBackWhenSampleHqChanges
 {
     hit (0);
     render (1000);
-    EXPECT_EQ (radir->hqInUse[0], nullptr);
+    EXPECT_EQ (radir->sampleVoices().highQualityInUse (0), nullptr);
 
     set (Radir::id (0, "sampleHQ"), 1.0f);
     double start = 0.0;
@@ -82,7 +82,7 @@ TEST_F (HighQualityPlayback, theHitCrossesIntoTheCacheAndBackWhenSampleHqChanges
     expectCrossfade (into, start, true);
 
     // The two reads really differ, or the crossfade above would prove nothing.
-    const auto* cache = radir->hqInUse[0];
+    const auto* cache = radir->sampleVoices().highQualityInUse (0);
     float largestDifference = 0.0f;
     for (double position = start; position < start + 100.0; position += 1.0)
         largestDifference = std::fmax (largestDifference, std::abs (cache->read (position, 1.0).left
@@ -108,19 +108,19 @@ TEST_F (HighQualityPlayback, switchedOffWhileSilentTheNextHitStartsOnThePlainRea
     double start = 0.0;
     renderUntilTheCacheIsUsed (start);
     render (blockSize, blockSize);
-    ASSERT_EQ (radir->hqMix[0], 1.0f);
+    ASSERT_EQ (radir->sampleVoices().highQualityMix (0), 1.0f);
 
     // A hit of no velocity silences the voice; the cache is still in the worker's set.
     hit (0, 0.0f);
     render (blockSize, blockSize);
     set (Radir::id (0, "sampleHQ"), 0.0f);
     render (blockSize, blockSize);
-    EXPECT_EQ (radir->hqMix[0], 0.0f);
+    EXPECT_EQ (radir->sampleVoices().highQualityMix (0), 0.0f);
     EXPECT_EQ (radir->qualityWorker.wanted[0].load(), 0);
 
     hit (0);
     const auto out = leftSum (render (blockSize, blockSize));
-    EXPECT_EQ (radir->hqMix[0], 0.0f);
+    EXPECT_EQ (radir->sampleVoices().highQualityMix (0), 0.0f);
     for (int k = radir->declickSamples; k < blockSize; ++k) // past the crossfade from the silenced voice
         ASSERT_NEAR (out[(size_t) k] / 0.4, sample->read ((double) k, 1.0, 0, sample->frames()).left, 1e-5) << k;
 }
@@ -133,9 +133,9 @@ TEST_F (HighQualityPlayback, twoVoicesWithTheSameSampleAndRegionShareOneCache)
 
     EXPECT_TRUE (eventually ([&] {
         render (64, 64);
-        return radir->hqInUse[0] != nullptr && radir->hqInUse[1] != nullptr;
+        return radir->sampleVoices().highQualityInUse (0) != nullptr && radir->sampleVoices().highQualityInUse (1) != nullptr;
     }));
-    EXPECT_EQ (radir->hqInUse[0], radir->hqInUse[1]);
+    EXPECT_EQ (radir->sampleVoices().highQualityInUse (0), radir->sampleVoices().highQualityInUse (1));
 }
 
 TEST_F (HighQualityPlayback, aCacheForAnotherRegionIsNotUsed)
@@ -143,20 +143,20 @@ TEST_F (HighQualityPlayback, aCacheForAnotherRegionIsNotUsed)
     set (Radir::id (0, "sampleHQ"), 1.0f);
     ASSERT_TRUE (eventually ([&] {
         render (64, 64);
-        return radir->hqInUse[0] != nullptr;
+        return radir->sampleVoices().highQualityInUse (0) != nullptr;
     }));
 
     // From the block that changes the region until the worker has built the new one, the voice
     // plays without a cache, with nothing of the old one mixed in.
     set (Radir::id (0, "sampleEnd"), 0.5f);
     render (64, 64);
-    EXPECT_EQ (radir->hqInUse[0], nullptr);
+    EXPECT_EQ (radir->sampleVoices().highQualityInUse (0), nullptr);
     EXPECT_FALSE (radir->hqReady[0].load());
-    EXPECT_EQ (radir->hqMix[0], 0.0f);
+    EXPECT_EQ (radir->sampleVoices().highQualityMix (0), 0.0f);
 
     ASSERT_TRUE (eventually ([&] {
         render (64, 64);
-        return radir->hqInUse[0] != nullptr;
+        return radir->sampleVoices().highQualityInUse (0) != nullptr;
     }));
-    EXPECT_EQ (radir->hqInUse[0]->trim, radir->samplePlans[0].trim);
+    EXPECT_EQ (radir->sampleVoices().highQualityInUse (0)->trim, radir->sampleVoices().plan (0).trim);
 }

@@ -36,7 +36,7 @@ TEST_F (QualityAndPreviewRealtime, blocksAllocateFreeAndLockNothingWhileCachesAn
     const bool done = eventually ([&] {
         // Message-thread work between blocks: each cache in use is made stale by a new region,
         // each finished audition is followed by another.
-        if (radir->hqInUse[0] != nullptr)
+        if (radir->sampleVoices().highQualityInUse (0) != nullptr)
             set (Radir::id (0, "sampleEnd"), ends[cachesUsed++ % 3]);
         if (radir->preview.completed.load() >= radir->preview.requested.load())
             radir->preview.request (files[auditions++ % 2], 0);

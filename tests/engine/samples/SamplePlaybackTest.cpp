@@ -85,8 +85,8 @@ TEST_F (SamplePlayback, trimHandlesChooseTheRegion)
     {
         samplePlayer (c.frames, { { "sampleStart", c.start }, { "sampleEnd", c.end } });
         const auto out = played (c.length + 8);
-        EXPECT_EQ (radir->samplePlans[0].trim.start, c.firstFrame) << c.what;
-        EXPECT_EQ (radir->samplePlans[0].trim.end, c.firstFrame + c.length) << c.what;
+        EXPECT_EQ (radir->sampleVoices().plan (0).trim.start, c.firstFrame) << c.what;
+        EXPECT_EQ (radir->sampleVoices().plan (0).trim.end, c.firstFrame + c.length) << c.what;
 
         // Every inner frame of the region sounds once, in order.
         for (int i = 1; i < c.length - 1; ++i)

@@ -47,16 +47,16 @@ TEST_F (VoiceSets, preparationMarksSamplesSeenAndTrimsThem)
     radir->setSample (5, sampleOf (1000, 0.25f));
     set (5, "sampleStart", 0.5f);
     set (5, "sampleEnd", 0.25f);
-    radir->samplePlans[6].trim = { 7, 9 };
+    radir->sampleVoices().plan (6).trim = { 7, 9 };
 
     radir->prepareSampleSet();
 
-    EXPECT_EQ (radir->seenSampleGeneration[5], 2u);
-    EXPECT_EQ (radir->seenSampleGeneration[6], 0u);
-    EXPECT_EQ (radir->samplePlans[5].trim, (DrumSample::Trim { 249, 500 }));
-    EXPECT_EQ (radir->samplePlans[6].trim, (DrumSample::Trim { 7, 9 })) << "a voice without a sample keeps its trim";
-    EXPECT_EQ (radir->sampleControls[5][1], 0.5f);
-    EXPECT_EQ (radir->sampleControls[5][2], 0.25f);
+    EXPECT_EQ (radir->sampleVoices().seenGeneration (5), 2u);
+    EXPECT_EQ (radir->sampleVoices().seenGeneration (6), 0u);
+    EXPECT_EQ (radir->sampleVoices().plan (5).trim, (DrumSample::Trim { 249, 500 }));
+    EXPECT_EQ (radir->sampleVoices().plan (6).trim, (DrumSample::Trim { 7, 9 })) << "a voice without a sample keeps its trim";
+    EXPECT_EQ (radir->sampleVoices().controls (5)[1], 0.5f);
+    EXPECT_EQ (radir->sampleVoices().controls (5)[2], 0.25f);
 
     // The set is let go again, so nothing replaced stays alive for the audio thread.
     EXPECT_EQ (radir->sampleStore.held(), nullptr);

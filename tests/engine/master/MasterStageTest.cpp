@@ -79,9 +79,9 @@ double threeQuartersOfABeat (double sampleRate, float bpm)
 }
 } // namespace
 
-using MasterStage = EngineFixture;
+using MasterOutput = EngineFixture;
 
-TEST_F (MasterStage, masterAtZeroLeavesOnlyTheClickAtItsOwnLevel)
+TEST_F (MasterOutput, masterAtZeroLeavesOnlyTheClickAtItsOwnLevel)
 {
     struct Case
     {
@@ -129,7 +129,7 @@ TEST_F (MasterStage, masterAtZeroLeavesOnlyTheClickAtItsOwnLevel)
     }
 }
 
-TEST_F (MasterStage, delayPingPongsBetweenTheSidesAtThreeQuartersOfABeat)
+TEST_F (MasterOutput, delayPingPongsBetweenTheSidesAtThreeQuartersOfABeat)
 {
     soloShortVoice (0);
     set (Radir::id (0, "pan"), -1.0f); // the dry hit is on the left only
@@ -167,7 +167,7 @@ TEST_F (MasterStage, delayPingPongsBetweenTheSidesAtThreeQuartersOfABeat)
     }
 }
 
-TEST_F (MasterStage, echoesKeepTheirTimeOnceTheLinesHaveFilledAndWrapped)
+TEST_F (MasterOutput, echoesKeepTheirTimeOnceTheLinesHaveFilledAndWrapped)
 {
     // Two seconds of line fill up a little after 96000 samples; the echoes go on long after that,
     // through a tempo change or none.
@@ -218,7 +218,7 @@ TEST_F (MasterStage, echoesKeepTheirTimeOnceTheLinesHaveFilledAndWrapped)
     }
 }
 
-TEST_F (MasterStage, masterChangesRampOverFiveMilliseconds)
+TEST_F (MasterOutput, masterChangesRampOverFiveMilliseconds)
 {
     soloShortVoice (0);
     set (Radir::id (0, "decay"), 0.55f);
