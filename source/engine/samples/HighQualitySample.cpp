@@ -148,7 +148,7 @@ DrumSample::StereoFrame HighQualitySample::readLevel (double position, double sp
 {
     level = juce::jlimit (0, numLevels, level);
     const auto frames = framesOf (level);
-    const double scale = std::ldexp (1.0, -level);
+    const double scale = 1.0 / (double) (1 << level); // exact, and no library call per read
 
     // The kernel widens with the speed left over at this level, so its cutoff follows it down.
     double r = speed * scale;

@@ -76,7 +76,7 @@ bool sameBits (float a, float b)
 }
 
 /** Fractions and stretches that put taps exactly on table points, exactly on the kernel's
-    reach and just either side of both, besides random ones. */
+    reach and just either side of both, besides random ones on grids coarse and fine. */
 std::vector<std::pair<double, double>> fractionsAndStretches()
 {
     std::vector<std::pair<double, double>> cases;
@@ -84,9 +84,16 @@ std::vector<std::pair<double, double>> fractionsAndStretches()
         for (double r : { 1.0, 1.0 + 1e-15, 1.03125, 1.5, 1.999999, 2.0 })
             cases.emplace_back (frac, r);
 
+    // Unstretched, a fraction on a grid of 2^-47 or coarser (a position 32 or more frames into a
+    // level) takes the phase rows; a finer one, as near a level's start, the taps one by one.
     juce::Random random (43);
+    const int gridBits[] = { 8, 20, 47, 48, 53 };
     for (int i = 0; i < 4000; ++i)
-        cases.emplace_back (random.nextDouble(), 1.0 + (i % 3 == 0 ? 0.0 : random.nextDouble()));
+    {
+        const double grid = std::ldexp (1.0, -gridBits[i % 5]);
+        const double frac = std::floor (random.nextDouble() / grid) * grid;
+        cases.emplace_back (frac, i % 3 == 0 ? 1.0 + random.nextDouble() : 1.0);
+    }
     return cases;
 }
 } // namespace
