@@ -126,6 +126,7 @@ StretchedKernel::Sums StretchedKernel::sumNarrow (double frac, double stretch, i
     __m256d taps = _mm256_setr_pd (1 - n, 2 - n, 3 - n, 4 - n);
 
     const int frames = framesRead (n);
+#pragma GCC unroll 2
     for (int q = 0; q < frames; q += 4)
     {
         __m256d x = _mm256_andnot_pd (signBits, _mm256_sub_pd (taps, fracs));
@@ -149,6 +150,7 @@ StretchedKernel::Sums StretchedKernel::sumNarrow (double frac, double stretch, i
     __m256d sums = _mm256_setzero_pd();
 
     const int frames = framesRead (n);
+#pragma GCC unroll 2
     for (int q = 0; q < frames; q += 4)
     {
         const __m256d w = _mm256_cvtps_pd (_mm_load_ps (weights + q));

@@ -80,7 +80,10 @@ bool sameBits (float a, float b)
 std::vector<std::pair<double, double>> fractionsAndStretches()
 {
     std::vector<std::pair<double, double>> cases;
-    for (double frac : { 0.0, 1e-300, 1e-12, 0.25, 0.5, 0.5 + 1e-16, 1.0 / 256, 1.0 - 1e-16, 0.999 })
+    // Fractions just off the grid of 2^-47 leave some distances inexact, so those reads must not
+    // take the phase rows; those on it may.
+    for (double frac : { 0.0, 1e-300, 1e-12, 0.25, 0.5, 0.5 + 1e-16, 1.0 / 256, 1.0 - 1e-16, 0.999, 0x1p-53, 0x1p-50,
+                         3 * 0x1p-49, 1.0 - 0x1p-52, 1.0 - 0x1p-48, 0x1p-47, 5 * 0x1p-47, 1.0 - 0x1p-47 })
         for (double r : { 1.0, 1.0 + 1e-15, 1.03125, 1.5, 1.999999, 2.0 })
             cases.emplace_back (frac, r);
 
