@@ -50,6 +50,7 @@ const char* name (Case c) noexcept
         case Case::twelveVoices:  return "twelve-voices";
         case Case::everythingOn:  return "everything-on";
         case Case::twelveSamples: return "twelve-samples";
+        case Case::twelveSamplesHighQuality: return "twelve-samples-hq";
     }
     return "";
 }
@@ -63,6 +64,7 @@ const char* description (Case c) noexcept
         case Case::twelveVoices:  return "twelve voices sounding, empty effects";
         case Case::everythingOn:  return "everything on (heaviest effects, both LFOs, every step)";
         case Case::twelveSamples: return "twelve sampled voices, every step";
+        case Case::twelveSamplesHighQuality: return "twelve sampled voices, high-quality resampling on (caches ready)";
     }
     return "";
 }
@@ -93,7 +95,7 @@ void arrange (Radir& radir, Case c)
         heaviestEffects (radir, "kit_");
     }
 
-    if (c == Case::twelveSamples)
+    if (c == Case::twelveSamples || c == Case::twelveSamplesHighQuality)
     {
         // As a user's kit plays them: CD-rate samples, some voices tuned, so that every read is
         // interpolated and some need the lower cutoffs of faster playback.
@@ -103,6 +105,14 @@ void arrange (Radir& radir, Case c)
             setPlain (radir, Radir::id (v, "sampleEnabled"), 1.0f);
             setPlain (radir, Radir::id (v, "tune"), (float) (3 * (v % 5 - 2)));
         }
+    }
+
+    if (c == Case::twelveSamplesHighQuality)
+    {
+        // Offline, a block waits for the worker's caches, so every hit is read from them.
+        radir.setNonRealtime (true);
+        for (int v = 0; v < numVoices; ++v)
+            setPlain (radir, Radir::id (v, "sampleHQ"), 1.0f);
     }
 
     setPlain (radir, "run", 1.0f);

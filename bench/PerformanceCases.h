@@ -15,10 +15,11 @@ enum class Case
     twelveVoices,  // every step of every voice, effects empty
     everythingOn,  // every step, every effect at its heaviest style on each voice and the kit bus, both LFOs
     twelveSamples, // every step of every voice, each playing a one-second 44.1 kHz stereo sample, some tuned
+    twelveSamplesHighQuality, // the same with "sampleHQ" on and rendered offline, so every hit plays a ready cache
 };
 
-inline constexpr std::array<Case, 5> all { Case::defaultBeat, Case::stopped, Case::twelveVoices,
-                                           Case::everythingOn, Case::twelveSamples };
+inline constexpr std::array<Case, 6> all { Case::defaultBeat, Case::stopped, Case::twelveVoices,
+                                           Case::everythingOn, Case::twelveSamples, Case::twelveSamplesHighQuality };
 
 /** A short file-name-like name, and a line for the printed table. */
 const char* name (Case c) noexcept;

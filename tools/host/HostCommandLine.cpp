@@ -125,6 +125,8 @@ HostCommandLine parseHostCommandLine (const juce::StringArray& arguments)
             const auto output = reader.valueFor (argument, "<seconds> <out.wav>");
             result.commands.emplace_back (command::Render { seconds, fileFromArgument (output) });
         }
+        else if (argument == "--offline")
+            result.commands.emplace_back (command::Offline {});
         else if (argument == "--check-state-roundtrip")
             result.commands.emplace_back (command::CheckStateRoundtrip {});
         else if (argument == "--append-state-xml")
@@ -188,6 +190,8 @@ juce::String hostUsage()
            "                                   queue a MIDI event for the next render\n"
            "                                   (offset in samples from the start of that render)\n"
            "  --render <seconds> <out.wav>     render to a 32-bit float stereo WAV, print peak and rms\n"
+           "  --offline                        render the later renders as a bounce: the plug-in is told\n"
+           "                                   it runs offline (not in real time)\n"
            "  --check-state-roundtrip          set varied parameters, move the state into a fresh\n"
            "                                   instance and compare every parameter\n"
            "  --append-state-xml <file>        append the child elements of the file's root element to\n"

@@ -19,6 +19,7 @@ struct SaveState { juce::File file; };
 struct LoadState { juce::File file; };
 struct QueueMidi { ScheduledMidiEvent event; };
 struct Render { double seconds = 0.0; juce::File output; };
+struct Offline {};
 struct CheckStateRoundtrip {};
 struct AppendStateXml { juce::File file; };
 struct PrintState {};
@@ -37,6 +38,7 @@ using HostCommand = std::variant<command::PrintSummary,
                                  command::LoadState,
                                  command::QueueMidi,
                                  command::Render,
+                                 command::Offline,
                                  command::CheckStateRoundtrip,
                                  command::AppendStateXml,
                                  command::PrintState,

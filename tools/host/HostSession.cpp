@@ -116,6 +116,14 @@ bool HostSession::execute (const command::Render& render)
     return true;
 }
 
+bool HostSession::execute (const command::Offline&)
+{
+    // The framework passes this on with every process call, as a host does for a bounce.
+    instance->setNonRealtime (true);
+    std::cout << "offline: renders run as a bounce\n";
+    return true;
+}
+
 bool HostSession::execute (const command::CheckStateRoundtrip&)
 {
     return checkStateRoundtrip (*instance, blockSize,

@@ -30,6 +30,7 @@ private:
     bool execute (const command::LoadState&);
     bool execute (const command::QueueMidi&);
     bool execute (const command::Render&);
+    bool execute (const command::Offline&);
     bool execute (const command::CheckStateRoundtrip&);
     bool execute (const command::AppendStateXml&);
     bool execute (const command::PrintState&);

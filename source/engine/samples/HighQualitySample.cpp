@@ -1,4 +1,5 @@
 #include "engine/samples/HighQualitySample.h"
+#include "engine/samples/StretchedKernel.h"
 
 #include <cmath>
 
@@ -90,7 +91,7 @@ std::shared_ptr<const HighQualitySample> HighQualitySample::build (std::shared_p
         return nullptr;
     }
 
-    kernel();
+    StretchedKernel::get();
     const auto taps = decimationTaps();
     const int channels = source->channels();
 
@@ -147,7 +148,7 @@ DrumSample::StereoFrame HighQualitySample::readLevel (double position, double sp
 {
     level = juce::jlimit (0, numLevels, level);
     const auto frames = framesOf (level);
-    const double scale = std::ldexp (1.0, -level);
+    const double scale = 1.0 / (double) (1 << level); // exact, and no library call per read
 
     // The kernel widens with the speed left over at this level, so its cutoff follows it down.
     double r = speed * scale;
@@ -161,30 +162,35 @@ DrumSample::StereoFrame HighQualitySample::readLevel (double position, double sp
 
     const int h = (int) std::floor (a);
     const double frac = a - h;
-    const auto& K = kernel();
 
-    double weightSum = 0.0, sumLeft = 0.0, sumRight = 0.0;
-    for (int i = 1 - n; i <= n; ++i)
+    // A frame outside the level is silence, but its weight still counts: near an edge the taps
+    // read a copy with zeros in place of the missing frames.
+    const int first = h + 1 - n;
+    const int count = StretchedKernel::framesRead (n);
+    const float* left;
+    const float* right;
+    float paddedLeft[StretchedKernel::maxFramesRead], paddedRight[StretchedKernel::maxFramesRead];
+    if (first < 0 || first + count > frames.length)
     {
-        const double x = std::abs (i - frac) / r * kernelSteps;
-        if (x >= kernelPoints - 1)
-            continue;
-
-        const int o = (int) x;
-        const float w = K[(size_t) o] + (K[(size_t) o + 1] - K[(size_t) o]) * (float) (x - o);
-        weightSum += w;
-
-        // A frame outside the level is silence, but its weight still counts.
-        const int k = h + i;
-        if (k >= 0 && k < frames.length)
+        for (int q = 0; q < count; ++q)
         {
-            sumLeft += (double) w * frames.left[k];
-            sumRight += (double) w * frames.right[k];
+            const int k = first + q;
+            const bool inside = k >= 0 && k < frames.length;
+            paddedLeft[q] = inside ? frames.left[k] : 0.0f;
+            paddedRight[q] = inside ? frames.right[k] : 0.0f;
         }
+        left = paddedLeft;
+        right = paddedRight;
+    }
+    else
+    {
+        left = frames.left + first;
+        right = frames.right + first;
     }
 
-    if (std::abs (weightSum) > 1e-9)
-        return { (float) (sumLeft / weightSum), (float) (sumRight / weightSum) };
+    const auto sums = StretchedKernel::get().sum (frac, r, n, left, right);
+    if (std::abs (sums.weight) > 1e-9)
+        return { (float) (sums.left / sums.weight), (float) (sums.right / sums.weight) };
 
     return {};
 }

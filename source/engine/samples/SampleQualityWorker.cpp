@@ -1,5 +1,6 @@
 #include "engine/samples/SampleQualityWorker.h"
 
+#include "engine/samples/StretchedKernel.h"
 #include "engine/stores/SampleStore.h"
 
 #include <new>
@@ -13,8 +14,9 @@ constexpr int passWaitMs = 30;
 SampleQualityWorker::SampleQualityWorker (SampleStore& sampleStore)
     : juce::Thread ("ZURE DRUMS sample quality"), store (sampleStore)
 {
-    // Built here so that the audio thread never has to build it on its first read.
-    HighQualitySample::kernel();
+    // Built here (with the kernel it is made from) so that the audio thread never has to build it
+    // on its first read.
+    StretchedKernel::get();
     startThread (juce::Thread::Priority::low);
 }
 
