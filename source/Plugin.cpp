@@ -2,6 +2,7 @@
 
 #include "editor/Editor.h"
 #include "processor/ParameterIndex.h"
+#include "processor/ParameterTreeFlush.h"
 #include "processor/ParameterWriter.h"
 
 #include <utility>
@@ -65,6 +66,7 @@ Radir::Radir()
     emptyDefaultPattern();
     cacheLateParameterPointers (index);
     parameters.state.setProperty ("kitName", "INIT", nullptr);
+    ParameterTreeFlush::attach (parameters);
     startTimerHz (60);
     messageThreadHold.release();
 }
@@ -75,6 +77,7 @@ Radir::~Radir()
     // the performance drain must not run while the trees go.
     messageThreadHold.take();
     stopTimer();
+    ParameterTreeFlush::detach (parameters);
 }
 
 void Radir::cacheParameterPointers (const ParameterIndex& index)
@@ -198,6 +201,8 @@ void Radir::timerCallback()
     flushPerformance();
     // A preset file operation also ends while no editor is open to take it.
     finishPresetFileJob();
+    // Last, so that the state's children also hold what the two above changed.
+    ParameterTreeFlush::flushChanged (parameters);
 }
 
 //==============================================================================

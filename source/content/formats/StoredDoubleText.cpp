@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <cstring>
 
 namespace
@@ -127,30 +129,57 @@ bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 /** The framework's reader keeps this many significant digits and drops the rest unrounded. */
 constexpr int keptDigits = 18;
 
+/** Every whole number up to this one is a double. */
+constexpr std::uint64_t exactIntegerLimit = std::uint64_t { 1 } << 53;
+
+/** The powers of ten that a double holds exactly. */
+constexpr double exactPowersOfTen[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
 /** Reads the plain forms written texts take ("-12.5", "0.1000000014901161", "1.5e-7") when the
     framework's reader would pass every digit unchanged to a correctly rounded conversion, so the
     result is the same double. False for anything else, which the framework then reads itself. */
 bool readPlain (const char* text, double& result) noexcept
 {
     const char* p = text;
-    if (*p == '-')
+    const bool negative = *p == '-';
+    if (negative)
         ++p;
 
+    // The digits as one whole number, exact while no more than keptDigits of them are significant.
+    std::uint64_t digits = 0;
     int significant = 0;
     const char* const whole = p;
     for (; isDigit (*p); ++p)
+    {
         if (significant > 0 || *p != '0')
             ++significant;
+        digits = digits * 10 + (std::uint64_t) (*p - '0');
+    }
 
-    if (p == whole || *p != '.')
+    if (p == whole || *p != '.' || significant > keptDigits)
         return false;
 
     const char* const fraction = ++p;
-    for (; isDigit (*p); ++p)
+    for (; isDigit (*p) && significant <= keptDigits; ++p)
+    {
         ++significant;
+        digits = digits * 10 + (std::uint64_t) (*p - '0');
+    }
 
     if (p == fraction || significant > keptDigits)
         return false;
+
+    // Both the digits and the power of ten are exact doubles here, and one division rounds
+    // correctly: the very double that the full conversion gives, for most written numbers.
+    const auto fractionDigits = p - fraction;
+    if (*p == 0 && digits <= exactIntegerLimit && fractionDigits < (std::ptrdiff_t) std::size (exactPowersOfTen))
+    {
+        result = (double) digits / exactPowersOfTen[fractionDigits];
+        if (negative)
+            result = -result;
+        return true;
+    }
 
     if (*p == 'e')
     {

@@ -187,6 +187,9 @@ private:
         if (! startsWith (tag))
             return false;
 
+        if (writtenParameter())
+            return true;
+
         const auto* const start = position;
         position += sizeof (tag) - 1;
         SafeStateXml::RootParameter parameter {};
@@ -253,6 +256,74 @@ private:
 
     /** Longer number text than a writer makes is read the general way. */
     static constexpr size_t maxNumberText = 64;
+
+    /** The one form that a state writer gives every parameter, `<PARAM id="..." value="..."/>`,
+        read in a single pass; false, having moved nothing, for any other text. Takes exactly what
+        the attribute loop below takes for the same text. */
+    bool writtenParameter()
+    {
+        static constexpr char open[] = "<PARAM id=\"", middle[] = "\" value=\"", close[] = "\"/>";
+
+        const char* p = position;
+        if (! take (p, open))
+            return false;
+        const auto id = plainAttributeText (p);
+        if (! take (p, middle))
+            return false;
+        const auto number = plainAttributeText (p);
+        if (number.size() >= maxNumberText || ! take (p, close))
+            return false;
+
+        char text[maxNumberText];
+        std::memcpy (text, number.data(), number.size());
+        text[number.size()] = 0;
+        rootParameters->push_back ({ id, storedDoubleText::readText (text) });
+        position = p;
+        return true;
+    }
+
+    /** Moves p past the text when it starts there. */
+    template <size_t size>
+    bool take (const char*& p, const char (&text)[size]) const noexcept
+    {
+        if ((size_t) (end - p) < size - 1 || std::memcmp (p, text, size - 1) != 0)
+            return false;
+        p += size - 1;
+        return true;
+    }
+
+    /** The text of a double-quoted attribute value from p on that needs no decoding: ASCII without
+        a reference or a tag. Ends at the closing quote, or at whatever the plain form cannot take;
+        p moves past it. */
+    std::string_view plainAttributeText (const char*& p) const noexcept
+    {
+        const auto* const start = p;
+
+        // Eight bytes at a time: the lowest flagged byte of a word is the first that stops.
+        for (; end - p >= 8; p += 8)
+        {
+            const auto word = juce::ByteOrder::littleEndianInt64 (p);
+            if (const auto stops = bytesEqual (word, '"') | bytesEqual (word, '<') | bytesEqual (word, '&') | (word & highBits))
+            {
+                p += __builtin_ctzll (stops) / 8;
+                return { start, (size_t) (p - start) };
+            }
+        }
+
+        while (p != end && *p != '"' && *p != '<' && *p != '&' && (unsigned char) *p < 0x80)
+            ++p;
+        return { start, (size_t) (p - start) };
+    }
+
+    static constexpr juce::uint64 lowBits = 0x0101010101010101ull, highBits = 0x8080808080808080ull;
+
+    /** The high bit of every byte of the word that equals c, exact up to the lowest such byte;
+        above it a borrow may flag more. */
+    static juce::uint64 bytesEqual (juce::uint64 word, char c) noexcept
+    {
+        const auto differences = word ^ (lowBits * (unsigned char) c);
+        return (differences - lowBits) & ~differences & highBits;
+    }
 
     void closeTag (const juce::Identifier& openName)
     {
@@ -471,7 +542,13 @@ juce::ValueTree SafeStateXml::fromText (const char* text, size_t length, RootPar
     try
     {
         if (rootParameters != nullptr)
+        {
+            // Room for the parameters at once: as many as the text can hold at a writer's shortest,
+            // but no more than a kit has, however long the samples make the text.
+            constexpr size_t shortestParameterText = 32, mostParameters = 1 << 15;
             rootParameters->clear();
+            rootParameters->reserve (juce::jmin (length / shortestParameterText, mostParameters));
+        }
         return Parser (text, length, rootParameters).document();
     }
     catch (const Unreadable&)

@@ -203,6 +203,13 @@ TEST (SafeStateXml, readsPlainRootParametersStraightFromTheText)
         { R"(<PARAM id="bpm"/>)", false },
         { R"(<PARAMS id="bpm" value="1"/>)", false },
         { "<PARAM id=\"caf\xc3\xa9\" value=\"1\"/>", false },
+        // Long texts, read several bytes at a time, with what ends the plain form late in them.
+        { R"(<PARAM id="v11_s63accent_of_a_long_name" value="0.4000000059604645"/>)", true },
+        { R"(<PARAM id="it's_v11_s63accent" value="-9007199254740993.0"/>)", true },
+        { R"(<PARAM id="v11_s63acc&amp;ent" value="1"/>)", false },
+        { R"(<PARAM id="v11_s63accent" value="0.400000005960464&#53;"/>)", false },
+        { "<PARAM id=\"v11_s63accent_caf\xc3\xa9\" value=\"1\"/>", false },
+        { "<PARAM id=\"v11_s63accent\" value=\"0.400000005960464\xc3\xa9\"/>", false },
     };
 
     for (const auto& c : cases)
