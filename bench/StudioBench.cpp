@@ -22,7 +22,7 @@ void studioRepaint (benchmark::State& state)
     content.select (1, 0, false);
     setPlain (radir, Radir::id (1, "model"), 1.0f);
     setPlain (radir, Radir::id (1, "filterMode"), 1.0f);
-    content.setPage (1);
+    content.setPage (MainPage::soundStudio);
     content.timerCallback();
 
     auto& studio = content.soundStudio;

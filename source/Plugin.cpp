@@ -2,7 +2,6 @@
 
 #include "editor/Editor.h"
 #include "processor/ParameterIndex.h"
-#include "processor/ParameterTreeFlush.h"
 #include "processor/ParameterWriter.h"
 
 #include <utility>
@@ -66,7 +65,6 @@ Radir::Radir()
     emptyDefaultPattern();
     cacheLateParameterPointers (index);
     parameters.state.setProperty ("kitName", "INIT", nullptr);
-    ParameterTreeFlush::attach (parameters);
     startTimerHz (60);
     messageThreadHold.release();
 }
@@ -77,7 +75,6 @@ Radir::~Radir()
     // the performance drain must not run while the trees go.
     messageThreadHold.take();
     stopTimer();
-    ParameterTreeFlush::detach (parameters);
 }
 
 void Radir::cacheParameterPointers (const ParameterIndex& index)
@@ -202,7 +199,7 @@ void Radir::timerCallback()
     // A preset file operation also ends while no editor is open to take it.
     finishPresetFileJob();
     // Last, so that the state's children also hold what the two above changed.
-    ParameterTreeFlush::flushChanged (parameters);
+    parameterTreeFlush.flushChanged();
 }
 
 //==============================================================================

@@ -25,6 +25,7 @@
 #include "engine/modulation/VoiceModulation.h"
 #include "engine/sequencer/ZurePianoEvents.h"
 #include "processor/MessageThreadHold.h"
+#include "processor/ParameterTreeFlush.h"
 #include "processor/ParameterVocabulary.h"
 #include "processor/ShortText.h"
 
@@ -518,7 +519,7 @@ public:
     //==============================================================================
     // Who owns the value trees. The parameter tree's state (`parameters.state`), the User preset
     // trees (`banks`, `deletedBank`, `legacyPresets`) and every tree that the editor keeps belong to
-    // the message thread: its timers (the parameter tree's own flush, the performance drain, the
+    // the message thread: its timers (the parameter tree's flush, the performance drain, the
     // editor's refresh) read and write them. A host may call the constructor, the destructor and
     // the state functions from a thread of its own; those entries take messageThreadHold (or a
     // MessageThreadHold of their own) first, so that they run while the message thread waits
@@ -555,6 +556,10 @@ public:
 
     /** Every parameter a controller or key can learn, in host order. */
     std::vector<juce::RangedAudioParameter*> learnParameters;
+
+    /** Message thread: brings the state's children up to date with what changed, in place of the
+        framework's walk over every parameter; the processor's timer calls it. */
+    ParameterTreeFlush parameterTreeFlush { parameters };
 
     //==============================================================================
     // Message thread. stateLock serialises whole-kit and whole-pattern changes, host state, the

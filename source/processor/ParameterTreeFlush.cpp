@@ -3,8 +3,6 @@
 #include "processor/ParameterIndex.h"
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
 
 namespace
 {
@@ -30,52 +28,7 @@ juce::ValueTree::Listener* frameworkListener (juce::AudioProcessorValueTreeState
     return (juce::ValueTree::Listener*) &tree;
 }
 
-/** The attached flushes. A processor holds no member for its flush, so the flush is found by its tree. */
-struct Attached
-{
-    std::mutex lock;
-    std::vector<std::unique_ptr<ParameterTreeFlush>> flushes;
-};
-
-Attached& attached()
-{
-    static Attached instance;
-    return instance;
-}
 } // namespace
-
-void ParameterTreeFlush::attach (juce::AudioProcessorValueTreeState& tree)
-{
-    std::unique_ptr<ParameterTreeFlush> flush (new ParameterTreeFlush (tree));
-    auto& all = attached();
-    const std::scoped_lock lock (all.lock);
-    all.flushes.push_back (std::move (flush));
-}
-
-void ParameterTreeFlush::detach (juce::AudioProcessorValueTreeState& tree)
-{
-    std::unique_ptr<ParameterTreeFlush> flush;
-    {
-        auto& all = attached();
-        const std::scoped_lock lock (all.lock);
-        const auto found = std::find_if (all.flushes.begin(), all.flushes.end(),
-                                         [&] (const auto& each) { return &each->tree == &tree; });
-        if (found == all.flushes.end())
-            return;
-        flush = std::move (*found);
-        all.flushes.erase (found);
-    }
-    // Destroyed outside the lock: it leaves twenty thousand parameters.
-}
-
-void ParameterTreeFlush::flushChanged (juce::AudioProcessorValueTreeState& tree)
-{
-    auto& all = attached();
-    const std::scoped_lock lock (all.lock);
-    for (const auto& flush : all.flushes)
-        if (&flush->tree == &tree)
-            flush->flush();
-}
 
 ParameterTreeFlush::ParameterTreeFlush (juce::AudioProcessorValueTreeState& treeIn)
     : tree (treeIn), parametersByIndex (rangedParameters (tree.processor)), changed (parametersByIndex.size())
@@ -99,7 +52,7 @@ void ParameterTreeFlush::parameterValueChanged (int parameterIndex, float)
     changed.raise ((std::size_t) parameterIndex);
 }
 
-void ParameterTreeFlush::flush()
+void ParameterTreeFlush::flushChanged()
 {
     changed.takeEach ([this] (std::size_t index) { write (index); });
 }

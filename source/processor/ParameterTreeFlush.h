@@ -10,31 +10,26 @@
 
     The framework's tree state finds changed parameters by asking each of them, some twenty
     thousand, on a timer of its own that runs several times a second even while nothing changes.
-    Attached, this object stops that timer. Every parameter raises its flag as it changes, on
+    While it lives, that timer stays stopped. Every parameter raises its flag as it changes, on
     whatever thread sets it (the audio thread during a host's automation), and flushChanged writes
     only the flagged parameters into their children: the processor calls it from the timer it runs
     anyway, so that an idle instance wakes the message thread no more often than before. Reading
     the state through copyState still brings every child up to date first, as before.
 
     The state and its children belong to the message thread, like every tree of the processor:
-    attach, detach and flushChanged run there or while holding it. */
+    construction, destruction and flushChanged run there or while holding it. */
 class ParameterTreeFlush : private juce::AudioProcessorParameter::Listener
 {
 public:
-    /** Takes over the tree's flush until detach; the tree's parameters must outlive that. */
-    static void attach (juce::AudioProcessorValueTreeState&);
-    static void detach (juce::AudioProcessorValueTreeState&);
-
-    /** Writes every parameter changed since the last flush into its child. Does nothing for a
-        tree that is not attached; costs one atomic exchange while nothing changed. */
-    static void flushChanged (juce::AudioProcessorValueTreeState&);
-
+    /** Takes over the tree's flush for its lifetime; the tree's parameters must outlive it. */
+    explicit ParameterTreeFlush (juce::AudioProcessorValueTreeState&);
     ~ParameterTreeFlush() override;
 
-private:
-    explicit ParameterTreeFlush (juce::AudioProcessorValueTreeState&);
+    /** Writes every parameter changed since the last flush into its child; costs one atomic
+        exchange while nothing changed. */
+    void flushChanged();
 
-    void flush();
+private:
     void parameterValueChanged (int parameterIndex, float) override;
     void parameterGestureChanged (int, bool) override {}
 

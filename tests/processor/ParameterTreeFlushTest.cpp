@@ -26,11 +26,11 @@ struct ParameterTreeFlushTest : ::testing::Test
 
 TEST_F (ParameterTreeFlushTest, writesWhatChangedIntoTheStateAndTouchesNothingElse)
 {
-    ParameterTreeFlush::flushChanged (radir->parameters);
+    radir->parameterTreeFlush.flushChanged();
     ChangeWatch watch;
     radir->parameters.state.addListener (&watch);
 
-    ParameterTreeFlush::flushChanged (radir->parameters);
+    radir->parameterTreeFlush.flushChanged();
     EXPECT_EQ (watch.changes, 0) << "nothing changed, nothing written";
 
     auto& swing = parameter ("swing");
@@ -38,7 +38,7 @@ TEST_F (ParameterTreeFlushTest, writesWhatChangedIntoTheStateAndTouchesNothingEl
     swing.setValueNotifyingHost (swing.convertTo0to1 (0.25f));
     bpm.setValueNotifyingHost (bpm.convertTo0to1 (97.0f));
     bpm.setValueNotifyingHost (bpm.convertTo0to1 (141.0f));
-    ParameterTreeFlush::flushChanged (radir->parameters);
+    radir->parameterTreeFlush.flushChanged();
 
     EXPECT_EQ (stored (*radir, "swing"), swing.convertFrom0to1 (swing.getValue()));
     EXPECT_EQ (stored (*radir, "bpm"), bpm.convertFrom0to1 (bpm.getValue())) << "the latest value";
@@ -48,7 +48,7 @@ TEST_F (ParameterTreeFlushTest, writesWhatChangedIntoTheStateAndTouchesNothingEl
     // Set back before the flush: the child already holds the value.
     swing.setValueNotifyingHost (swing.convertTo0to1 (0.5f));
     swing.setValueNotifyingHost (swing.convertTo0to1 (0.25f));
-    ParameterTreeFlush::flushChanged (radir->parameters);
+    radir->parameterTreeFlush.flushChanged();
     EXPECT_EQ (watch.changes, 2);
 
     radir->parameters.state.removeListener (&watch);
