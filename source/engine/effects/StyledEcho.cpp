@@ -1,6 +1,7 @@
 #include "engine/effects/StyledEcho.h"
 
-#include "engine/dsp/LibraryTanh.h"
+#include "engine/SpanLength.h"
+#include "engine/dsp/LibraryTanhSpan.h"
 #include "engine/dsp/PeakFollower.h"
 #include "engine/effects/StyledStageParts.h"
 
@@ -80,47 +81,76 @@ void StyledEcho::process (float* left, float* right, int n, const VoiceEffects::
     const int fedBack = settings.pingPong ? 1 : 0; // which channel's echo returns into the left line
     const double longestRead = styledStage::longestRead (lines);
 
-    for (int i = 0; i < n; ++i)
+    // Every read of a stretch no longer than the shortest delay reaches back past what the stretch
+    // writes: its taps are all read first, each diffuser runs over them as one span and the writes
+    // come last, each sample still getting the same steps as one after the other would give it.
+    // The shortest delay lies below each time the stretch can read at, moved by the wobble (less
+    // than a percent) and the second channel's scale.
+    const double shortestTime = std::min (time, fade.isFading() ? std::min (fade.time(), fade.leftTime()) : fade.time());
+    const int shortestDelay = (int) std::min (shortestTime * std::min (secondScale, 1.0) * 0.99, (double) longestSpan);
+
+    float taps[2][longestSpan], echo[2][longestSpan], ducks[longestSpan];
+    for (int from = 0, count = 0; from < n; from += count)
     {
-        const float input[2] = { left[i], right[i] };
-        followPeak (envelope, std::max (std::abs (input[0]), std::abs (input[1])), attack, release);
-
-        fade.follow (time);
-        const auto& wobbles = sines.at (phase, phaseStep);
-        const double stretch[2] = { 1.0 * (1.0 + motion * wobbles[0]), secondScale * (1.0 + motion * wobbles[1]) };
-        const auto tapsAt = [&] (double at)
+        count = std::min ({ longestSpan, n - from, std::max (1, shortestDelay - 1) });
+        for (int j = 0; j < count; ++j)
         {
-            std::array<float, 2> taps;
-            lines.taps ({ at * stretch[0], at * stretch[1] }, taps, longestRead);
-            return taps;
-        };
-        const auto taken = tapsAt (fade.time());
-        const auto leaving = fade.isFading() ? tapsAt (fade.leftTime()) : taken;
+            const int i = from + j;
+            followPeak (envelope, std::max (std::abs (left[i]), std::abs (right[i])), attack, release);
+            ducks[j] = 1.0f / (duckScale * envelope + 1.0f);
 
-        float echo[2];
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            float tap = fade.blend (taken[(size_t) ch], leaving[(size_t) ch]);
-
-            if (diffuses)
+            fade.follow (time);
+            const auto& wobbles = sines.at (phase, phaseStep);
+            const double stretch[2] = { 1.0 * (1.0 + motion * wobbles[0]), secondScale * (1.0 + motion * wobbles[1]) };
+            const auto tapsAt = [&] (double at)
             {
-                float diffused = tap;
-                for (auto& diffuser : diffusers[ch])
-                    diffused = diffuser.process (diffused, styledStage::diffuserGain);
-                tap += (diffused - tap) * diffusion;
-            }
-
-            lowPass (toneState[ch], tap, toneK);
-            lowPass (lowCutState[ch], toneState[ch], lowCutK);
-            echo[ch] = toneState[ch] - lowCutState[ch];
+                std::array<float, 2> read;
+                lines.tapsAhead ((std::size_t) j, { at * stretch[0], at * stretch[1] }, read, longestRead);
+                return read;
+            };
+            const auto taken = tapsAt (fade.time());
+            const auto leaving = fade.isFading() ? tapsAt (fade.leftTime()) : taken;
+            for (size_t ch = 0; ch < 2; ++ch)
+                taps[ch][j] = fade.blend (taken[ch], leaving[ch]);
+            phase += phaseStep;
         }
 
-        const float duck = 1.0f / (duckScale * envelope + 1.0f);
-        lines.push ({ input[0] + libraryTanh (echo[fedBack]) * feedback,
-                      input[1] + libraryTanh (echo[1 - fedBack]) * feedback });
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float* tap = taps[ch];
+            if (diffuses)
+            {
+                float diffused[longestSpan];
+                std::copy (tap, tap + count, diffused);
+                for (auto& diffuser : diffusers[ch])
+                    diffuser.processSpan (diffused, count, styledStage::diffuserGain);
+                for (int j = 0; j < count; ++j)
+                    tap[j] += (diffused[j] - tap[j]) * diffusion;
+            }
 
-        left[i] = input[0] + mix * duck * echo[0];
-        right[i] = input[1] + mix * duck * echo[1];
-        phase += phaseStep;
+            float tone = toneState[ch], lowCut = lowCutState[ch];
+            for (int j = 0; j < count; ++j)
+            {
+                lowPass (tone, tap[j], toneK);
+                lowPass (lowCut, tone, lowCutK);
+                echo[ch][j] = tone - lowCut;
+            }
+            toneState[ch] = tone;
+            lowCutState[ch] = lowCut;
+        }
+
+        // The echoes saturate on their way back into the lines.
+        float saturated[2][longestSpan];
+        for (int ch = 0; ch < 2; ++ch)
+            libraryTanhSpan (echo[ch], saturated[ch], count);
+
+        for (int j = 0; j < count; ++j)
+        {
+            const int i = from + j;
+            const float input[2] = { left[i], right[i] };
+            lines.push ({ input[0] + saturated[fedBack][j] * feedback, input[1] + saturated[1 - fedBack][j] * feedback });
+            left[i] = input[0] + mix * ducks[j] * echo[0][j];
+            right[i] = input[1] + mix * ducks[j] * echo[1][j];
+        }
     }
 }
