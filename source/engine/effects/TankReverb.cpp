@@ -40,6 +40,31 @@ using Lanes = float __attribute__ ((vector_size (32)));
 {
     std::memcpy (eight, &lanes, sizeof lanes);
 }
+/** Four floats worked as one. */
+using Quad = float __attribute__ ((vector_size (16)));
+
+/** The sums over the eight lanes of a, b and c, each added up from 0 in lane order, as a loop
+    adding one lane after the other gives them: the three run side by side, one lane of a vector
+    each, so that eight vector additions do the work of 24. */
+[[gnu::always_inline]] inline Quad sumsInLineOrder (const Lanes& a, const Lanes& b, const Lanes& c) noexcept
+{
+    const Lanes zero {};
+    // Lanes k and k + 4 of a, b, c and zero side by side, for k from 0 to 3.
+    const Lanes ab0 = __builtin_shufflevector (a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Lanes ab1 = __builtin_shufflevector (a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Lanes cz0 = __builtin_shufflevector (c, zero, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Lanes cz1 = __builtin_shufflevector (c, zero, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Lanes columns[4] = { __builtin_shufflevector (ab0, cz0, 0, 1, 8, 9, 4, 5, 12, 13),
+                               __builtin_shufflevector (ab0, cz0, 2, 3, 10, 11, 6, 7, 14, 15),
+                               __builtin_shufflevector (ab1, cz1, 0, 1, 8, 9, 4, 5, 12, 13),
+                               __builtin_shufflevector (ab1, cz1, 2, 3, 10, 11, 6, 7, 14, 15) };
+    Quad sums {};
+    for (const auto& column : columns)
+        sums += __builtin_shufflevector (column, column, 0, 1, 2, 3);
+    for (const auto& column : columns)
+        sums += __builtin_shufflevector (column, column, 4, 5, 6, 7);
+    return sums;
+}
 } // namespace
 
 TankReverb::TankReverb() noexcept
@@ -201,9 +226,8 @@ template <bool wideVectors>
             store (lowCut, tankLowCut);
             const Lanes y = (damped - lowCut) * open + frozen * tapped;
 
-            float sum = 0.0f;
-            for (int k = 0; k < numTankLines; ++k)
-                sum += y[k];
+            const auto sums = sumsInLineOrder (y, signs * y, signsFromFourth * y);
+            const float sum = sums[0];
 
             const Lanes loopGain = gains * open + 0.99998f * frozen;
             const Lanes feed = 0.18f * open * (diffused[0] + signs * diffused[1]);
@@ -214,15 +238,7 @@ template <bool wideVectors>
             store (feedIn, fed.data());
             tank.push (fed);
 
-            const Lanes toLeft = signs * y, toRight = signsFromFourth * y;
-            float tapLeft = 0.0f, tapRight = 0.0f;
-            for (int k = 0; k < numTankLines; ++k)
-            {
-                tapLeft += toLeft[k];
-                tapRight += toRight[k];
-            }
-            tapLeft *= 0.42f;
-            tapRight *= 0.42f;
+            const float tapLeft = sums[1] * 0.42f, tapRight = sums[2] * 0.42f;
 
             followPeak (envelope, std::max (std::abs (input[0]), std::abs (input[1])), attack, release);
             const float gain = mix / (envelope * duckAmount * 12.0f + 1.0f);
