@@ -1,5 +1,7 @@
 #include "panels/SampleImportJob.h"
 
+#include "content/presets/ZureFactoryNames.h"
+
 namespace drumsUI
 {
 SampleImportJob::SampleImportJob (const juce::File& fileToImport, int targetVoice)
@@ -22,7 +24,7 @@ void SampleImportJob::waitUntilFinished()
 
 void SampleImportJob::run()
 {
-    sample = DrumSample::import (file, error, [this] { return threadShouldExit(); });
+    sample = DrumSample::import (file, ZureFactoryNames::restoredName, error, [this] { return threadShouldExit(); });
     done.store (true, std::memory_order_release);
 }
 } // namespace drumsUI

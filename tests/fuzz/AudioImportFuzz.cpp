@@ -17,7 +17,7 @@ namespace
 void checkSample (const juce::File& file)
 {
     juce::String error;
-    const auto sample = DrumSample::import (file, error);
+    const auto sample = DrumSample::import (file, DrumSample::keepName, error);
     if (sample == nullptr)
     {
         if (error.isEmpty())

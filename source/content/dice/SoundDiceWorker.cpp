@@ -1,5 +1,6 @@
 #include "content/dice/SoundDiceWorker.h"
 
+#include "content/presets/ZureFactoryNames.h"
 #include "engine/voice/DrumModels.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -40,7 +41,7 @@ std::shared_ptr<const DrumSample> load (juce::AudioFormatManager& formats, const
     }
 
     juce::String error;
-    auto sample = DrumSample::import (file, error);
+    auto sample = DrumSample::import (file, ZureFactoryNames::restoredName, error);
 
     // The file may have changed since its header was read.
     if (sample == nullptr || sample->peak < silentPeak

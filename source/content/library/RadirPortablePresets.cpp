@@ -182,7 +182,7 @@ bool Radir::validatePortablePreset (const juce::ValueTree& kit, juce::String& er
             const int voice = KitVoiceContent::voiceOf (child);
             juce::String sampleError;
             if (! juce::isPositiveAndBelow (voice, numVoices) || samples[(size_t) voice]
-                || DrumSample::fromTree (child, sampleError) == nullptr)
+                || DrumSample::fromTree (child, DrumSample::keepName, sampleError) == nullptr)
                 return fail (sampleError.isNotEmpty() ? sampleError : badSample);
 
             samples[(size_t) voice] = true;

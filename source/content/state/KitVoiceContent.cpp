@@ -2,6 +2,7 @@
 
 #include "content/state/KitLimits.h"
 #include "content/formats/StoredNumber.h"
+#include "content/presets/ZureFactoryNames.h"
 #include "engine/samples/EmbeddedAudio.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ KitVoiceContent KitVoiceContent::fromKit (const juce::ValueTree& kit)
         else
         {
             juce::String ignored;
-            content.samples[(size_t) voice] = DrumSample::fromTree (child, ignored);
+            content.samples[(size_t) voice] = DrumSample::fromTree (child, ZureFactoryNames::restoredName, ignored);
         }
     }
 

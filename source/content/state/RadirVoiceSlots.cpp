@@ -1,5 +1,6 @@
 #include "Plugin.h"
 
+#include "content/presets/ZureFactoryNames.h"
 #include "processor/ParameterWriter.h"
 
 bool Radir::import (int voice, const juce::File& wav, int frameSize, juce::String& error)
@@ -26,7 +27,7 @@ bool Radir::importSample (int voice, const juce::File& file, juce::String& error
         return false;
 
     // Decoded before any lock is taken; a refusal changes nothing.
-    auto sample = DrumSample::import (file, error);
+    auto sample = DrumSample::import (file, ZureFactoryNames::restoredName, error);
     if (sample == nullptr)
         return false;
 

@@ -28,22 +28,16 @@ public:
         must lie below 2^31. */
     void taps (const std::array<double, lines>& delays, std::array<float, lines>& out, double longest) const noexcept
     {
-        const DelaySplit<lines> split (delays, longest);
-        if (steps.reachesBeyondFill (split.farthest))
-        {
-            for (std::size_t k = 0; k < lines; ++k)
-            {
-                const auto whole = static_cast<std::size_t> (split.wholes[k]);
-                const float a = steps.back (whole, k);
-                out[k] = a + split.fractions[k] * (steps.back (whole + 1, k) - a);
-            }
-            return;
-        }
+        tapsAt (steps.now(), delays, out, longest);
+    }
 
-        int positions[lines];
-        split.positionsBack ((int) steps.position(), (int) steps.size(), positions);
-        for (std::size_t k = 0; k < lines; ++k)
-            out[k] = steps.interpolated ((std::size_t) positions[k], split.fractions[k], k);
+    /** taps() as they will read once `ahead` more steps are written (ahead at most the length),
+        for delays whose whole samples all exceed `ahead`: such reads reach back past those
+        writes, which cannot change them, so a stretch's taps can be read before it is written. */
+    void tapsAhead (std::size_t ahead, const std::array<double, lines>& delays, std::array<float, lines>& out,
+                    double longest) const noexcept
+    {
+        tapsAt (steps.after (ahead), delays, out, longest);
     }
 
 #if ZURE_WIDE_VECTORS
@@ -69,5 +63,26 @@ public:
     void push (const std::array<float, lines>& samples) noexcept { steps.push (samples.data()); }
 
 private:
+    void tapsAt (const typename DelaySteps<lines>::Cursor& at, const std::array<double, lines>& delays,
+                 std::array<float, lines>& out, double longest) const noexcept
+    {
+        const DelaySplit<lines> split (delays, longest);
+        if (at.reachesBeyondFill (split.farthest))
+        {
+            for (std::size_t k = 0; k < lines; ++k)
+            {
+                const auto whole = static_cast<std::size_t> (split.wholes[k]);
+                const float a = steps.back (at, whole, k);
+                out[k] = a + split.fractions[k] * (steps.back (at, whole + 1, k) - a);
+            }
+            return;
+        }
+
+        int positions[lines];
+        split.positionsBack ((int) at.position, (int) steps.size(), positions);
+        for (std::size_t k = 0; k < lines; ++k)
+            out[k] = steps.interpolated ((std::size_t) positions[k], split.fractions[k], k);
+    }
+
     DelaySteps<lines> steps;
 };

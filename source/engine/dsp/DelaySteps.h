@@ -2,6 +2,8 @@
 
 #include "engine/dsp/DelaySplit.h"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <vector>
 
@@ -38,6 +40,25 @@ public:
     std::size_t fill() const noexcept { return filled; }
     std::size_t position() const noexcept { return writePosition; }
 
+    /** A write position and fill: the storage's own, or where they will stand after more writes. */
+    struct Cursor
+    {
+        std::size_t position, filled;
+
+        /** The storage's reachesBeyondFill, seen from here. */
+        bool reachesBeyondFill (int whole) const noexcept { return (std::size_t) whole >= filled; }
+    };
+
+    Cursor now() const noexcept { return { writePosition, filled }; }
+
+    /** Where the position and fill will stand once `ahead` more steps are written (ahead at most
+        the length). */
+    Cursor after (std::size_t ahead) const noexcept
+    {
+        const std::size_t position = writePosition + ahead;
+        return { position >= length ? position - length : position, std::min (filled + ahead, length) };
+    }
+
     /** The buffer, the repeated last step first. */
     const float* data() const noexcept { return buffer.data(); }
 
@@ -59,17 +80,20 @@ public:
 
     /** Line k's sample written `distance` steps ago (1 = the latest), or silence beyond the fill.
         `distance` lies in 1..size(). */
-    float back (std::size_t distance, std::size_t k = 0) const noexcept
+    float back (std::size_t distance, std::size_t k = 0) const noexcept { return back (now(), distance, k); }
+
+    /** The same, seen from a cursor. */
+    float back (const Cursor& at, std::size_t distance, std::size_t k) const noexcept
     {
-        if (filled < distance)
+        if (at.filled < distance)
             return 0.0f;
-        return buffer[(positionBack (writePosition, length, distance) + 1) * lines + k];
+        return buffer[(positionBack (at.position, length, distance) + 1) * lines + k];
     }
 
     /** A read `whole` steps back interpolates towards the step before it; both lie within what was
         written since the storage was emptied unless this holds. Before the lines wrap, the write
         position equals the fill, so a read within it needs no wrap either. */
-    bool reachesBeyondFill (int whole) const noexcept { return (std::size_t) whole >= filled; }
+    bool reachesBeyondFill (int whole) const noexcept { return now().reachesBeyondFill (whole); }
 
     /** Line k between the step at `stepPosition` and the one written just before it. */
     float interpolated (std::size_t stepPosition, float fraction, std::size_t k = 0) const noexcept

@@ -1,22 +1,19 @@
 #pragma once
 
-#include "engine/dsp/LinearRamp.h"
-#include "engine/effects/VoiceEffects.h"
-#include "engine/dsp/DelayBank.h"
-#include "engine/dsp/DelayLine.h"
-#include "engine/dsp/Diffuser.h"
-#include "engine/dsp/TapCrossfade.h"
-#include "engine/dsp/SineBank.h"
 #include "engine/dsp/WideVectors.h"
 #include "engine/effects/EffectSpec.h"
+#include "engine/effects/StyledChorus.h"
+#include "engine/effects/StyledEcho.h"
+#include "engine/effects/TankReverb.h"
+#include "engine/effects/VoiceEffects.h"
 
 #include <array>
 
 /** One voice's styled stereo chorus, echo and reverb.
 
     Style 0 of each effect keeps the base stage of each channel; styles 1 and 2 replace it for both
-    channels with a multi-voice chorus, a stereo echo or an eight-line tank reverb (the voice's
-    VoiceEffectChain asks, stage by stage). A style change starts a 10 ms crossfade from the last
+    channels with a multi-voice chorus (StyledChorus), a stereo echo (StyledEcho) or an eight-line
+    tank reverb (TankReverb); the voice's VoiceEffectChain asks, stage by stage. A style change starts a 10 ms crossfade from the last
     output. prepare allocates; nothing else does. */
 class ExtendedDrumEffects
 {
@@ -43,7 +40,7 @@ public:
         reverbStyle, reverbPreDelay, reverbDecay, reverbLowCut, reverbDuck, reverbWidth, reverbMotion, reverbFreeze
     };
 
-    static constexpr int numTankLines = 8;
+    static constexpr int numTankLines = TankReverb::numTankLines;
 
     /** Every value at its default, every style 0; prepare before processing. */
     ExtendedDrumEffects() noexcept;
@@ -66,9 +63,9 @@ public:
     {
         switch (stage)
         {
-            case VoiceEffects::chorusStage: return currentChorusStyle != 0;
-            case VoiceEffects::delayStage:  return currentDelayStyle != 0;
-            case VoiceEffects::reverbStage: return currentReverbStyle != 0;
+            case VoiceEffects::chorusStage: return chorus.style() != 0;
+            case VoiceEffects::delayStage:  return echo.style() != 0;
+            case VoiceEffects::reverbStage: return reverb.style() != 0;
             default:                        return false;
         }
     }
@@ -79,9 +76,9 @@ public:
     {
         switch (stage)
         {
-            case VoiceEffects::chorusStage: wide ? chorusWide (left, right, n, base) : chorusPlain (left, right, n, base); break;
-            case VoiceEffects::delayStage:  delay (left, right, n, base); break;
-            case VoiceEffects::reverbStage: wide ? reverbWide (left, right, n, base) : reverbPlain (left, right, n, base); break;
+            case VoiceEffects::chorusStage: wide ? chorus.processWide (left, right, n, base) : chorus.processPlain (left, right, n, base); break;
+            case VoiceEffects::delayStage:  echo.process (left, right, n, base); break;
+            case VoiceEffects::reverbStage: wide ? reverb.processWide (left, right, n, base) : reverb.processPlain (left, right, n, base); break;
             default:                        break;
         }
     }
@@ -104,17 +101,17 @@ public:
     /** A style is chosen for some stage; only configure changes this. */
     bool hasStyle() const noexcept
     {
-        return currentChorusStyle != 0 || currentDelayStyle != 0 || currentReverbStyle != 0;
+        return chorus.style() != 0 || echo.style() != 0 || reverb.style() != 0;
     }
 
     /** True while a style is chosen or a style crossfade runs: the voice must then run in stereo. */
     bool isActive() const noexcept
     {
-        return currentChorusStyle != 0 || currentDelayStyle != 0 || currentReverbStyle != 0 || fadeRemaining > 0;
+        return hasStyle() || fadeRemaining > 0;
     }
 
     /** Feedback gain of a tank line, as last refreshed by the reverb. */
-    float tankGainOf (int line) const noexcept { return tankGain[line]; }
+    float tankGainOf (int line) const noexcept { return reverb.tankGainOf (line); }
 
     /** The chorus and the reverb run on the processor's 256-bit vectors where it has them (the
         default after prepare); they sound the same either way. */
@@ -130,70 +127,16 @@ public:
 private:
     void applyPendingResets (VoiceEffects& leftChain, VoiceEffects& rightChain) noexcept;
     void fadeFromStart (float& left, float& right) noexcept;
-    void delay (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
-
-    /** Each stage's one body, over a span of samples with the same base values, built plain and
-        (where the processor allows) for wide vectors. */
-    template <bool wideVectors>
-    void chorusSpan (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
-    template <bool wideVectors>
-    void reverbSpan (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
-    void chorusPlain (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
-    void reverbPlain (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
-#if ZURE_WIDE_VECTORS
-    [[gnu::target ("avx2")]] void chorusWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
-    [[gnu::target ("avx2")]] void reverbWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept;
-#else
-    void chorusWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept { chorusPlain (left, right, n, base); }
-    void reverbWide (float* left, float* right, int n, const VoiceEffects::Values& base) noexcept { reverbPlain (left, right, n, base); }
-#endif
-
-    void clearChorusState() noexcept;
-    void clearEchoState() noexcept;
-    void clearReverbState() noexcept;
-    void updateTankGains (float room, float decaySeconds) noexcept;
-
-    /** The tank's delays scale by tankSize (room, tankSpread()): the second style spreads them
-        less with the room than the others. */
-    double tankSpread() const noexcept { return currentReverbStyle == 1 ? 1.5 : 2.5; }
-    static double tankSize (float room, double spread) noexcept { return room * spread + 0.55; }
-    void layOutChorusVoices() noexcept;
 
     enum PendingReset { resetChorus = 1, resetDelay = 2, resetReverb = 4 };
 
     Values values {};
-    int currentChorusStyle = 0, currentDelayStyle = 0, currentReverbStyle = 0;
-    DelayLine chorusLines[2];
-    DelayBank<2> echoLines, preDelayLines; // each channel's line, written together and read side by side
-    TapCrossfade echoFade;
-    Diffuser echoDiffusers[2][3], reverbDiffusers[2][3];
-    DelayBank<numTankLines> tank;
-    double longestTankRead = 0.0;
-    float chorusToneState[2] {}, chorusFeedbackState[2] {};
-    float echoTone[2] {}, echoLowCutState[2] {};
-    float reverbInputLowCut[2] {};
+    StyledChorus chorus;
+    StyledEcho echo;
+    TankReverb reverb;
     float lastOutput[2] {}, fadeStart[2] {};
-    float tankDamping[numTankLines] {}, tankLowCut[numTankLines] {};
-    float tankGain[numTankLines] {};
-    float tankGainRoom = -1.0f, tankGainDecay = -1.0f; // what tankGain was computed from
-    int tankGainStyle = -1;
-    double sampleRate = 48000.0;
-    double chorusPhase = 0.0, echoPhase = 0.0, reverbPhase = 0.0;
-    float echoEnvelope = 0.0f, reverbEnvelope = 0.0f;
-    float attack = 0.0f, release = 0.0f;
-    float chorusToneCoefficient = 0.0f, echoToneCoefficient = 0.0f, echoLowCutCoefficient = 0.0f,
-          reverbLowCutCoefficient = 0.0f, dampingCoefficient = 0.0f;
-    LinearRamp<float> preDelay, decay, room, freeze;
     int fadeRemaining = 0, fadeLength = 480;
-    int decayCountdown = 0;
     int pendingResets = 0;
     bool fadePending = false;
     bool wide = false;
-
-    // The movement sines, stepped along with their phases: the chorus voices (per channel, eight
-    // first and eight second components), the echo's two channels and the eight tank lines.
-    SineBank<32> chorusSines;
-    SineBank<2> echoSines;
-    SineBank<numTankLines> tankSines;
-    double chorusStep = 0.0;
 };

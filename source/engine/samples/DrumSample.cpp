@@ -1,6 +1,5 @@
 #include "engine/samples/DrumSample.h"
 
-#include "content/presets/ZureFactoryNames.h"
 #include "engine/samples/CheckedAudioFile.h"
 #include "engine/samples/EmbeddedAudio.h"
 #include "engine/samples/SincPhaseRows.h"
@@ -49,7 +48,7 @@ bool DrumSample::withinLimits (int64_t channels, double rate, int64_t frames) no
 }
 
 std::shared_ptr<const DrumSample> DrumSample::create (juce::AudioBuffer<float> audio, double rate,
-                                                      juce::String name, juce::String& error)
+                                                      juce::String name, juce::String& error, Naming naming)
 {
     const int frames = audio.getNumSamples();
     if (! withinLimits (audio.getNumChannels(), rate, frames))
@@ -91,18 +90,18 @@ std::shared_ptr<const DrumSample> DrumSample::create (juce::AudioBuffer<float> a
         }
     }
 
-    sample->name = ZureFactoryNames::restoredName (sample->name, sample->audio);
+    sample->name = naming (sample->name, sample->audio);
     SincPhaseRows::get(); // and the tables it is laid out from
     error = {};
     return sample;
 }
 
-std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, juce::String& error)
+std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, Naming naming, juce::String& error)
 {
-    return import (file, error, [] { return false; });
+    return import (file, naming, error, [] { return false; });
 }
 
-std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, juce::String& error,
+std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, Naming naming, juce::String& error,
                                                       const std::function<bool()>& cancelled)
 {
     // Every registered format gets a look at the data, so the file's extension does not matter.
@@ -125,10 +124,10 @@ std::shared_ptr<const DrumSample> DrumSample::import (const juce::File& file, ju
         case DecodeResult::undecodable: return refuse (error, undecodableMessage);
     }
 
-    return create (std::move (audio), reader->sampleRate, file.getFileName(), error);
+    return create (std::move (audio), reader->sampleRate, file.getFileName(), error, naming);
 }
 
-std::shared_ptr<const DrumSample> DrumSample::fromTree (const juce::ValueTree& child, juce::String& error)
+std::shared_ptr<const DrumSample> DrumSample::fromTree (const juce::ValueTree& child, Naming naming, juce::String& error)
 {
     const int channels = child["channels"];
     const int frames = child["frames"];
@@ -153,7 +152,7 @@ std::shared_ptr<const DrumSample> DrumSample::fromTree (const juce::ValueTree& c
         swapIfBigEndian (destination, frames);
     }
 
-    return create (std::move (audio), rate, child["name"].toString(), error);
+    return create (std::move (audio), rate, child["name"].toString(), error, naming);
 }
 
 juce::ValueTree DrumSample::tree (int voice) const

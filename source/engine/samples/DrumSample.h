@@ -63,21 +63,30 @@ public:
         fails. Every way in for a sample checks its layout with this before reading any audio. */
     static bool withinLimits (int64_t channels, double rate, int64_t frames) noexcept;
 
+    /** Gives a checked sample its name from the name it came with and its audio: the caller's
+        knowledge of known sounds (the factory collection's display names, for one) stays with
+        the caller. It returns the name unchanged for a sound it does not know. */
+    using Naming = juce::String (*) (const juce::String& name, const juce::AudioBuffer<float>& audio);
+
+    /** A Naming that keeps every name: for audition and validation, where nobody sees the name. */
+    static juce::String keepName (const juce::String& name, const juce::AudioBuffer<float>&) { return name; }
+
     /** Checks and adopts the audio; null with a message in error when it is unfit. The buffer
         must own its data. */
     static std::shared_ptr<const DrumSample> create (juce::AudioBuffer<float> audio, double rate,
-                                                     juce::String name, juce::String& error);
+                                                     juce::String name, juce::String& error,
+                                                     Naming naming = keepName);
 
     /** Reads WAV, AIFF or FLAC whatever the file's extension. */
-    static std::shared_ptr<const DrumSample> import (const juce::File& file, juce::String& error);
+    static std::shared_ptr<const DrumSample> import (const juce::File& file, Naming naming, juce::String& error);
 
     /** The same, asking `cancelled` between stretches of decoding; when it says yes the import
         gives up and returns null with an empty error. */
-    static std::shared_ptr<const DrumSample> import (const juce::File& file, juce::String& error,
+    static std::shared_ptr<const DrumSample> import (const juce::File& file, Naming naming, juce::String& error,
                                                      const std::function<bool()>& cancelled);
 
     /** The kit's "Sample" child back into a sample. */
-    static std::shared_ptr<const DrumSample> fromTree (const juce::ValueTree& child, juce::String& error);
+    static std::shared_ptr<const DrumSample> fromTree (const juce::ValueTree& child, Naming naming, juce::String& error);
 
     /** The "Sample" child that stores this sample for the given voice. */
     juce::ValueTree tree (int voice) const;

@@ -118,7 +118,7 @@ void SamplePreview::Loader::run()
             try
             {
                 // A newer request makes this decode pointless; the loader runs again for it.
-                packet->sample = DrumSample::import (file, message, [this, number] {
+                packet->sample = DrumSample::import (file, DrumSample::keepName, message, [this, number] {
                     return exiting.load() || requested.load() != number;
                 });
             }

@@ -201,8 +201,8 @@ TEST_F (RollLibrary, theVoicesOwnSoundIsAvoidedUnlessItIsTheLastCandidate)
 
     soundDice::Samples current {};
     juce::String error;
-    current[0] = DrumSample::import (folder.file ("Pack/kick a.wav"), error);
-    current[1] = DrumSample::import (folder.file ("Pack/snare a.wav"), error);
+    current[0] = DrumSample::import (folder.file ("Pack/kick a.wav"), DrumSample::keepName, error);
+    current[1] = DrumSample::import (folder.file ("Pack/snare a.wav"), DrumSample::keepName, error);
     ASSERT_NE (current[0], nullptr);
 
     for (juce::int64 seed = 0; seed < 16; ++seed)

@@ -3,9 +3,11 @@
 #include "engine/dsp/FastSine.h"
 #include "engine/dsp/FastTanh.h"
 #include "engine/dsp/LibraryTanh.h"
+#include "engine/dsp/LibraryTanhSpan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -94,6 +96,18 @@ TEST (FastMath, libraryTanhHasTheLibrarysBitsForEveryKindOfInput)
         float x;
         std::memcpy (&x, &patterns[i], sizeof x);
         expectLibraryBits (x, libraryTanh (x));
+    }
+
+    // Over a span, eight at a time where the processor has the vectors, with the remainders.
+    std::vector<float> inputs (patterns.size()), outputs (patterns.size());
+    std::memcpy (inputs.data(), patterns.data(), patterns.size() * sizeof (float));
+    const int total = (int) inputs.size();
+    for (int n : { 3, 8, 13, total })
+    {
+        for (int from = 0; from < total; from += n)
+            libraryTanhSpan (inputs.data() + from, outputs.data() + from, std::min (n, total - from));
+        for (std::size_t i = 0; i < inputs.size() && ! HasFailure(); ++i)
+            expectLibraryBits (inputs[i], outputs[i]);
     }
 }
 

@@ -397,3 +397,59 @@ TEST (ExtendedDrumEffects, wideVectorsSoundTheSameAsThePlainBuild)
         }
     }
 }
+
+TEST (ExtendedDrumEffects, longSpansSoundAsSampleBySample)
+{
+    // The styled chorus and echo read a span's taps before they write it; with their shortest
+    // delays, at a low rate as well, a span longer than the delay must still give each sample what
+    // one sample after the other gives it.
+    auto fx = base();
+    fx[VoiceEffects::chorusMix] = 0.6f;
+    fx[VoiceEffects::chorusDepth] = 1.0f;
+    fx[VoiceEffects::chorusRate] = 3.7f;
+    fx[VoiceEffects::delayMix] = 0.5f;
+    fx[VoiceEffects::delaySync] = 0.0f;
+    fx[VoiceEffects::delayTime] = 0.01f;
+    fx[VoiceEffects::delayFeedback] = 0.9f;
+    auto styled = extended();
+    styled[ExtendedDrumEffects::chorusCentre] = 0.001f;
+    styled[ExtendedDrumEffects::chorusFeedback] = 0.7f;
+    styled[ExtendedDrumEffects::delayMotion] = 1.0f;
+
+    for (double sampleRate : { 8000.0, 48000.0 })
+        for (int style : { 1, 2 })
+        {
+            styled[ExtendedDrumEffects::chorusStyle] = styled[ExtendedDrumEffects::delayStyle] = (float) style;
+            struct Voice
+            {
+                VoiceEffects left, right;
+                ExtendedDrumEffects styles;
+                VoiceEffectChain chain { left, right, styles };
+            };
+            auto single = std::make_unique<Voice>(), spans = std::make_unique<Voice>();
+            for (auto* voice : { single.get(), spans.get() })
+            {
+                voice->chain.prepare (sampleRate);
+                voice->chain.configure (fx, styled, 120.0, true);
+            }
+            ASSERT_TRUE (spans->chain.spansStereo());
+
+            juce::Random noise (3);
+            for (int block = 0; block < 40; ++block)
+            {
+                float l[256], r[256], expectedLeft[256], expectedRight[256];
+                for (int i = 0; i < 256; ++i)
+                {
+                    l[i] = expectedLeft[i] = block % 8 == 0 ? noise.nextFloat() - 0.5f : 0.0f;
+                    r[i] = expectedRight[i] = block % 8 == 1 ? noise.nextFloat() - 0.5f : 0.0f;
+                    single->chain.processStereo (expectedLeft[i], expectedRight[i]);
+                }
+                spans->chain.processStereoSpan (l, r, 256);
+                for (int i = 0; i < 256; ++i)
+                {
+                    ASSERT_EQ (l[i], expectedLeft[i]) << sampleRate << " Hz, style " << style << ", block " << block << ", sample " << i;
+                    ASSERT_EQ (r[i], expectedRight[i]) << sampleRate << " Hz, style " << style << ", block " << block << ", sample " << i;
+                }
+            }
+        }
+}

@@ -48,7 +48,7 @@ TEST (DrumSampleImport, readsWavAiffAndFlacWhateverTheExtension)
         ASSERT_TRUE (testAudio::write (file, audio, c.rate, c.format, c.bits)) << c.fileName;
 
         juce::String error = "untouched";
-        const auto sample = DrumSample::import (file, error);
+        const auto sample = DrumSample::import (file, DrumSample::keepName, error);
         ASSERT_NE (sample, nullptr) << c.fileName << ": " << error;
         EXPECT_EQ (error, juce::String());
         EXPECT_EQ (sample->name, c.fileName);
@@ -117,7 +117,7 @@ TEST (DrumSampleImport, refusesWhatItCannotUseWithItsMessage)
     for (const auto& c : cases)
     {
         juce::String error = "untouched";
-        EXPECT_EQ (DrumSample::import (folder.file (c.fileName), error), nullptr) << c.fileName;
+        EXPECT_EQ (DrumSample::import (folder.file (c.fileName), DrumSample::keepName, error), nullptr) << c.fileName;
         EXPECT_EQ (error, c.message) << c.fileName;
     }
 }
@@ -169,7 +169,7 @@ TEST (DrumSampleImport, aMetadataChunkClaimingMoreThanTheFileHoldsIsRefusedBefor
         file.replaceWithData (c.bytes.getData(), c.bytes.getSize());
         const auto outcome = runPromptly ([file] {
             juce::String error;
-            const auto sample = DrumSample::import (file, error);
+            const auto sample = DrumSample::import (file, DrumSample::keepName, error);
             return std::make_pair (sample, error);
         });
         ASSERT_TRUE (outcome.has_value()) << c.name << ": the import never returned";
@@ -228,7 +228,7 @@ TEST (DrumSampleImport, refusesFilesItCannotDecodeInsteadOfHangingOrPaddingWithS
     {
         const auto outcome = runPromptly ([file] {
             juce::String error;
-            const auto sample = DrumSample::import (file, error);
+            const auto sample = DrumSample::import (file, DrumSample::keepName, error);
             return std::make_pair (sample, error);
         });
         ASSERT_TRUE (outcome.has_value()) << file.getFileName() << ": the import never returned";
@@ -241,7 +241,7 @@ TEST (DrumSampleImport, refusesFilesItCannotDecodeInsteadOfHangingOrPaddingWithS
     ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     const auto fromPipe = runPromptly ([pipe] {
         juce::String error;
-        return std::make_pair (DrumSample::import (pipe, error), error);
+        return std::make_pair (DrumSample::import (pipe, DrumSample::keepName, error), error);
     });
     ASSERT_TRUE (fromPipe.has_value()) << "the import of a pipe never returned";
     EXPECT_EQ (fromPipe->first, nullptr);
@@ -252,8 +252,46 @@ TEST (DrumSampleImport, refusesFilesItCannotDecodeInsteadOfHangingOrPaddingWithS
     {
         const auto file = written ("whole", format, 16, 20000);
         juce::String error;
-        const auto sample = DrumSample::import (file, error);
+        const auto sample = DrumSample::import (file, DrumSample::keepName, error);
         ASSERT_NE (sample, nullptr) << error;
         EXPECT_EQ (sample->frames(), 20000);
+    }
+}
+
+TEST (DrumSampleImport, everyWayInNamesTheSampleThroughTheCallersNaming)
+{
+    // Renames a sound it recognises by its audio (a first frame of 0.25) and leaves others alone,
+    // as a caller's table of known sounds does.
+    const DrumSample::Naming naming = [] (const juce::String& name, const juce::AudioBuffer<float>& audio) {
+        return audio.getSample (0, 0) == 0.25f ? "Known " + name : name;
+    };
+    const auto audio = [] (float first) {
+        juce::AudioBuffer<float> buffer (1, 64);
+        buffer.clear();
+        buffer.setSample (0, 0, first);
+        return buffer;
+    };
+
+    testAudio::Folder folder;
+    const auto known = folder.file ("hit.wav"), unknown = folder.file ("other.wav");
+    ASSERT_TRUE (testAudio::write (known, audio (0.25f), 48000.0, Format::wav, 32));
+    ASSERT_TRUE (testAudio::write (unknown, audio (0.5f), 48000.0, Format::wav, 32));
+
+    juce::String error;
+    const auto tree = [&] (float first) { return DrumSample::create (audio (first), 48000.0, "hit.wav", error)->tree (0); };
+    const std::pair<std::shared_ptr<const DrumSample>, juce::String> cases[] = {
+        { DrumSample::create (audio (0.25f), 48000.0, "hit.wav", error, naming), "Known hit.wav" },
+        { DrumSample::create (audio (0.5f), 48000.0, "hit.wav", error, naming), "hit.wav" },
+        { DrumSample::create (audio (0.25f), 48000.0, "hit.wav", error), "hit.wav" },
+        { DrumSample::import (known, naming, error), "Known hit.wav" },
+        { DrumSample::import (unknown, naming, error), "other.wav" },
+        { DrumSample::import (known, DrumSample::keepName, error), "hit.wav" },
+        { DrumSample::fromTree (tree (0.25f), naming, error), "Known hit.wav" },
+        { DrumSample::fromTree (tree (0.5f), naming, error), "hit.wav" },
+    };
+    for (const auto& [sample, expected] : cases)
+    {
+        ASSERT_NE (sample, nullptr);
+        EXPECT_EQ (sample->name, expected);
     }
 }

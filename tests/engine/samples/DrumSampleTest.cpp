@@ -231,7 +231,7 @@ TEST (DrumSample, embeddedFormRoundTripsBitExactly)
         EXPECT_TRUE (child["data"].toString().startsWith (juce::String (channels * 1001 * 4) + "."));
 
         juce::String error = "untouched";
-        const auto back = DrumSample::fromTree (child, error);
+        const auto back = DrumSample::fromTree (child, DrumSample::keepName, error);
         ASSERT_NE (back, nullptr) << error;
         EXPECT_EQ (error, juce::String());
         EXPECT_EQ (back->name, "Snare 7.aif");
@@ -305,7 +305,7 @@ TEST (DrumSample, embeddedFormRefusesEveryMalformedChild)
         auto child = good.createCopy();
         child.setProperty (c.property, c.value, nullptr);
         juce::String error = "untouched";
-        const auto sample = DrumSample::fromTree (child, error);
+        const auto sample = DrumSample::fromTree (child, DrumSample::keepName, error);
         EXPECT_EQ (sample == nullptr, c.message.isNotEmpty()) << c.what;
         EXPECT_EQ (error, c.message) << c.what;
     }
@@ -313,6 +313,6 @@ TEST (DrumSample, embeddedFormRefusesEveryMalformedChild)
     auto tooLong = good.createCopy();
     tooLong.setProperty ("frames", 60 * 8000 + 1, nullptr).setProperty ("rate", 8000.0, nullptr);
     juce::String error;
-    EXPECT_EQ (DrumSample::fromTree (tooLong, error), nullptr);
+    EXPECT_EQ (DrumSample::fromTree (tooLong, DrumSample::keepName, error), nullptr);
     EXPECT_EQ (error, invalidTreeMessage);
 }
