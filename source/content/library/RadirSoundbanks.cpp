@@ -105,14 +105,9 @@ bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& st
             return;
 
         // Compressing again is the slow part of an export, so a preset is rewritten only when a
-        // sample gets its factory name.
-        auto named = kit.createCopy();
-        ZureFactoryNames::normaliseTree (named);
-        if (! named.isEquivalentTo (kit))
-        {
-            check.error = {};
-            check.named = Radir::writePortableKit (named, file, check.error, radir.portableFaults);
-        }
+        // sample gets its factory name. The tree is this reader's own, so it is named in place.
+        if (ZureFactoryNames::normaliseTree (kit))
+            check.named = Radir::writePortableKit (kit, file, check.error, radir.portableFaults);
     }, [&] (size_t i)
     {
         const auto check = std::move (checks[i]);
