@@ -1,6 +1,9 @@
+#include "BaselineRatios.h"
 #include "BenchKits.h"
+#include "content/formats/CompressedTree.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cmath>
 
@@ -17,12 +20,17 @@ struct ScratchFolder
     ~ScratchFolder() { folder.deleteRecursively(); }
 };
 
-/** Every User slot holds a kit with every parameter set and four half-second stereo
-    samples of its own (about 1 MB of tree per preset, 100 MB for the bank). */
-void fillSlots (Radir& radir)
+/** Every User slot holds a kit with every parameter set and four half-second stereo samples of
+    its own (about 1 MB of tree per preset, 100 MB for the bank). With a library folder the slots
+    are User presets in that shared library, as the plug-in keeps them; without, the processor
+    keeps them itself. */
+void fillSlots (Radir& radir, const juce::File& library = {}, int count = presets)
 {
+    if (library != juce::File())
+        radir.enableSharedUserPresets (library);
+
     benchKits::arrangeKit (radir);
-    for (int slot = 0; slot < presets; ++slot)
+    for (int slot = 0; slot < count; ++slot)
     {
         for (int v = 0; v < 4; ++v)
         {
@@ -33,7 +41,11 @@ void fillSlots (Radir& radir)
             juce::String error;
             radir.setSample (v, DrumSample::create (std::move (audio), 48000.0, "slot" + juce::String (slot) + ".wav", error));
         }
-        radir.banks[(size_t) slot] = radir.kitTree();
+
+        if (library != juce::File())
+            radir.saveUserPreset (-1, "Slot " + juce::String (slot));
+        else
+            radir.banks[(size_t) slot] = radir.kitTree();
     }
 }
 
@@ -44,66 +56,188 @@ void report (benchmark::State& state, juce::int64 bankBytes, juce::uint64 unpack
     state.counters["unpacked_MB/s"] = benchmark::Counter ((double) unpackedBytes * (double) state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
-juce::uint64 unpackedBytes (const Radir& radir)
+/** Every preset of the bank inflated once, its bytes kept, in bank order. */
+std::vector<juce::MemoryBlock> unpackedPresets (const juce::File& bank)
+{
+    std::vector<juce::MemoryBlock> unpacked;
+    juce::ZipFile zip (bank);
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        if (! zip.getEntry (i)->filename.endsWith (".radizeved"))
+            continue;
+        std::unique_ptr<juce::InputStream> stored (zip.createStreamForEntry (i));
+        juce::GZIPDecompressorInputStream zlib (stored.get(), false, juce::GZIPDecompressorInputStream::zlibFormat);
+        unpacked.emplace_back();
+        zlib.readIntoMemoryBlock (unpacked.back());
+    }
+    return unpacked;
+}
+
+juce::uint64 totalSize (const std::vector<juce::MemoryBlock>& blocks)
 {
     juce::uint64 total = 0;
-    for (const auto& kit : radir.banks)
-        if (kit.isValid())
-            total += Radir::portablePresetBytes (kit);
+    for (const auto& block : blocks)
+        total += block.getSize();
     return total;
+}
+
+/** The plain baseline of an import: the archive tested by unzip, then every preset entry inflated
+    by zlib, its output thrown away. */
+bool testAndInflate (const juce::File& bank)
+{
+    if (! BaselineRatios::runProgram ({ "unzip", "-tqq", bank.getFullPathName() }))
+        return false;
+
+    juce::ZipFile zip (bank);
+    std::vector<unsigned char> output (65536);
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        if (! zip.getEntry (i)->filename.endsWith (".radizeved"))
+            continue;
+
+        juce::MemoryBlock packed;
+        std::unique_ptr<juce::InputStream> (zip.createStreamForEntry (i))->readIntoMemoryBlock (packed);
+
+        z_stream stream {};
+        if (inflateInit (&stream) != Z_OK)
+            return false;
+        stream.next_in = static_cast<Bytef*> (packed.getData());
+        stream.avail_in = (uInt) packed.getSize();
+        int result = Z_OK;
+        while (result == Z_OK)
+        {
+            stream.next_out = output.data();
+            stream.avail_out = (uInt) output.size();
+            result = inflate (&stream, Z_NO_FLUSH);
+        }
+        inflateEnd (&stream);
+        if (result != Z_STREAM_END)
+            return false;
+    }
+    return true;
+}
+
+/** The plain baseline of an export: zip at level 6 of the presets' unpacked trees, one file each. */
+bool zipUnpacked (const juce::File& unpackedFolder, const juce::File& archive)
+{
+    archive.deleteFile();
+    return BaselineRatios::runProgram ({ "zip", "-6", "-qrj", archive.getFullPathName(), unpackedFolder.getFullPathName() });
 }
 } // namespace
 
-// Export of 99 presets with samples: each compressed into the staging folder, read back and
-// checked, then stored in the archive, which is checked before it replaces the target.
+// Export of 99 presets with samples, beside zip -6 of the same presets unpacked: each preset staged
+// (written from the slots, or its slot file copied), read back and checked, then stored in the
+// archive, which is checked before it replaces the target. "shared" 1 keeps the presets in a User
+// library, as the plug-in does; 0 in the processor.
 static void soundbankExport (benchmark::State& state)
 {
     ScratchFolder scratch;
     Radir radir;
-    fillSlots (radir);
+    fillSlots (radir, state.range (0) != 0 ? scratch.folder.getChildFile ("library") : juce::File());
     const auto target = scratch.folder.getChildFile ("Bench.zodiruri");
 
+    // The unpacked presets for the baseline, each a file of its own.
+    juce::String error;
+    int count = 0;
+    if (! radir.exportUserSoundbank (target, error, count))
+        state.SkipWithError (error.toRawUTF8());
+    const auto unpacked = unpackedPresets (target);
+    const auto unpackedFolder = scratch.folder.getChildFile ("unpacked");
+    unpackedFolder.createDirectory();
+    for (size_t i = 0; i < unpacked.size(); ++i)
+        unpackedFolder.getChildFile ("preset-" + juce::String ((int) i)).replaceWithData (unpacked[i].getData(), unpacked[i].getSize());
+
+    BaselineRatios ratios;
     for (auto _ : state)
     {
-        juce::String error;
-        int count = 0;
-        if (! radir.exportUserSoundbank (target, error, count) || count != presets)
-            state.SkipWithError (error.toRawUTF8());
-    }
-    report (state, target.getSize(), unpackedBytes (radir));
-}
-BENCHMARK (soundbankExport)->Unit (benchmark::kMillisecond)->Iterations (3);
+        const auto ours = BaselineRatios::seconds ([&]
+        {
+            if (! radir.exportUserSoundbank (target, error, count) || count != presets)
+                state.SkipWithError (error.toRawUTF8());
+        });
 
-// Import of that bank into empty slots: each preset inflated, checked, completed and staged, then
-// all read back into the slots.
+        state.PauseTiming();
+        bool zipped = true;
+        const auto baseline = BaselineRatios::seconds ([&] { zipped = zipUnpacked (unpackedFolder, scratch.folder.getChildFile ("baseline.zip")); });
+        if (! zipped)
+            state.SkipWithError ("zip failed");
+        ratios.add (ours, baseline);
+        state.ResumeTiming();
+    }
+    report (state, target.getSize(), totalSize (unpacked));
+    ratios.report (state);
+}
+BENCHMARK (soundbankExport)->ArgName ("shared")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// Import of that bank into empty slots, beside unzip -t of the bank and a zlib inflate of each
+// preset: each preset inflated, checked, completed and staged, then all put into the slots (a new
+// User library each time with "shared" 1, the processor's own slots with 0).
 static void soundbankImport (benchmark::State& state)
 {
     ScratchFolder scratch;
+    const bool shared = state.range (0) != 0;
     const auto bank = scratch.folder.getChildFile ("Bench.zodiruri");
-    juce::uint64 unpacked = 0;
     {
         Radir source;
         fillSlots (source);
-        unpacked = unpackedBytes (source);
         juce::String error;
         int count = 0;
         if (! source.exportUserSoundbank (bank, error, count))
             state.SkipWithError (error.toRawUTF8());
     }
+    const auto unpacked = totalSize (unpackedPresets (bank));
 
     Radir radir;
+    BaselineRatios ratios;
+    int round = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        for (auto& slot : radir.banks)
-            slot = {};
+        if (shared)
+            radir.enableSharedUserPresets (scratch.folder.getChildFile ("library" + juce::String (round++)));
+        else
+            for (auto& slot : radir.banks)
+                slot = {};
         state.ResumeTiming();
 
-        juce::String error;
-        int first = -1;
-        if (radir.importUserSoundbank (bank, error, first) != presets)
-            state.SkipWithError (error.toRawUTF8());
+        const auto ours = BaselineRatios::seconds ([&]
+        {
+            juce::String error;
+            int first = -1;
+            if (radir.importUserSoundbank (bank, error, first) != presets)
+                state.SkipWithError (error.toRawUTF8());
+        });
+
+        state.PauseTiming();
+        bool tested = true;
+        const auto baseline = BaselineRatios::seconds ([&] { tested = testAndInflate (bank); });
+        if (! tested)
+            state.SkipWithError ("unzip -t or inflate failed");
+        ratios.add (ours, baseline);
+        state.ResumeTiming();
     }
     report (state, bank.getSize(), unpacked);
+    ratios.report (state);
 }
-BENCHMARK (soundbankImport)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (soundbankImport)->ArgName ("shared")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// One preset of that bank read as an import reads it: inflated, and read by the checked tree reader.
+// bench/callgrind-files counts its instructions.
+static void soundbankPresetRead (benchmark::State& state)
+{
+    Radir radir;
+    fillSlots (radir, {}, 1);
+    juce::MemoryOutputStream file;
+    if (! compressedTree::write (radir.banks[0], file))
+        state.SkipWithError ("compressing failed");
+
+    for (auto _ : state)
+    {
+        juce::MemoryInputStream in (file.getData(), file.getDataSize(), false);
+        juce::String error;
+        juce::uint64 unpacked = 0;
+        if (! Radir::readPortableKit (in, error, unpacked).isValid())
+            state.SkipWithError (error.toRawUTF8());
+    }
+}
+BENCHMARK (soundbankPresetRead)->Unit (benchmark::kMillisecond)->Iterations (5);

@@ -1,3 +1,4 @@
+#include "BaselineRatios.h"
 #include "BenchKits.h"
 
 #include <benchmark/benchmark.h>
@@ -36,16 +37,37 @@ static void userPresetSave (benchmark::State& state)
 }
 BENCHMARK (userPresetSave)->ArgName ("samples")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
-// Loading a slot: the index checked, the file inflated and read by the checked reader, the kit applied.
+// Loading a slot: the index checked, the file inflated and read by the checked reader, the kit
+// applied; beside the framework's plain read of the same file (its zlib stream and its value tree
+// reader, which checks nothing) and the same apply.
 static void userPresetLoad (benchmark::State& state)
 {
     ScratchFolder scratch;
     auto radir = arrangedInstance (scratch.folder, state.range (0) != 0);
     radir->saveUserPreset (0, "Bench");
+    const auto file = radir->library->presetFile (radir->library->ids[0]);
 
+    BaselineRatios ratios;
     for (auto _ : state)
-        if (! radir->loadBank (0))
-            state.SkipWithError (radir->libraryStatus.toRawUTF8());
+    {
+        const auto ours = BaselineRatios::seconds ([&]
+        {
+            if (! radir->loadBank (0))
+                state.SkipWithError (radir->libraryStatus.toRawUTF8());
+        });
+
+        state.PauseTiming();
+        const auto baseline = BaselineRatios::seconds ([&]
+        {
+            juce::FileInputStream in (file);
+            juce::GZIPDecompressorInputStream zlib (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+            const juce::ScopedLock lock (radir->stateLock);
+            radir->applyKit (juce::ValueTree::readFromStream (zlib));
+        });
+        ratios.add (ours, baseline);
+        state.ResumeTiming();
+    }
+    ratios.report (state);
 }
 BENCHMARK (userPresetLoad)->ArgName ("samples")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 

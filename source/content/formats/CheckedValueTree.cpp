@@ -1,6 +1,8 @@
 #include "content/formats/CheckedValueTree.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <limits>
 #include <vector>
 
@@ -26,6 +28,68 @@ enum Marker : juce::uint8
 /** The smallest encodings: a property is a one-character name, its zero byte and an empty value;
     a node is a one-character type, its zero byte and two zero counts. */
 constexpr size_t minPropertyBytes = 3, minNodeBytes = 4;
+
+/** The framework's own test of UTF-8 (so that exactly what it accepts is accepted), after a quick
+    pass over the leading plain ASCII, which it would accept byte by byte: a sample's text is
+    megabytes of nothing else. */
+bool isValidUtf8 (const juce::uint8* text, size_t length)
+{
+    constexpr juce::uint64 highBits = 0x8080808080808080ull;
+    size_t ascii = 0;
+    for (juce::uint64 word; ascii + sizeof (word) <= length; ascii += sizeof (word))
+    {
+        std::memcpy (&word, text + ascii, sizeof (word));
+        if ((word & highBits) != 0)
+            break;
+    }
+    while (ascii < length && text[ascii] < 0x80)
+        ++ascii;
+
+    return ascii == length
+        || juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (text + ascii), (int) (length - ascii));
+}
+
+/** The text of a name or a value; anything but UTF-8 is refused. */
+juce::String utf8 (const juce::uint8* text, size_t length)
+{
+    if (length > (size_t) std::numeric_limits<int>::max() || ! isValidUtf8 (text, length))
+        throw Refused();
+    return juce::String::fromUTF8 (reinterpret_cast<const char*> (text), (int) length);
+}
+
+/** The identifiers met so far in one read, by their bytes. A kit names the same dozen types and
+    properties tens of thousands of times; each identifier made anew would be a fresh text and a
+    search of the framework's global pool under its lock, which also holds up every other thread
+    that reads a kit at the same time. */
+class NameCache
+{
+public:
+    /** The identifier of these name bytes; a name not met before must be valid UTF-8. */
+    juce::Identifier find (const juce::uint8* text, size_t length)
+    {
+        const std::string_view bytes (reinterpret_cast<const char*> (text), length);
+        for (size_t i = 0; i < known.size(); ++i)
+        {
+            if (known[i].first == bytes)
+            {
+                // The one met last is likely met again next: a property follows its kind.
+                if (i > 0)
+                    std::swap (known[i], known[i - 1]);
+                return known[i > 0 ? i - 1 : 0].second;
+            }
+        }
+
+        juce::Identifier name (utf8 (text, length));
+        if (known.size() < capacity)
+            known.emplace_back (std::string (bytes), name);
+        return name;
+    }
+
+private:
+    /** Enough for every name of a kit; a tree of many more names reads them uncached. */
+    static constexpr size_t capacity = 32;
+    std::vector<std::pair<std::string, juce::Identifier>> known;
+};
 
 /** The bytes of the stream, pulled in as the fields ask for them. The unread bytes stay in one
     buffer, which grows only to hold the field at hand: the largest is one property value. */
@@ -90,15 +154,7 @@ public:
             throw Refused();
 
         begin += (size_t) (zero - start) + 1;
-        return juce::Identifier (utf8 (start, (size_t) (zero - start)));
-    }
-
-    static juce::String utf8 (const juce::uint8* text, size_t length)
-    {
-        const auto* chars = reinterpret_cast<const char*> (text);
-        if (length > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (chars, (int) length))
-            throw Refused();
-        return juce::String::fromUTF8 (chars, (int) length);
+        return names.find (start, (size_t) (zero - start));
     }
 
     bool atEnd() { return fill (1) == 0; }
@@ -108,6 +164,7 @@ private:
     static constexpr size_t largestRead = 1 << 30;
 
     juce::InputStream& in;
+    NameCache names;
     juce::HeapBlock<juce::uint8, true> buffer;   // throws when memory runs out
     size_t capacity = 0, begin = 0, end = 0;
 
@@ -204,7 +261,7 @@ juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
             if (payloadSize == 0 || payload[payloadSize - 1] != 0
                 || std::memchr (payload, 0, payloadSize - 1) != nullptr)
                 throw Refused();
-            return Cursor::utf8 (payload, payloadSize - 1);
+            return utf8 (payload, payloadSize - 1);
         }
 
         case binaryMarker:

@@ -82,6 +82,18 @@ void removeChildrenOfType (juce::ValueTree& tree, const juce::Identifier& type)
             tree.removeChild (i, nullptr);
 }
 
+/** The size check of a kit as it is written (its samples already named): false with the message
+    that names its size (and the preset, when given) when it is over the limit. */
+bool fitsPortableSize (const juce::ValueTree& named, juce::String& error, const juce::String& presetName)
+{
+    const auto bytes = Radir::portablePresetBytes (named);
+    if (bytes <= portableFiles::maxPresetBytes)
+        return true;
+
+    error = portableFiles::presetTooLargeMessage (bytes, presetName);
+    return false;
+}
+
 bool isSlot (int slot) noexcept
 {
     return juce::isPositiveAndBelow (slot, UserPresetLibrary::numSlots);
@@ -116,13 +128,7 @@ bool Radir::checkPortableSize (const juce::ValueTree& kit, juce::String& error, 
     // Measured as it is written: a factory sample's display name may be longer than its own.
     auto named = kit.createCopy();
     ZureFactoryNames::normaliseTree (named);
-
-    const auto bytes = portablePresetBytes (named);
-    if (bytes <= portableFiles::maxPresetBytes)
-        return true;
-
-    error = portableFiles::presetTooLargeMessage (bytes, presetName);
-    return false;
+    return fitsPortableSize (named, error, presetName);
 }
 
 juce::ValueTree Radir::readPortableKit (juce::InputStream& in, juce::String& error, juce::uint64& unpackedTotal)
@@ -238,11 +244,11 @@ void Radir::completeImportedKit (juce::ValueTree& kit, const juce::String& fallb
 bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file, juce::String& error,
                               const AtomicFileWrite::Faults& faults)
 {
-    if (! checkPortableSize (kit, error))
-        return false;
-
+    // Named once, for the size check and the file alike.
     auto named = kit.createCopy();
     ZureFactoryNames::normaliseTree (named);
+    if (! fitsPortableSize (named, error, {}))
+        return false;
 
     const auto written = AtomicFileWrite::write (file, [&named] (juce::OutputStream& out)
     {

@@ -1,10 +1,14 @@
 #include "Plugin.h"
 
+#include "content/files/OrderedJobs.h"
 #include "content/formats/CheckedZip.h"
 #include "content/library/PortableFiles.h"
 #include "content/state/SafeStateXml.h"
 #include "content/presets/ZureFactoryNames.h"
 
+#include <atomic>
+#include <deque>
+#include <iterator>
 #include <new>
 #include <set>
 
@@ -31,6 +35,17 @@ const juce::String nothingToExport ("Save a User preset before exporting a sound
     notEnoughSlots ("Not enough free User slots. No presets were imported."),
     cannotReadStaged ("Cannot read the staged soundbank.");
 
+/** One preset of a bank being imported: its entry and index name, and what reading it gave. */
+struct BankPreset
+{
+    const CheckedZip::Entry* entry = nullptr;
+    juce::String fallbackName;
+    juce::ValueTree kit;
+    juce::String error;
+    juce::uint64 unpacked = 0;
+    bool opened = false;
+};
+
 /** The index's tree; invalid when it is not XML this program writes. The reader refuses document
     types and entity declarations before they can define anything, so no entity expands. */
 juce::ValueTree readIndex (const juce::MemoryBlock& text)
@@ -51,73 +66,92 @@ juce::uint64 unpackedSize (const juce::File& file)
     return total;
 }
 
+/** What checking one staged preset again gave. */
+struct Recheck
+{
+    bool read = false, checked = false, named = true;
+    juce::uint64 unpacked = 0;
+    juce::String error;
+};
+
 /** Reads each staged preset again as an import will, with one total for the bank, and gives it
     its factory sample names; false with error set to the first real cause met: a preset over its
     own limit (named, with its size), presets over the bank's limit together, a preset that cannot
-    be read (named), or one that fails the import's checks. */
+    be read (named), or one that fails the import's checks. The presets are checked side by side
+    and met in order, so the cause reported is the first in the bank's order. */
 bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error,
                     const progressStreams::Report& report)
 {
+    std::vector<Recheck> checks (staged.size());
     juce::uint64 bankBytes = 0;
 
-    for (size_t i = 0; i < staged.size(); ++i)
+    return orderedJobs::run (staged.size(), [&] (size_t i)
     {
+        const auto& file = staged[i].first;
+        auto& check = checks[i];
+        juce::ValueTree kit;
+        {
+            // Each preset is read against its own limit alone, so that a refusal can say which
+            // limit was passed.
+            juce::FileInputStream in (file);
+            if (in.openedOk())
+                kit = Radir::readPortableKit (in, check.error, check.unpacked);
+        }
+
+        check.read = kit.isValid();
+        check.checked = check.read && check.unpacked <= portableFiles::maxPresetBytes
+                        && radir.validatePortablePreset (kit, check.error);
+        if (! check.checked)
+            return;
+
+        // Compressing again is the slow part of an export, so a preset is rewritten only when a
+        // sample gets its factory name. The tree is this reader's own, so it is named in place.
+        if (ZureFactoryNames::normaliseTree (kit))
+            check.named = Radir::writePortableKit (kit, file, check.error, radir.portableFaults);
+    }, [&] (size_t i)
+    {
+        const auto check = std::move (checks[i]);
+        const auto& [file, name] = staged[i];
+
         if (report != nullptr && ! report ((double) i / (double) staged.size()))
         {
             error = cannotSaveBank;
             return false;
         }
 
-        const auto& [file, name] = staged[i];
-        juce::ValueTree kit;
+        if (check.unpacked > portableFiles::maxPresetBytes)
         {
-            // Each preset is read against its own limit alone, so that a refusal can say which
-            // limit was passed.
-            juce::FileInputStream in (file);
-            juce::uint64 presetBytes = 0;
-            juce::String readError;
-            if (in.openedOk())
-                kit = Radir::readPortableKit (in, readError, presetBytes);
-
-            if (presetBytes > portableFiles::maxPresetBytes)
-            {
-                error = portableFiles::presetTooLargeMessage (unpackedSize (file), name);
-                return false;
-            }
-
-            if (! kit.isValid())
-            {
-                error = "Could not read the User preset " + name + ". No soundbank was written.";
-                return false;
-            }
-
-            bankBytes += presetBytes;
-            if (bankBytes > portableFiles::maxBankBytes)
-            {
-                error = bankTooLarge;
-                return false;
-            }
-        }
-
-        if (! radir.validatePortablePreset (kit, error))
+            error = portableFiles::presetTooLargeMessage (unpackedSize (file), name);
             return false;
-
-        // Compressing again is the slow part of an export, so a preset is rewritten only when a
-        // sample gets its factory name.
-        auto named = kit.createCopy();
-        ZureFactoryNames::normaliseTree (named);
-        if (! named.isEquivalentTo (kit))
-        {
-            juce::String writeError;
-            if (! Radir::writePortableKit (named, file, writeError, radir.portableFaults))
-            {
-                error = writeError.isNotEmpty() ? writeError : cannotPrepareNames;
-                return false;
-            }
         }
-    }
 
-    return true;
+        if (! check.read)
+        {
+            error = "Could not read the User preset " + name + ". No soundbank was written.";
+            return false;
+        }
+
+        bankBytes += check.unpacked;
+        if (bankBytes > portableFiles::maxBankBytes)
+        {
+            error = bankTooLarge;
+            return false;
+        }
+
+        if (! check.checked)
+        {
+            error = check.error;
+            return false;
+        }
+
+        if (! check.named)
+        {
+            error = check.error.isNotEmpty() ? check.error : cannotPrepareNames;
+            return false;
+        }
+
+        return true;
+    });
 }
 
 /** The index of the staged presets, written as "Soundbank.xml" into the folder; false when it
@@ -206,15 +240,27 @@ std::vector<juce::ValueTree> Radir::usedBanks() const
 bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const BankStaging& staging,
                                UserPresetLibrary::PresetFiles& staged, juce::String& error) const
 {
-    for (const auto& kit : kits)
+    // The kits are compressed side by side; only reading them happens off this thread, which waits
+    // here meanwhile, so nothing changes them. A failure is the first in slot order.
+    std::vector<juce::String> errors (kits.size());
+    std::vector<char> written (kits.size(), 0);
+    const auto fileOf = [&staging] (size_t i) { return staging.folder.getChildFile (portableFiles::bankEntryName ((int) i + 1)); };
+    const auto nameOf = [&kits] (size_t i) { return kits[i].getProperty (kitNameProperty).toString(); };
+
+    return orderedJobs::run (kits.size(), [&] (size_t i)
     {
-        const auto file = staging.folder.getChildFile (portableFiles::bankEntryName ((int) staged.size() + 1));
-        const auto name = kit.getProperty (kitNameProperty).toString();
-        if (! checkPortableSize (kit, error, name) || ! writePortableKit (kit, file, error, portableFaults))
+        written[i] = checkPortableSize (kits[i], errors[i], nameOf (i))
+                     && writePortableKit (kits[i], fileOf (i), errors[i], portableFaults);
+    }, [&] (size_t i)
+    {
+        if (written[i] == 0)
+        {
+            error = errors[i];
             return false;
-        staged.emplace_back (file, name);
-    }
-    return true;
+        }
+        staged.emplace_back (fileOf (i), nameOf (i));
+        return true;
+    });
 }
 
 bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen,
@@ -355,17 +401,25 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
     try
     {
         // Every preset is read, checked and staged under a name of our own before any slot changes.
+        // The presets are compressed in the background while the next ones are read; all of them
+        // were read before any of those writes failed, so a failed write is the first failure.
         const BankStaging staging;
         UserPresetLibrary::PresetFiles staged;
-        const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit, juce::String& keepError)
+        orderedJobs::Background writes;
+        const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit, juce::String&)
         {
             const auto file = staging.folder.getChildFile ("preset-" + juce::String ((int) staged.size()) + portableFiles::presetExtension);
-            if (! writePortableKit (kit, file, keepError, portableFaults))
-                return false;
+            writes.add ([this, kit, file] (juce::String& writeError) { return writePortableKit (kit, file, writeError, portableFaults); });
             staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
             return true;
         });
 
+        juce::String writeError;
+        if (! writes.finish (writeError))
+        {
+            error = writeError;
+            return 0;
+        }
         return read ? storeStagedBank (staged, error, firstSlot) : 0;
     }
     catch (const std::bad_alloc&)
@@ -409,42 +463,78 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
         return false;
     }
 
+    // The entries are checked in the order of the index up to the first refused one; the presets
+    // before it are read and checked side by side, and met in order, so that the first failure in
+    // the bank's order is the one reported, as if they had been read one after another.
     std::set<juce::String> listed;
-    juce::uint64 unpacked = 0;
-    int done = 0;
-
+    std::vector<BankPreset> presets;
     for (const auto& child : index)
     {
         const auto name = child.getProperty (fileProperty).toString();
         const auto* entry = archive.find (name);
         if (! child.hasType (presetType) || name.containsAnyOf ("/\\:") || ! name.endsWith (portableFiles::presetExtension)
             || ! listed.insert (name).second || entry == nullptr || entry->size > portableFiles::maxPresetBytes)
-        {
-            error = invalidEntry;
-            return false;
-        }
+            break;
 
-        const auto stream = archive.open (*entry);
-        if (! stream->openedOk())
+        auto& preset = presets.emplace_back();
+        preset.entry = entry;
+        preset.fallbackName = child.getProperty (nameProperty).toString();
+    }
+
+    // A stop asked for by the report ends the reads under way, which then fail as a cut preset does.
+    std::atomic<bool> halted { false };
+    juce::uint64 unpacked = 0;
+
+    const auto read = orderedJobs::run (presets.size(), [&] (size_t i)
+    {
+        auto& preset = presets[i];
+        const auto stream = archive.open (*preset.entry);
+        preset.opened = stream->openedOk();
+        if (! preset.opened)
+            return;
+
+        // Each preset against its own limit; the bank's total is added up in order as they are met.
+        progressStreams::Input reported (*stream, [&halted] (double) { return ! halted.load(); });
+        preset.kit = readPortableKit (reported, preset.error, preset.unpacked);
+        if (! preset.kit.isValid() || ! validatePortablePreset (preset.kit, preset.error))
+            preset.kit = {};
+        else
+            completeImportedKit (preset.kit, preset.fallbackName);
+    }, [&] (size_t i)
+    {
+        auto preset = std::move (presets[i]);
+        if (report != nullptr && ! report ((double) i / (double) index.getNumChildren()))
+            halted = true;
+
+        if (! preset.opened)
         {
             error = cannotReadPreset;
             return false;
         }
 
-        const auto presetShare = 1.0 / (double) index.getNumChildren();
-        progressStreams::Input reported (*stream, progressStreams::phase (report, done * presetShare, (done + 1) * presetShare));
-        juce::String presetError;
-        auto kit = readPortableKit (reported, presetError, unpacked);
-        if (! kit.isValid() || ! validatePortablePreset (kit, presetError))
+        unpacked += preset.unpacked;
+        if (unpacked > portableFiles::maxBankBytes)
         {
-            error = nothingImported + presetError;
+            error = nothingImported + portableFiles::tooLargeMessage;
             return false;
         }
 
-        completeImportedKit (kit, child.getProperty (nameProperty).toString());
-        if (! keep (kit, error))
+        if (! preset.kit.isValid())
+        {
+            error = nothingImported + preset.error;
             return false;
-        ++done;
+        }
+
+        return keep (preset.kit, error);
+    });
+
+    if (! read)
+        return false;
+
+    if (presets.size() < (size_t) index.getNumChildren())
+    {
+        error = invalidEntry;
+        return false;
     }
 
     return true;
@@ -466,8 +556,11 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
         {
             // Shared mode stages each preset in the library's folder at once, so that adding them
             // is a rename; local mode keeps the kits for the slots.
-            std::vector<UserPresetLibrary::StagedPreset> staged;
-            const auto read = readSoundbank (bank, error, report, [&] (const juce::ValueTree& kit, juce::String& keepError)
+            // The presets are staged in the background while the next ones are read (see
+            // importUserSoundbank); a deque keeps each in place for the write that fills it.
+            std::deque<UserPresetLibrary::StagedPreset> staged;
+            orderedJobs::Background writes;
+            const auto read = readSoundbank (bank, error, report, [&] (const juce::ValueTree& kit, juce::String&)
             {
                 if (worker == nullptr)
                 {
@@ -475,15 +568,23 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
                     return true;
                 }
 
-                UserPresetLibrary::StagedPreset preset;
-                const auto written = worker->stage (kit, preset, {});
-                keepError = written.getErrorMessage();
-                staged.push_back (std::move (preset));
-                return written.wasOk();
+                writes.add ([&worker, kit, &preset = staged.emplace_back()] (juce::String& writeError)
+                {
+                    const auto written = worker->stage (kit, preset, {});
+                    writeError = written.getErrorMessage();
+                    return written.wasOk();
+                });
+                return true;
             });
 
-            if (read && worker != nullptr)
-                stored = worker->appendStaged (staged, slots);
+            juce::String writeError;
+            if (! writes.finish (writeError))
+                error = writeError;
+            else if (read && worker != nullptr)
+            {
+                std::vector<UserPresetLibrary::StagedPreset> ready (std::make_move_iterator (staged.begin()), std::make_move_iterator (staged.end()));
+                stored = worker->appendStaged (ready, slots);
+            }
         }
         catch (const std::bad_alloc&)
         {
@@ -541,24 +642,28 @@ int Radir::storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::
         return 0;
     }
 
-    // Every staged preset is read back before the first slot changes.
-    std::vector<juce::ValueTree> kits;
-    for (const auto& preset : staged)
+    // Every staged preset is read back before the first slot changes, several at once; the
+    // trees are the readers' own until handed over here.
+    std::vector<juce::ValueTree> kits (staged.size());
+    std::vector<juce::String> errors (staged.size());
+    std::vector<char> opened (staged.size(), 0);
+    const auto read = orderedJobs::run (staged.size(), [&] (size_t i)
     {
-        juce::FileInputStream in (preset.first);
-        if (! in.openedOk())
-        {
-            error = cannotReadStaged;
-            return 0;
-        }
-
+        juce::FileInputStream in (staged[i].first);
+        opened[i] = in.openedOk();
         juce::uint64 unpacked = 0;
-        kits.push_back (readPortableKit (in, error, unpacked));
-        if (! kits.back().isValid())
-            return 0;
-    }
+        if (opened[i] != 0)
+            kits[i] = readPortableKit (in, errors[i], unpacked);
+    }, [&] (size_t i)
+    {
+        if (opened[i] == 0)
+            error = cannotReadStaged;
+        else if (! kits[i].isValid())
+            error = errors[i];
+        return opened[i] != 0 && kits[i].isValid();
+    });
 
-    return storeLocalBank (kits, error, firstSlot);
+    return read ? storeLocalBank (kits, error, firstSlot) : 0;
 }
 
 int Radir::storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot)

@@ -97,10 +97,11 @@ juce::String ZureFactoryNames::Table::restoredName (const juce::String& name, co
     return displayNameFor (*record, name);
 }
 
-void ZureFactoryNames::Table::normaliseTree (juce::ValueTree& kit) const
+bool ZureFactoryNames::Table::normaliseTree (juce::ValueTree& kit) const
 {
     static const juce::Identifier sampleType ("Sample"), nameProperty ("name"), dataProperty ("data");
 
+    bool renamed = false;
     for (auto child : kit)
     {
         if (! child.hasType (sampleType))
@@ -121,7 +122,12 @@ void ZureFactoryNames::Table::normaliseTree (juce::ValueTree& kit) const
         if (size < 0 || ! embeddedAudio::decode (data, (size_t) size, audio))
             continue;
 
-        if (juce::SHA256 (audio).toHexString() == juce::String (record->audioSha256))
-            child.setProperty (nameProperty, displayNameFor (*record, name), nullptr);
+        if (juce::SHA256 (audio).toHexString() != juce::String (record->audioSha256))
+            continue;
+
+        const auto display = displayNameFor (*record, name);
+        renamed = renamed || display != name;
+        child.setProperty (nameProperty, display, nullptr);
     }
+    return renamed;
 }

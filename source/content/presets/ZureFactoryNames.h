@@ -40,7 +40,7 @@ public:
         const Record* findPath (juce::uint64 key) const noexcept;
         juce::String historyKey (const juce::String& path) const;
         juce::String restoredName (const juce::String& name, const juce::AudioBuffer<float>& audio) const;
-        void normaliseTree (juce::ValueTree& kit) const;
+        bool normaliseTree (juce::ValueTree& kit) const;
     };
 
     /** The table compiled into the program. No factory sample collection ships with this build,
@@ -70,8 +70,9 @@ public:
         return builtIn().restoredName (name, audio);
     }
 
-    /** Renames the kit's embedded samples (its direct "Sample" children) that are factory sounds. */
-    static void normaliseTree (juce::ValueTree& kit) { builtIn().normaliseTree (kit); }
+    /** Renames the kit's embedded samples (its direct "Sample" children) that are factory sounds;
+        true when a name changed. */
+    static bool normaliseTree (juce::ValueTree& kit) { return builtIn().normaliseTree (kit); }
 
     /** Embedded sample data longer than this is never decoded here. */
     static constexpr int maxDataCharacters = 138240000;

@@ -127,6 +127,53 @@ TEST (CheckedValueTree, refusesEveryMalformedField)
         EXPECT_FALSE (fromBytes (c.bytes).isValid()) << c.what;
 }
 
+TEST (CheckedValueTree, readsTextAndNamesOfEveryLengthAsTheFrameworkDoes)
+{
+    // Plain text is passed over a word at a time; what follows it, and every name, still meets the
+    // framework's own test of UTF-8, whatever the length before it and wherever the word ends.
+    const juce::String ascii = juce::String::repeatedString ("abcdefg", 40);
+    for (int length = 0; length < 20; ++length)
+    {
+        const auto plain = ascii.substring (0, length);
+        const auto text = plain + juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe6\x97\xa5 end"));
+        const auto read = fromBytes (Bytes().name ("k").count (1).name ("p").textValue (text).count (0).block());
+        ASSERT_TRUE (read.isValid()) << length;
+        EXPECT_EQ (read.getProperty ("p").toString(), text) << length;
+
+        // The same plain text followed by a broken sequence: a string value of the marker, the
+        // bytes and the zero, in a node without children.
+        juce::MemoryOutputStream value;
+        value.writeByte (5);
+        value.write (plain.toRawUTF8(), plain.getNumBytesAsUTF8());
+        for (const int b : { 0xc3, 0x28, 0 })
+            value.writeByte ((char) b);
+        auto broken = Bytes().name ("k").count (1).name ("p").count ((int) value.getDataSize()).block();
+        broken.append (value.getData(), value.getDataSize());
+        broken.append (Bytes().count (0).block().getData(), 1);
+        EXPECT_FALSE (fromBytes (broken).isValid()) << length;
+    }
+
+    // More distinct names than a read keeps at hand, each met several times, in turn.
+    juce::ValueTree many ("ZURE_DRUMS");
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::ValueTree child ("T" + juce::String (i % 50));
+        child.setProperty ("p" + juce::String (i % 40), i, nullptr);
+        child.setProperty ("id", juce::String (i), nullptr);
+        many.appendChild (child, nullptr);
+    }
+    CheckedValueTree::Limits limits;
+    limits.maxChildren = 300;
+    const auto bytes = binaryTreeBytes::of (many);
+    const auto read = CheckedValueTree::fromBytes (bytes.getData(), bytes.getSize(), limits);
+    ASSERT_TRUE (read.isValid());
+    EXPECT_TRUE (read.isEquivalentTo (many));
+
+    // A name of broken UTF-8 is refused also after the same bytes made a good name.
+    const auto again = Bytes().node ("k", 2).node ("ab", 0).raw ({ 'a', 0xff, 0 }).count (0).count (0).block();
+    EXPECT_FALSE (fromBytes (again).isValid());
+}
+
 TEST (CheckedValueTree, refusesEveryCutOfAWholeTree)
 {
     const auto bytes = binaryTreeBytes::of (everyKindOfValue());

@@ -412,6 +412,14 @@ TEST_F (Soundbanks, anImportRefusesEachBrokenRuleWithItsMessage)
     param (broken, "swing").setProperty ("value", 1000.0, nullptr);
     fivePresets[2].data = portableKits::fileBytes (broken);
 
+    // Two faults in one bank: the first in the bank's order is the one reported, however the
+    // presets are read.
+    auto twoFaults = fivePresets;
+    twoFaults[4].data = zipBytes::text ("not a preset at all");
+    auto faultBeforeMissing = std::vector<Entry> (three.begin(), three.end() - 1);
+    faultBeforeMissing[0].data = zipBytes::text ("not a preset at all");
+    faultBeforeMissing.push_back (indexEntry (indexText ({ "preset-1.radizeved", "preset-2.radizeved", "preset-4.radizeved" }, { "A", "B", "C" })));
+
     auto wrongChecksum = three;
     wrongChecksum[1].crc = 0x12345678;
     auto indexChecksum = three;
@@ -473,6 +481,8 @@ TEST_F (Soundbanks, anImportRefusesEachBrokenRuleWithItsMessage)
         { "a preset with a wrong checksum", zipBytes::archive (wrongChecksum), nothingImported + damaged },
         { "a preset that is not zlib", zipBytes::archive (notZlib), nothingImported + damaged },
         { "the third of five out of range", zipBytes::archive (fivePresets), nothingImported + badParameters },
+        { "the third out of range and the fifth not zlib", zipBytes::archive (twoFaults), nothingImported + badParameters },
+        { "a preset not zlib before a missing entry", zipBytes::archive (faultBeforeMissing), nothingImported + damaged },
     };
 
     for (const auto& c : cases)
