@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -15,9 +16,12 @@ int threads()
     return juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
 }
 
-bool run (size_t count, const std::function<void (size_t)>& work, const std::function<bool (size_t)>& take)
+bool run (size_t count, const std::function<void (size_t)>& work, const std::function<bool (size_t)>& take,
+          size_t heldAtMost)
 {
-    const auto workers = (size_t) threads();
+    // One piece per thread ahead of the one waited for, and one more so no thread idles.
+    const auto window = heldAtMost > 0 ? std::min (heldAtMost, (size_t) threads() + 1) : (size_t) threads() + 1;
+    const auto workers = std::min ((size_t) threads(), window);
     if (count < 2 || workers < 2)
     {
         for (size_t i = 0; i < count; ++i)
@@ -70,8 +74,6 @@ bool run (size_t count, const std::function<void (size_t)>& work, const std::fun
 
     try
     {
-        // One piece per thread ahead of the one waited for, and one more so no thread idles.
-        const auto window = workers + 1;
         for (size_t i = 0; i < count; ++i)
         {
             while (begun < count && begun < i + window)

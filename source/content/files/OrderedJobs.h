@@ -21,12 +21,15 @@ namespace orderedJobs
     that returns false no further take is called and work not yet begun is skipped; run returns
     once no work is running any more.
 
-    Only a few pieces are begun ahead of the one to be taken next (about one per thread), so
-    that the results waiting to be taken stay few however long the list is.
+    Only a few pieces are begun ahead of the one to be taken next (about one per thread, and never
+    more than heldAtMost, the one to be taken included), so that the results waiting to be taken
+    stay few however long the list is: a caller whose pieces may each hold much memory sets how
+    many may hold it at once. 0 leaves it to the threads.
 
     An exception thrown by a piece of work is thrown again from run, in the place of its take.
     Returns whether every take returned true. */
-bool run (size_t count, const std::function<void (size_t)>& work, const std::function<bool (size_t)>& take);
+bool run (size_t count, const std::function<void (size_t)>& work, const std::function<bool (size_t)>& take,
+          size_t heldAtMost = 0);
 
 /** How many threads run and Background use: one per core, at most eight. */
 int threads();

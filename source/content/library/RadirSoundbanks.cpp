@@ -481,6 +481,10 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
         preset.fallbackName = child.getProperty (nameProperty).toString();
     }
 
+    // A hostile bank's presets may each unpack to the limit of one preset, and its total is only
+    // known as they are met: so few are read at once that together they stay within the bank's
+    // own limit.
+    constexpr auto readsAtOnce = (size_t) (portableFiles::maxBankBytes / portableFiles::maxPresetBytes);
     // A stop asked for by the report ends the reads under way, which then fail as a cut preset does.
     std::atomic<bool> halted { false };
     juce::uint64 unpacked = 0;
@@ -526,7 +530,7 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
         }
 
         return keep (preset.kit, error);
-    });
+    }, readsAtOnce);
 
     if (! read)
         return false;

@@ -32,6 +32,29 @@ TEST (OrderedJobs, takesEveryResultInOrderWhateverOrderTheWorkEndsIn)
     }
 }
 
+// A soundbank's presets may each hold a great deal of memory until they are taken.
+TEST (OrderedJobs, noMoreResultsAreHeldAtOnceThanTheCallerAllows)
+{
+    for (const size_t heldAtMost : { (size_t) 1, (size_t) 2, (size_t) 4 })
+    {
+        std::atomic<size_t> held { 0 }, mostHeld { 0 };
+        const bool all = orderedJobs::run (30, [&] (size_t)
+        {
+            const auto now = ++held;
+            for (auto most = mostHeld.load(); now > most && ! mostHeld.compare_exchange_weak (most, now);)
+                ;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }, [&] (size_t)
+        {
+            --held;
+            return true;
+        }, heldAtMost);
+
+        EXPECT_TRUE (all);
+        EXPECT_LE (mostHeld.load(), heldAtMost);
+    }
+}
+
 TEST (OrderedJobs, aRefusedResultEndsTheRunAndTheWorkNotBegun)
 {
     std::atomic<int> running { 0 }, begun { 0 };
