@@ -14,6 +14,7 @@
 #include "WindowFinder.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@
 namespace
 {
 constexpr double defaultTimeoutSeconds = 20.0;
+// How long after its request the window is watched and its application nudged.
+constexpr double nudgeSeconds = 5.0;
 
 struct CloseProtocol
 {
@@ -68,6 +71,31 @@ void sendDeleteRequest (Display* display, Window window, const CloseProtocol& pr
 
     XSendEvent (display, window, False, NoEventMask, &event);
     XSync (display, False);
+}
+
+/** The framework's event loop reads its connection only when new bytes arrive on it: a request
+    that one of its own round trips has already taken in waits for the next arrival, which on a
+    desktop is soon (pointer motion, focus, the window manager) and on a bare test server may be
+    never. Until the window is gone, this sends an event nobody acts on now and then, as a
+    desktop's traffic would; the request itself is sent once. */
+void nudgeUntilGone (Display* display, Window window, double seconds)
+{
+    XEvent nudge {};
+    nudge.xclient.type = ClientMessage;
+    nudge.xclient.window = window;
+    nudge.xclient.message_type = XInternAtom (display, "ZURE_CLOSE_WINDOW_NUDGE", False);
+    nudge.xclient.format = 32;
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (250));
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+            return;
+        XSendEvent (display, window, False, NoEventMask, &nudge);
+        XSync (display, False);
+    }
 }
 
 // Windows of a starting application may disappear between being listed and being queried; the
@@ -123,6 +151,21 @@ int main (int argc, char* argv[])
             sendDeleteRequest (display, *window, protocol);
             std::printf ("zure_close_window: asked window 0x%lx \"%s\" to close\n", (unsigned long) *window,
                          title.c_str());
+            std::fflush (stdout);
+            // The nudging goes on in a child of its own, on a connection of its own, so that the
+            // caller learns at once that the request was sent.
+            if (fork() == 0)
+            {
+                std::freopen ("/dev/null", "w", stdout);
+                std::freopen ("/dev/null", "w", stderr);
+                if (Display* own = XOpenDisplay (nullptr))
+                {
+                    XSetErrorHandler (ignoreVanishedWindows);
+                    nudgeUntilGone (own, *window, nudgeSeconds);
+                    XCloseDisplay (own);
+                }
+                _exit (0);
+            }
             status = 0;
             break;
         }
