@@ -1,5 +1,7 @@
 #include "support/OnDesktop.h"
 
+#include "support/FrameworkXEvents.h"
+
 OnDesktop::OnDesktop (juce::Component& window, juce::Point<int> topLeft)
     : component (window)
 {
@@ -15,6 +17,10 @@ OnDesktop::OnDesktop (juce::Component& window, juce::Point<int> topLeft)
         shown.grabFocus();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     }
+
+    // The loop's own focus queries take in the window's focus-in without handling it; handled
+    // later, it would move the keyboard focus in the middle of a test.
+    settleFrameworkXEvents (shown);
 }
 
 OnDesktop::~OnDesktop()

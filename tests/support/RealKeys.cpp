@@ -1,5 +1,7 @@
 #include "support/RealKeys.h"
 
+#include "support/FrameworkXEvents.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -44,14 +46,6 @@ void pressRealReturn (juce::Component& inWindow)
     };
     setRepeat (false);
     auto* messages = juce::MessageManager::getInstance();
-    // The framework reads its connection's events only when new bytes arrive on it, so events
-    // that one of its own round trips has already taken in wait for the next arrival: on a busy
-    // machine that may be the key itself. An event the framework ignores is such an arrival.
-    XClientMessageEvent wake {};
-    wake.type = ClientMessage;
-    wake.window = window;
-    wake.message_type = XInternAtom (display, "ZURE_TEST_WAKE", False);
-    wake.format = 32;
     // Each change is let in before the next is typed.
     const auto type = [&] (bool down) {
         XTestFakeKeyEvent (display, keycode, down ? True : False, CurrentTime);
@@ -59,11 +53,9 @@ void pressRealReturn (juce::Component& inWindow)
         for (int i = 0; i < 200 && returnIsDown() != down; ++i)
         {
             messages->runDispatchLoopUntil (10);
+            // On a busy machine the key itself may be what the framework's round trips took in.
             if (i % 10 == 9)
-            {
-                XSendEvent (display, window, False, NoEventMask, (XEvent*) &wake);
-                XFlush (display);
-            }
+                wakeFrameworkConnection (*peer);
         }
         messages->runDispatchLoopUntil (20);
     };
