@@ -11,7 +11,7 @@
 #include "engine/voice/VoiceControlRamps.h"
 #include "engine/voice/VoiceControls.h"
 #include "engine/samples/HighQualitySample.h"
-#include "engine/effects/KitEffects.h"
+#include "engine/effectchains/EffectChains.h"
 #include "engine/sequencer/PendingHit.h"
 #include "engine/samples/SamplePreview.h"
 #include "engine/samples/SampleQualityWorker.h"
@@ -19,7 +19,6 @@
 #include "engine/stores/SampleStore.h"
 #include "engine/stores/TableStore.h"
 #include "engine/effects/VoiceEffectChain.h"
-#include "engine/effects/ChainSettings.h"
 #include "engine/master/MasterStage.h"
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
@@ -283,40 +282,33 @@ public:
     bool inSampleMode (int voice) const noexcept { return isOn (sampling.controls (voice)[sampleEnabled]); }
 
     //==============================================================================
-    // Effects
+    // Effects. The chains and the bus are the EffectChains component; these are the processor's
+    // operations on them, for the voice render and the block. Audio thread only.
     /** Reads every effect parameter once and configures the voice chains and the kit bus. */
-    void configureEffects (double bpm, bool reset) noexcept;
-
-    /** Sizes every effect object for sampleRate, then configures them with reset at the "bpm"
-        parameter's tempo. Allocates; from prepareToPlay only. */
-    void prepareEffects();
-
-    /** The engine reset of every voice chain, extended chain and the kit bus; no allocation. */
-    void clearEffects() noexcept;
+    void configureEffects (double bpm, bool reset) noexcept { effects.configure (bpm, reset); }
 
     /** True when the voice's left (or right) chain is at rest, so a silent voice may be skipped. */
-    bool voiceEffectsIdle (int voice, bool rightChain) const noexcept;
+    bool voiceEffectsIdle (int voice, bool rightChain) const noexcept { return effects.idle (voice, rightChain); }
 
     /** A crusher in the voice's chain or on the kit bus rounds to its steps this block. */
-    bool crushAhead (int voice) const noexcept;
+    bool crushAhead (int voice) const noexcept { return effects.crushAhead (voice); }
 
     /** What a skipped voice still owes its effects: a zero into the left chain, whose level
         follower keeps moving. */
-    void feedIdleVoiceEffects (int voice) noexcept;
+    void feedIdleVoiceEffects (int voice) noexcept { effects.feedSilence (voice); }
 
-    /** One sample of a voice through its effects, in place. A voice in sample mode always runs
-        stereo through its extended chain; a synthesised voice (called with left = right) only
-        while a style or a style crossfade asks for it, and otherwise mono through its left chain. */
-    void processVoiceEffects (int voice, float& left, float& right) noexcept;
+    /** One sample of a voice through its effects, in place: stereo in sample mode, otherwise as
+        the voice's chain asks (EffectChains::processVoice). */
+    void processVoiceEffects (int voice, float& left, float& right) noexcept
+    {
+        effects.processVoice (voice, inSampleMode (voice), left, right);
+    }
 
     /** One output sample of the summed kit through the kit effect bus, in place. */
-    void processKitEffects (float& left, float& right) noexcept { kitEffects.process (left, right); }
+    void processKitEffects (float& left, float& right) noexcept { effects.kitBus().process (left, right); }
 
     /** The voice's effect units as one chain. */
-    VoiceEffectChain voiceChain (int voice) noexcept
-    {
-        return { voiceEffects[(size_t) voice], voiceEffectsRight[(size_t) voice], extendedEffects[(size_t) voice] };
-    }
+    VoiceEffectChain voiceChain (int voice) noexcept { return effects.chain (voice); }
 
     //==============================================================================
     // LFO modulation
@@ -697,9 +689,10 @@ public:
     // The engine's components, for tests to look into; audio thread only.
     const MasterStage& masterStage() const noexcept { return master; }
     SampleVoices& sampleVoices() noexcept { return sampling; }
-    const KitEffects& kitEffectBus() const noexcept { return kitEffects; }
-    const VoiceEffects& voiceEffectsOf (int voice) const noexcept { return voiceEffects[(size_t) voice]; }
-    const ExtendedDrumEffects& extendedEffectsOf (int voice) const noexcept { return extendedEffects[(size_t) voice]; }
+    EffectChains& effectChains() noexcept { return effects; }
+    const KitEffects& kitEffectBus() const noexcept { return effects.kitBus(); }
+    const VoiceEffects& voiceEffectsOf (int voice) const noexcept { return effects.voiceEffects (voice); }
+    const ExtendedDrumEffects& extendedEffectsOf (int voice) const noexcept { return effects.styledEffects (voice); }
 
 private:
     //==============================================================================
@@ -707,11 +700,10 @@ private:
     // processBlock runs them and resets them with the engine.
     MasterStage master;
     SampleVoices sampling;
-    std::array<VoiceEffects, numVoices> voiceEffects {};
-    std::array<VoiceEffects, numVoices> voiceEffectsRight {};
-    std::array<ExtendedDrumEffects, numVoices> extendedEffects {};
-    std::array<ChainSettings, numVoices> chainSettings {};
-    KitEffects kitEffects;
+    // The voices' effect chains and the kit bus; they read their parameters from the raw values above.
+    EffectChains effects { { effectValues, extendedEffectValues, &kitEffectValues, &kitHighpassValue, &kitLowpassValue,
+                             &kitSaturationValue, &kitDriveValue, &kitWidthValue, &kitTremoloValue,
+                             &kitTremoloRateValue, &kitTrimValue, &kitBypassValue } };
 
     void timerCallback() override;
 

@@ -50,7 +50,7 @@ void Radir::prepareToPlay (double newSampleRate, int)
         for (auto& high : channel)
             high = false;
 
-    prepareEffects();
+    effects.prepare (sampleRate, load (bpmValue));
     sampling.prepare();
 
     clockPosition = clockCompensation = 0.0;
@@ -189,7 +189,7 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     for (int v = 0; v < numVoices; ++v)
     {
         auto& block = blockVoices[v];
-        block.asleep = ! modulation[(size_t) v].active && voiceIsSilent (v, block) && voiceEffects[(size_t) v].isAsleep();
+        block.asleep = ! modulation[(size_t) v].active && voiceIsSilent (v, block) && effects.leftAsleep (v);
         block.effectsAtRest = ! block.sampleMode && voiceChain (v).restsMono();
     }
 

@@ -25,7 +25,7 @@ void Radir::resetEngine() noexcept
     for (auto& step : lastRecordedStep)
         step = -1;
 
-    clearEffects();
+    effects.reset();
     sampling.reset();
 
     transportStep = 0;

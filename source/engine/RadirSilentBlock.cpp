@@ -12,11 +12,11 @@ bool Radir::blockIsSilent (const juce::MidiBuffer& midi, const BlockTransport& t
     if (! midi.isEmpty() || t.running || t.metronome || nextPendingDue != PendingHit::empty)
         return false;
 
-    if (! master.isSilent() || ! kitEffects.isAsleep() || ! preview.isSilent (preview.held()))
+    if (! master.isSilent() || ! effects.kitBus().isAsleep() || ! preview.isSilent (preview.held()))
         return false;
 
     for (int v = 0; v < numVoices; ++v)
-        if (! voiceIsSilent (v, blockVoices[v]) || ! voiceEffects[(size_t) v].isAsleep())
+        if (! voiceIsSilent (v, blockVoices[v]) || ! effects.leftAsleep (v))
             return false;
     return true;
 }
@@ -33,7 +33,7 @@ void Radir::skipSilentBlock (int numSamples) noexcept
             lfos.advance (unused);
     }
 
-    kitEffects.skipSilence (numSamples);
+    effects.kitBus().skipSilence (numSamples);
     master.skipSilence ((std::uint64_t) numSamples);
     sampleClock += numSamples;
 }

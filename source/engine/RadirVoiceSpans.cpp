@@ -29,6 +29,6 @@ void Radir::renderMasterSpan (float* mixLeft, float* mixRight, int numSamples, f
 {
     master.render (
         mixLeft, mixRight, numSamples, clickLevel,
-        [this] (float* left, float* right, int n) { kitEffects.processSpan (left, right, n); },
+        [this] (float* left, float* right, int n) { effects.kitBus().processSpan (left, right, n); },
         [this] (float& left, float& right) { addPreview (left, right); }, outLeft, outRight);
 }

@@ -265,9 +265,8 @@ void Radir::renderVoiceSpan (int v, BlockVoice& block, float* mixLeft, float* mi
         if (voice.velocity == 0.0f && voiceIsSilent (v, block))
         {
             // Only control starts it again: until then its follower falls, and then it sleeps.
-            auto& effects = voiceEffects[(size_t) v];
-            for (; i < numSamples && ! effects.isAsleep(); ++i)
-                effects.feedSilence();
+            for (; i < numSamples && ! chain.left.isAsleep(); ++i)
+                chain.left.feedSilence();
             return;
         }
 
@@ -289,7 +288,7 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
 
     if (voice.velocity == 0.0f && voiceIsSilent (v, block))
     {
-        if (! voiceEffects[(size_t) v].isAsleep())
+        if (! effects.leftAsleep (v))
             feedIdleVoiceEffects (v);
         return;
     }

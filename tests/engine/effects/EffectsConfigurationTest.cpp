@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -70,7 +72,7 @@ TEST_F (EffectsConfiguration, eachVoiceAndTheBusGetTheirOwnParameters)
     set (Radir::id (5, "fxReverbStyle"), 1.0f);
     set ("kit_trim", -6.0f);
     set ("kit_fxDelayStyle", 2.0f);
-    radir->prepareEffects();
+    radir->effectChains().prepare (48000.0, load (radir->bpmValue));
 
     // A synthesised voice hands over one value (left = right); a sampled voice a stereo pair.
     const auto echoAt = [this] (int voice, bool sampled)
@@ -120,7 +122,7 @@ TEST_F (EffectsConfiguration, theAudioThreadNeverAllocatesFreesOrLocks)
                                               std::make_pair ("kit_lowpass", 9000.0f), std::make_pair ("kit_width", 1.6f),
                                               std::make_pair ("kit_tremolo", 0.5f), std::make_pair ("kit_trim", -3.0f) })
         set (parameterID, value);
-    radir->prepareEffects();
+    radir->effectChains().prepare (48000.0, load (radir->bpmValue));
 
     juce::uint32 noise = 1;
     {
@@ -147,9 +149,92 @@ TEST_F (EffectsConfiguration, theAudioThreadNeverAllocatesFreesOrLocks)
         for (int block = 0; block < 20; ++block)
             renderBlock (256, noise);
         EXPECT_TRUE (radir->voiceEffectsIdle (10, false)) << "a voice whose mixes all reached 0";
-        radir->clearEffects();
+        radir->effectChains().reset();
         renderBlock (256, noise);
         EXPECT_TRUE (guard.clean()) << guard.allocations() << " allocations, " << guard.frees() << " frees, "
                                     << guard.locks() << " locks";
+    }
+}
+
+TEST_F (EffectsConfiguration, everyKitBusParameterReachesTheValueItNames)
+{
+    const auto plain = [this] (const juce::String& parameterID)
+    { return radir->parameters.getRawParameterValue (parameterID)->load(); };
+
+    // The bus's values as the kit's parameters name them.
+    const auto namedValues = [&]
+    {
+        KitEffects::Values values;
+        for (size_t r = 0; r < values.chain.size(); ++r)
+            values.chain[r] = plain (Radir::kitID (VoiceEffects::specs[r].id));
+        for (size_t r = 0; r < values.styles.size(); ++r)
+            values.styles[r] = plain (Radir::kitID (ExtendedDrumEffects::specs[r].id));
+        values.lowCutHz = plain ("kit_highpass");
+        values.highCutHz = plain ("kit_lowpass");
+        values.saturation = plain ("kit_saturation");
+        values.drive = plain ("kit_drive");
+        values.width = plain ("kit_width");
+        values.tremoloDepth = plain ("kit_tremolo");
+        values.tremoloHz = plain ("kit_tremoloRate");
+        values.trimDb = plain ("kit_trim");
+        values.bypass = isOn (plain ("kit_bypass"));
+        return values;
+    };
+
+    // A stereo signal with different channels, so that width shows too.
+    const auto render = [] (KitEffects& bus)
+    {
+        std::vector<float> out;
+        juce::uint32 noise = 7;
+        for (int n = 0; n < 9600; ++n)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            float left = (float) (noise >> 8) * 1.0e-7f - 0.8f, right = n % 2 == 0 ? left : 0.3f;
+            bus.process (left, right);
+            out.push_back (left);
+            out.push_back (right);
+        }
+        return out;
+    };
+    const auto renderNamed = [&]
+    {
+        auto bus = std::make_unique<KitEffects>();
+        bus->prepare (48000.0);
+        bus->configure (namedValues(), 120.0, true);
+        return render (*bus);
+    };
+    // Each parameter set on top of others that let it act; it must change the sound from theirs.
+    struct Case
+    {
+        const char* parameterID;
+        float value;
+        std::vector<std::pair<const char*, float>> alongside;
+    };
+    const Case cases[] = {
+        { "kit_highpass", 400.0f, {} },
+        { "kit_lowpass", 900.0f, {} },
+        { "kit_saturation", 0.7f, {} },
+        { "kit_drive", 7.0f, { { "kit_saturation", 0.7f } } },
+        { "kit_width", 1.8f, {} },
+        { "kit_tremolo", 0.8f, {} },
+        { "kit_tremoloRate", 11.0f, { { "kit_tremolo", 0.8f } } },
+        { "kit_trim", -9.0f, {} },
+        { "kit_bypass", 1.0f, { { "kit_trim", -9.0f } } },
+        { "kit_fxCrush", 0.6f, {} },
+        { "kit_fxChorusStyle", 2.0f, { { "kit_fxChorus", 0.6f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        radir = std::make_unique<Radir>();
+        for (const auto& [parameterID, value] : c.alongside)
+            set (parameterID, value);
+        const auto without = renderNamed();
+        set (c.parameterID, c.value);
+        radir->effectChains().prepare (48000.0, 120.0);
+
+        const auto expected = renderNamed();
+        EXPECT_NE (expected, without) << c.parameterID << " leaves the sound alone, so the case shows nothing";
+        EXPECT_EQ (render (radir->effectChains().kitBus()), expected) << c.parameterID;
     }
 }
