@@ -1,5 +1,7 @@
 #include "engine/effects/VoiceEffects.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/WideVectors.h"
+#include "engine/SpanLength.h"
 
 const std::array<EffectSpec, VoiceEffects::numSpecs> VoiceEffects::specs { {
     { "fxCrush",         "Crush mix",             0.0f,   1.0f,     0.0f,     1.0f },
@@ -48,6 +50,58 @@ juce::Reverb::Parameters roomSettings (float roomSize, float damping) noexcept
     parameters.freezeMode = 0.0f;
     return parameters;
 }
+
+/** The phaser's two loops over a stretch, as plain code and built for 256-bit vectors; both do
+    the same arithmetic in the same order. */
+namespace phaserStretch
+{
+/** The coefficients of `count` samples on from `phase`; returns the phase after them. */
+[[gnu::always_inline]] inline double sweep (SineBank<1>& sine, const PhaserSweep& table, double phase, double step,
+                                            double depth, float* coefficients, int count) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        phase = wrappedPhase (phase + step);
+        coefficients[j] = table.coefficientAt (sine.at (phase, step)[0] * depth);
+    }
+    return phase;
+}
+
+/** The four sections over a stretch in place, each sample with its own coefficient. */
+[[gnu::always_inline]] inline void filter (float (&state)[4], const float* coefficients, float* samples, int count,
+                                           float mix) noexcept
+{
+    float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
+    for (int j = 0; j < count; ++j)
+    {
+        const float a = coefficients[j];
+        float y = samples[j];
+        y = allPassSection (s0, y, a);
+        y = allPassSection (s1, y, a);
+        y = allPassSection (s2, y, a);
+        y = allPassSection (s3, y, a);
+        samples[j] = samples[j] + (y - samples[j]) * mix * 0.5f;
+    }
+    state[0] = s0;
+    state[1] = s1;
+    state[2] = s2;
+    state[3] = s3;
+}
+
+#if ZURE_WIDE_VECTORS
+[[gnu::target ("avx2")]] double sweepWide (SineBank<1>& sine, const PhaserSweep& table, double phase, double step,
+                                           double depth, float* coefficients, int count) noexcept
+{
+    return sweep (sine, table, phase, step, depth, coefficients, count);
+}
+
+[[gnu::target ("avx2")]] void filterWide (float (&state)[4], const float* coefficients, float* samples, int count,
+                                          float mix) noexcept
+{
+    filter (state, coefficients, samples, count, mix);
+}
+#endif
+} // namespace phaserStretch
 } // namespace
 
 void VoiceEffects::prepare (double newSampleRate)
@@ -215,20 +269,27 @@ void VoiceEffects::phaserSpan (float* x, int n, const Values& v) noexcept
         return;
     }
 
-    // The sections' states and the phase live in registers over the span.
+    // The sweep does not hear the input: each stretch's coefficients are worked out first, then
+    // the sections run over the stretch with their states and the phase in registers.
     const double step = v[phaserRate] / sampleRate;
     const double depth = v[phaserDepth];
     float state[4] = { phaserState[0], phaserState[1], phaserState[2], phaserState[3] };
     double phase = phaserPhase;
-    for (int i = 0; i < n; ++i)
+    float coefficients[longestSpan];
+    const bool wide = wideVectorsAvailable();
+    for (int from = 0; from < n; from += longestSpan)
     {
-        phase = wrappedPhase (phase + step);
-        const float a = sweep.coefficientAt (phaserSine.at (phase, step)[0] * depth);
-
-        float y = x[i];
-        for (auto& section : state)
-            y = allPassSection (section, y, a);
-        x[i] = x[i] + (y - x[i]) * mix * 0.5f;
+        const int count = std::min (longestSpan, n - from);
+#if ZURE_WIDE_VECTORS
+        if (wide)
+        {
+            phase = phaserStretch::sweepWide (phaserSine, sweep, phase, step, depth, coefficients, count);
+            phaserStretch::filterWide (state, coefficients, x + from, count, mix);
+            continue;
+        }
+#endif
+        phase = phaserStretch::sweep (phaserSine, sweep, phase, step, depth, coefficients, count);
+        phaserStretch::filter (state, coefficients, x + from, count, mix);
     }
     std::copy (std::begin (state), std::end (state), std::begin (phaserState));
     phaserPhase = phase;
