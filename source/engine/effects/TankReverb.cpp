@@ -179,12 +179,16 @@ template <bool wideVectors>
         for (auto& diffuser : diffusers[1])
             diffuser.processSpan (diffusedRight, count, styledStage::diffuserGain);
 
+        // While no ramp moves, the ramped values and what follows from them alone hold for the
+        // whole stretch.
+        const bool ramping = decay.isSmoothing() || room.isSmoothing() || freeze.isSmoothing();
+        const float heldDecay = decay.getTargetValue(), heldRoom = room.getTargetValue(), heldFreeze = freeze.getTargetValue();
         for (int j = 0; j < count; ++j)
         {
             const int i = from + j;
-            const float decaySeconds = decay.getNextValue();
-            const float roomSize = room.getNextValue();
-            const float frozen = freeze.getNextValue();
+            const float decaySeconds = ramping ? decay.getNextValue() : heldDecay;
+            const float roomSize = ramping ? room.getNextValue() : heldRoom;
+            const float frozen = ramping ? freeze.getNextValue() : heldFreeze;
             const float input[2] = { left[i], right[i] };
             const float diffused[2] = { diffusedLeft[j], diffusedRight[j] };
 
