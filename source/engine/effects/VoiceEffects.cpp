@@ -51,6 +51,13 @@ juce::Reverb::Parameters roomSettings (float roomSize, float damping) noexcept
     return parameters;
 }
 
+/** A stretch of stage samples runs in the 256-bit build where the processor has it; a single
+    sample (the mono chain's) stays in the plain code, inline. */
+bool takesWideBuild (int n) noexcept
+{
+    return n > 1 && wideVectorsAvailable();
+}
+
 /** The phaser's two loops over a stretch, as plain code and built for 256-bit vectors; both do
     the same arithmetic in the same order. */
 namespace phaserStretch
@@ -102,6 +109,86 @@ namespace phaserStretch
 }
 #endif
 } // namespace phaserStretch
+
+/** The crusher's loop, as plain code and built for 256-bit vectors; both do the same arithmetic in
+    the same order. */
+namespace crushStretch
+{
+/** The crusher's state, held by the chain. */
+struct Crusher
+{
+    double& phase;
+    float& held;
+    float& bitsNow;
+    float& steps;
+};
+
+/** Holds each sample that the crush rate's phase wraps on, rounded to the bit depth's steps, and
+    mixes the held samples into the stretch in place. */
+[[gnu::always_inline]] inline void crush (const Crusher& crusher, double advance, float bits, float mix, float* x,
+                                          int n) noexcept
+{
+    double phase = crusher.phase;
+    float held = crusher.held;
+    for (int i = 0; i < n; ++i)
+    {
+        phase += advance;
+        if (phase >= 1.0)
+        {
+            phase -= std::floor (phase);
+            if (bits != crusher.bitsNow)
+            {
+                crusher.bitsNow = bits;
+                crusher.steps = std::exp2 (bits - 1.0f);
+            }
+            held = std::round (x[i] * crusher.steps) / crusher.steps;
+        }
+        x[i] = x[i] + (held - x[i]) * mix;
+    }
+    crusher.phase = phase;
+    crusher.held = held;
+}
+
+#if ZURE_WIDE_VECTORS
+[[gnu::target ("avx2")]] void crushWide (const Crusher& crusher, double advance, float bits, float mix, float* x,
+                                         int n) noexcept
+{
+    crush (crusher, advance, bits, mix, x, n);
+}
+#endif
+} // namespace crushStretch
+
+/** The compressor's loop, as plain code and built for 256-bit vectors; both do the same
+    arithmetic in the same order. */
+namespace compressorStretch
+{
+struct Settings
+{
+    float attack, release, threshold, exponent, mix;
+};
+
+/** The level follower and the gain it sets over a stretch in place. */
+[[gnu::always_inline]] inline void compress (const Settings& settings, float& envelope, float* x, int n) noexcept
+{
+    float level = envelope;
+    for (int i = 0; i < n; ++i)
+    {
+        followPeak (level, std::abs (x[i]), settings.attack, settings.release);
+        float gain = 1.0f;
+        if (level > 1e-10f && level > settings.threshold)
+            gain = std::pow (level / settings.threshold, settings.exponent);
+        x[i] = x[i] * ((gain - 1.0f) * settings.mix + 1.0f);
+    }
+    envelope = level;
+}
+
+#if ZURE_WIDE_VECTORS
+[[gnu::target ("avx2")]] void compressWide (const Settings& settings, float& envelope, float* x, int n) noexcept
+{
+    compress (settings, envelope, x, n);
+}
+#endif
+} // namespace compressorStretch
 } // namespace
 
 void VoiceEffects::prepare (double newSampleRate)
@@ -221,21 +308,15 @@ void VoiceEffects::crushSpan (float* x, int n, const Values& v) noexcept
         return;
 
     const double advance = std::min (sampleRate, (double) v[crushRate]) / sampleRate;
-    for (int i = 0; i < n; ++i)
+    crushStretch::Crusher crusher { crushPhase, crushHeld, crushBitsNow, crushSteps };
+#if ZURE_WIDE_VECTORS
+    if (takesWideBuild (n))
     {
-        crushPhase += advance;
-        if (crushPhase >= 1.0)
-        {
-            crushPhase -= std::floor (crushPhase);
-            if (v[crushBits] != crushBitsNow)
-            {
-                crushBitsNow = v[crushBits];
-                crushSteps = std::exp2 (crushBitsNow - 1.0f);
-            }
-            crushHeld = std::round (x[i] * crushSteps) / crushSteps;
-        }
-        x[i] = x[i] + (crushHeld - x[i]) * mix;
+        crushStretch::crushWide (crusher, advance, v[crushBits], mix, x, n);
+        return;
     }
+#endif
+    crushStretch::crush (crusher, advance, v[crushBits], mix, x, n);
 }
 
 float VoiceEffects::chorus (float x, const Values& v) noexcept
@@ -276,7 +357,7 @@ void VoiceEffects::phaserSpan (float* x, int n, const Values& v) noexcept
     float state[4] = { phaserState[0], phaserState[1], phaserState[2], phaserState[3] };
     double phase = phaserPhase;
     float coefficients[longestSpan];
-    const bool wide = wideVectorsAvailable();
+    const bool wide = takesWideBuild (n);
     for (int from = 0; from < n; from += longestSpan)
     {
         const int count = std::min (longestSpan, n - from);
@@ -348,16 +429,15 @@ void VoiceEffects::compressorSpan (float* x, int n, const Values& v) noexcept
         thresholdGain = decibelsToGain (thresholdDb);
     }
 
-    const float threshold = thresholdGain;
-    const float exponent = 1.0f / v[compressorRatio] - 1.0f;
-    for (int i = 0; i < n; ++i)
+    const compressorStretch::Settings settings { attack, release, thresholdGain, 1.0f / v[compressorRatio] - 1.0f, mix };
+#if ZURE_WIDE_VECTORS
+    if (takesWideBuild (n))
     {
-        followLevel (x[i]);
-        float gain = 1.0f;
-        if (envelope > 1e-10f && envelope > threshold)
-            gain = std::pow (envelope / threshold, exponent);
-        x[i] = x[i] * ((gain - 1.0f) * mix + 1.0f);
+        compressorStretch::compressWide (settings, envelope, x, n);
+        return;
     }
+#endif
+    compressorStretch::compress (settings, envelope, x, n);
 }
 
 void VoiceEffects::feedSilence() noexcept
