@@ -159,20 +159,16 @@ template <bool wideVectors>
 
 #if ZURE_WIDE_VECTORS
             if constexpr (wideVectors)
-            {
                 sumsOfVoices (voiceTaps[0].data(), voiceTaps[1].data(), share, voiceCount, sums[0][j], sums[1][j]);
-                step = newStep;
-                phase += step;
-                continue;
-            }
+            else
 #endif
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                float sum = 0.0f;
-                for (int u = 0; u < voiceCount; ++u)
-                    sum += voiceTaps[ch][(size_t) u] * share;
-                sums[ch][j] = sum;
-            }
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    float sum = 0.0f;
+                    for (int u = 0; u < voiceCount; ++u)
+                        sum += voiceTaps[ch][(size_t) u] * share;
+                    sums[ch][j] = sum;
+                }
             step = newStep;
             phase += step;
         }

@@ -14,8 +14,8 @@ namespace
 {
 constexpr double diffuserMs[3] = { 4.7, 8.3, 13.7 };
 
-/** What the echo does with a stretch's taps once they are read, as plain code and built for
-    256-bit vectors; both do the same arithmetic in the same order. */
+/** The echo's two halves of a stretch, reading its taps and what it does with them once read, as
+    plain code and built for 256-bit vectors; both do the same arithmetic in the same order. */
 namespace echoStretch
 {
 struct Reads
