@@ -12,6 +12,36 @@ namespace
 /** Chorus voice u sits 0.83 u ms further back than the centre. */
 constexpr std::array<double, 8> voiceSpacingMs { 0.83 * 0, 0.83 * 1, 0.83 * 2, 0.83 * 3,
                                                  0.83 * 4, 0.83 * 5, 0.83 * 6, 0.83 * 7 };
+
+#if ZURE_WIDE_VECTORS
+/** Each channel's taps of its first `voiceCount` voices (four or eight), times the share, added up
+    from 0 in voice order as a loop over the voices adds them, both channels side by side in one
+    vector's lanes. */
+[[gnu::target ("avx2")]] inline void sumsOfVoices (const float* leftTaps, const float* rightTaps, float share,
+                                                   int voiceCount, float& leftSum, float& rightSum) noexcept
+{
+    const __m256 shares = _mm256_set1_ps (share);
+    const __m256 left = _mm256_mul_ps (_mm256_loadu_ps (leftTaps), shares);
+    const __m256 right = _mm256_mul_ps (_mm256_loadu_ps (rightTaps), shares);
+    const __m256 even = _mm256_unpacklo_ps (left, right); // voices 0, 1 | 4, 5 of both channels
+    const __m256 odd = _mm256_unpackhi_ps (left, right);  // voices 2, 3 | 6, 7 of both channels
+
+    const auto addPairs = [] (__m128 sum, __m128 pairs)
+    {
+        sum = _mm_add_ps (sum, pairs);
+        return _mm_add_ps (sum, _mm_movehl_ps (pairs, pairs));
+    };
+    __m128 sum = addPairs (_mm_setzero_ps(), _mm256_castps256_ps128 (even));
+    sum = addPairs (sum, _mm256_castps256_ps128 (odd));
+    if (voiceCount == 8)
+    {
+        sum = addPairs (sum, _mm256_extractf128_ps (even, 1));
+        sum = addPairs (sum, _mm256_extractf128_ps (odd, 1));
+    }
+    leftSum = _mm_cvtss_f32 (sum);
+    rightSum = _mm_cvtss_f32 (_mm_shuffle_ps (sum, sum, 1));
+}
+#endif
 } // namespace
 
 StyledChorus::StyledChorus() noexcept
@@ -110,6 +140,7 @@ template <bool wideVectors>
         {
             const auto& wobble = sines.at (phase, step);
             const double ahead = (double) j;
+            std::array<float, 8> voiceTaps[2];
             for (int ch = 0; ch < 2; ++ch)
             {
                 const auto& line = lines[ch];
@@ -118,18 +149,26 @@ template <bool wideVectors>
                 for (size_t u = 0; u < 8; ++u)
                     at[u] = ((voiceWobble[u] + 0.23 * voiceWobble[u + 8]) * depthMs + voiceSpacingMs[u] + centreMs) * samplesPerMs - ahead;
 
-                std::array<float, 8> voiceTaps;
 #if ZURE_WIDE_VECTORS
                 if constexpr (wideVectors)
-                    line.eightTapsWide (at, voiceTaps, longest);
+                    line.eightTapsWide (at, voiceTaps[ch], longest);
                 else
 #endif
-                    line.taps (at, voiceTaps, longest);
-                float sum = 0.0f;
-                for (int u = 0; u < voiceCount; ++u)
-                    sum += voiceTaps[(size_t) u] * share;
-                sums[ch][j] = sum;
+                    line.taps (at, voiceTaps[ch], longest);
             }
+
+#if ZURE_WIDE_VECTORS
+            if constexpr (wideVectors)
+                sumsOfVoices (voiceTaps[0].data(), voiceTaps[1].data(), share, voiceCount, sums[0][j], sums[1][j]);
+            else
+#endif
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    float sum = 0.0f;
+                    for (int u = 0; u < voiceCount; ++u)
+                        sum += voiceTaps[ch][(size_t) u] * share;
+                    sums[ch][j] = sum;
+                }
             step = newStep;
             phase += step;
         }
@@ -151,17 +190,28 @@ template <bool wideVectors>
             libraryTanhSpan (saturated[ch], saturated[ch], count);
         }
 
+        // What goes into the lines and what comes out are worked out side by side; only the
+        // writes go sample by sample.
+        float* const inLeft = left + from;
+        float* const inRight = right + from;
+        float fed[2][longestSpan];
         for (int j = 0; j < count; ++j)
         {
-            const int i = from + j;
-            const float input[2] = { left[i], right[i] };
-            for (int ch = 0; ch < 2; ++ch)
-                lines[ch].push (input[ch] + saturated[ch][j] * feedback);
-
+            fed[0][j] = inLeft[j] + saturated[0][j] * feedback;
+            fed[1][j] = inRight[j] + saturated[1][j] * feedback;
+        }
+        for (int j = 0; j < count; ++j)
+        {
+            lines[0].push (fed[0][j]);
+            lines[1].push (fed[1][j]);
+        }
+        for (int j = 0; j < count; ++j)
+        {
+            const float input[2] = { inLeft[j], inRight[j] };
             const float mid = (sums[0][j] + sums[1][j]) * 0.5f;
             const float side = (sums[0][j] - sums[1][j]) * 0.5f * width;
-            left[i] = input[0] + (mid + side - 0.5f * input[0]) * mix;
-            right[i] = input[1] + (mid - side - 0.5f * input[1]) * mix;
+            inLeft[j] = input[0] + (mid + side - 0.5f * input[0]) * mix;
+            inRight[j] = input[1] + (mid - side - 0.5f * input[1]) * mix;
         }
     }
 }

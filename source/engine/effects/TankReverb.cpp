@@ -158,13 +158,14 @@ template <bool wideVectors>
     for (int from = 0; from < n; from += longestSpan)
     {
         const int count = std::min (longestSpan, n - from);
+        float inputCut[2] = { inputLowCut[0], inputLowCut[1] };
         for (int j = 0; j < count; ++j)
         {
             const float preDelaySeconds = preDelay.getNextValue();
             const float input[2] = { left[from + j], right[from + j] };
             std::array<float, 2> x, delayed;
             for (size_t ch = 0; ch < 2; ++ch)
-                x[ch] = input[ch] - lowPass (inputLowCut[ch], input[ch], lowCutK);
+                x[ch] = input[ch] - lowPass (inputCut[ch], input[ch], lowCutK);
             const double preDelaySamples = (double) preDelaySeconds * sampleRate;
             if (preDelaySamples < 1.0)
                 delayed = x;
@@ -174,17 +175,26 @@ template <bool wideVectors>
             diffusedLeft[j] = delayed[0];
             diffusedRight[j] = delayed[1];
         }
+        inputLowCut[0] = inputCut[0];
+        inputLowCut[1] = inputCut[1];
         for (auto& diffuser : diffusers[0])
             diffuser.processSpan (diffusedLeft, count, styledStage::diffuserGain);
         for (auto& diffuser : diffusers[1])
             diffuser.processSpan (diffusedRight, count, styledStage::diffuserGain);
 
+        // While no ramp moves, the ramped values and what follows from them alone hold for the
+        // whole stretch.
+        const bool ramping = decay.isSmoothing() || room.isSmoothing() || freeze.isSmoothing();
+        const float heldDecay = decay.getTargetValue(), heldRoom = room.getTargetValue(), heldFreeze = freeze.getTargetValue();
+        Lanes damped, lowCut; // the lines' filters, kept in registers over the stretch
+        load (tankDamping, damped);
+        load (tankLowCut, lowCut);
         for (int j = 0; j < count; ++j)
         {
             const int i = from + j;
-            const float decaySeconds = decay.getNextValue();
-            const float roomSize = room.getNextValue();
-            const float frozen = freeze.getNextValue();
+            const float decaySeconds = ramping ? decay.getNextValue() : heldDecay;
+            const float roomSize = ramping ? room.getNextValue() : heldRoom;
+            const float frozen = ramping ? freeze.getNextValue() : heldFreeze;
             const float input[2] = { left[i], right[i] };
             const float diffused[2] = { diffusedLeft[j], diffusedRight[j] };
 
@@ -212,18 +222,14 @@ template <bool wideVectors>
 
             // The eight lines side by side: each lane does what the line's own scalar steps would; the
             // sums over the lines stay in line order.
-            Lanes tapped, damped, lowCut, gains, signs, signsFromFourth;
+            Lanes tapped, gains, signs, signsFromFourth;
             load (taps.data(), tapped);
-            load (tankDamping, damped);
-            load (tankLowCut, lowCut);
             load (tankGain, gains);
             load (tankSign.data(), signs);
             load (tankSignFromFourth.data(), signsFromFourth);
 
             damped += (tapped - damped) * damping;
             lowCut += (damped - lowCut) * lowCutK;
-            store (damped, tankDamping);
-            store (lowCut, tankLowCut);
             const Lanes y = (damped - lowCut) * open + frozen * tapped;
 
             const auto sums = sumsInLineOrder (y, signs * y, signsFromFourth * y);
@@ -248,6 +254,8 @@ template <bool wideVectors>
             right[i] = input[1] + (mid - side) * gain;
             phase += phaseStep;
         }
+        store (damped, tankDamping);
+        store (lowCut, tankLowCut);
     }
 }
 

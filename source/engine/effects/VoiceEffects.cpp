@@ -1,5 +1,7 @@
 #include "engine/effects/VoiceEffects.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/WideVectors.h"
+#include "engine/SpanLength.h"
 
 const std::array<EffectSpec, VoiceEffects::numSpecs> VoiceEffects::specs { {
     { "fxCrush",         "Crush mix",             0.0f,   1.0f,     0.0f,     1.0f },
@@ -48,6 +50,145 @@ juce::Reverb::Parameters roomSettings (float roomSize, float damping) noexcept
     parameters.freezeMode = 0.0f;
     return parameters;
 }
+
+/** A stretch of stage samples runs in the 256-bit build where the processor has it; a single
+    sample (the mono chain's) stays in the plain code, inline. */
+bool takesWideBuild (int n) noexcept
+{
+    return n > 1 && wideVectorsAvailable();
+}
+
+/** The phaser's two loops over a stretch, as plain code and built for 256-bit vectors; both do
+    the same arithmetic in the same order. */
+namespace phaserStretch
+{
+/** The coefficients of `count` samples on from `phase`; returns the phase after them. */
+[[gnu::always_inline]] inline double sweep (SineBank<1>& sine, const PhaserSweep& table, double phase, double step,
+                                            double depth, float* coefficients, int count) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        phase = wrappedPhase (phase + step);
+        coefficients[j] = table.coefficientAt (sine.at (phase, step)[0] * depth);
+    }
+    return phase;
+}
+
+/** The four sections over a stretch in place, each sample with its own coefficient. */
+[[gnu::always_inline]] inline void filter (float (&state)[4], const float* coefficients, float* samples, int count,
+                                           float mix) noexcept
+{
+    float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
+    for (int j = 0; j < count; ++j)
+    {
+        const float a = coefficients[j];
+        float y = samples[j];
+        y = allPassSection (s0, y, a);
+        y = allPassSection (s1, y, a);
+        y = allPassSection (s2, y, a);
+        y = allPassSection (s3, y, a);
+        samples[j] = samples[j] + (y - samples[j]) * mix * 0.5f;
+    }
+    state[0] = s0;
+    state[1] = s1;
+    state[2] = s2;
+    state[3] = s3;
+}
+
+#if ZURE_WIDE_VECTORS
+[[gnu::target ("avx2")]] double sweepWide (SineBank<1>& sine, const PhaserSweep& table, double phase, double step,
+                                           double depth, float* coefficients, int count) noexcept
+{
+    return sweep (sine, table, phase, step, depth, coefficients, count);
+}
+
+[[gnu::target ("avx2")]] void filterWide (float (&state)[4], const float* coefficients, float* samples, int count,
+                                          float mix) noexcept
+{
+    filter (state, coefficients, samples, count, mix);
+}
+#endif
+} // namespace phaserStretch
+
+/** The crusher's loop, as plain code and built for 256-bit vectors; both do the same arithmetic in
+    the same order. */
+namespace crushStretch
+{
+/** The crusher's state, held by the chain. */
+struct Crusher
+{
+    double& phase;
+    float& held;
+    float& bitsNow;
+    float& steps;
+};
+
+/** Holds each sample that the crush rate's phase wraps on, rounded to the bit depth's steps, and
+    mixes the held samples into the stretch in place. */
+[[gnu::always_inline]] inline void crush (const Crusher& crusher, double advance, float bits, float mix, float* x,
+                                          int n) noexcept
+{
+    double phase = crusher.phase;
+    float held = crusher.held;
+    for (int i = 0; i < n; ++i)
+    {
+        phase += advance;
+        if (phase >= 1.0)
+        {
+            phase -= std::floor (phase);
+            if (bits != crusher.bitsNow)
+            {
+                crusher.bitsNow = bits;
+                crusher.steps = std::exp2 (bits - 1.0f);
+            }
+            held = std::round (x[i] * crusher.steps) / crusher.steps;
+        }
+        x[i] = x[i] + (held - x[i]) * mix;
+    }
+    crusher.phase = phase;
+    crusher.held = held;
+}
+
+#if ZURE_WIDE_VECTORS
+[[gnu::target ("avx2")]] void crushWide (const Crusher& crusher, double advance, float bits, float mix, float* x,
+                                         int n) noexcept
+{
+    crush (crusher, advance, bits, mix, x, n);
+}
+#endif
+} // namespace crushStretch
+
+/** The compressor's loop, as plain code and built for 256-bit vectors; both do the same
+    arithmetic in the same order. */
+namespace compressorStretch
+{
+struct Settings
+{
+    float attack, release, threshold, exponent, mix;
+};
+
+/** The level follower and the gain it sets over a stretch in place. */
+[[gnu::always_inline]] inline void compress (const Settings& settings, float& envelope, float* x, int n) noexcept
+{
+    float level = envelope;
+    for (int i = 0; i < n; ++i)
+    {
+        followPeak (level, std::abs (x[i]), settings.attack, settings.release);
+        float gain = 1.0f;
+        if (level > 1e-10f && level > settings.threshold)
+            gain = std::pow (level / settings.threshold, settings.exponent);
+        x[i] = x[i] * ((gain - 1.0f) * settings.mix + 1.0f);
+    }
+    envelope = level;
+}
+
+#if ZURE_WIDE_VECTORS
+[[gnu::target ("avx2")]] void compressWide (const Settings& settings, float& envelope, float* x, int n) noexcept
+{
+    compress (settings, envelope, x, n);
+}
+#endif
+} // namespace compressorStretch
 } // namespace
 
 void VoiceEffects::prepare (double newSampleRate)
@@ -167,21 +308,15 @@ void VoiceEffects::crushSpan (float* x, int n, const Values& v) noexcept
         return;
 
     const double advance = std::min (sampleRate, (double) v[crushRate]) / sampleRate;
-    for (int i = 0; i < n; ++i)
+    crushStretch::Crusher crusher { crushPhase, crushHeld, crushBitsNow, crushSteps };
+#if ZURE_WIDE_VECTORS
+    if (takesWideBuild (n))
     {
-        crushPhase += advance;
-        if (crushPhase >= 1.0)
-        {
-            crushPhase -= std::floor (crushPhase);
-            if (v[crushBits] != crushBitsNow)
-            {
-                crushBitsNow = v[crushBits];
-                crushSteps = std::exp2 (crushBitsNow - 1.0f);
-            }
-            crushHeld = std::round (x[i] * crushSteps) / crushSteps;
-        }
-        x[i] = x[i] + (crushHeld - x[i]) * mix;
+        crushStretch::crushWide (crusher, advance, v[crushBits], mix, x, n);
+        return;
     }
+#endif
+    crushStretch::crush (crusher, advance, v[crushBits], mix, x, n);
 }
 
 float VoiceEffects::chorus (float x, const Values& v) noexcept
@@ -215,20 +350,27 @@ void VoiceEffects::phaserSpan (float* x, int n, const Values& v) noexcept
         return;
     }
 
-    // The sections' states and the phase live in registers over the span.
+    // The sweep does not hear the input: each stretch's coefficients are worked out first, then
+    // the sections run over the stretch with their states and the phase in registers.
     const double step = v[phaserRate] / sampleRate;
     const double depth = v[phaserDepth];
     float state[4] = { phaserState[0], phaserState[1], phaserState[2], phaserState[3] };
     double phase = phaserPhase;
-    for (int i = 0; i < n; ++i)
+    float coefficients[longestSpan];
+    const bool wide = takesWideBuild (n);
+    for (int from = 0; from < n; from += longestSpan)
     {
-        phase = wrappedPhase (phase + step);
-        const float a = sweep.coefficientAt (phaserSine.at (phase, step)[0] * depth);
-
-        float y = x[i];
-        for (auto& section : state)
-            y = allPassSection (section, y, a);
-        x[i] = x[i] + (y - x[i]) * mix * 0.5f;
+        const int count = std::min (longestSpan, n - from);
+#if ZURE_WIDE_VECTORS
+        if (wide)
+        {
+            phase = phaserStretch::sweepWide (phaserSine, sweep, phase, step, depth, coefficients, count);
+            phaserStretch::filterWide (state, coefficients, x + from, count, mix);
+            continue;
+        }
+#endif
+        phase = phaserStretch::sweep (phaserSine, sweep, phase, step, depth, coefficients, count);
+        phaserStretch::filter (state, coefficients, x + from, count, mix);
     }
     std::copy (std::begin (state), std::end (state), std::begin (phaserState));
     phaserPhase = phase;
@@ -287,16 +429,15 @@ void VoiceEffects::compressorSpan (float* x, int n, const Values& v) noexcept
         thresholdGain = decibelsToGain (thresholdDb);
     }
 
-    const float threshold = thresholdGain;
-    const float exponent = 1.0f / v[compressorRatio] - 1.0f;
-    for (int i = 0; i < n; ++i)
+    const compressorStretch::Settings settings { attack, release, thresholdGain, 1.0f / v[compressorRatio] - 1.0f, mix };
+#if ZURE_WIDE_VECTORS
+    if (takesWideBuild (n))
     {
-        followLevel (x[i]);
-        float gain = 1.0f;
-        if (envelope > 1e-10f && envelope > threshold)
-            gain = std::pow (envelope / threshold, exponent);
-        x[i] = x[i] * ((gain - 1.0f) * mix + 1.0f);
+        compressorStretch::compressWide (settings, envelope, x, n);
+        return;
     }
+#endif
+    compressorStretch::compress (settings, envelope, x, n);
 }
 
 void VoiceEffects::feedSilence() noexcept
