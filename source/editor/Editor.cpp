@@ -34,6 +34,9 @@ Editor::~Editor()
 {
     pads.reset();
     confirmation.reset();
+    // Without its children the window alone lets go of its look; handed down the page, the change
+    // would rebuild every slider's text box once more just before they all go.
+    removeAllChildren();
     setLookAndFeel (nullptr);
 }
 
@@ -137,7 +140,13 @@ juce::Point<int> Editor::fitSize (juce::Point<int> wanted) const
 
 void Editor::paint (juce::Graphics& g)
 {
-    g.fillAll (drumsUI::background);
+    // The page paints the same background over the pixels it covers whole.
+    const auto page = content.getBounds().toFloat().transformedBy (content.getTransform());
+    juce::RectangleList<int> uncovered (getLocalBounds());
+    uncovered.subtract (juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (page.getX()), (int) std::ceil (page.getY()),
+                                                                  (int) std::floor (page.getRight()), (int) std::floor (page.getBottom())));
+    g.setColour (drumsUI::background);
+    g.fillRectList (uncovered);
     g.setColour (drumsUI::line);
     g.fillRect (0, headerHeight - 1, getWidth(), 1);
 }
