@@ -135,7 +135,7 @@ void Look::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool hig
 
 juce::Typeface::Ptr Look::getTypefaceForFont (const juce::Font& font)
 {
-    return typeface->getTypefaceForFont (font);
+    return typeface.getTypefaceForFont (font);
 }
 
 void Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
