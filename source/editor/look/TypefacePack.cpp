@@ -1,5 +1,8 @@
 #include "editor/look/TypefacePack.h"
 
+#include <map>
+#include <vector>
+
 namespace drumsUI
 {
 namespace
@@ -27,24 +30,105 @@ Glyph glyphOf (juce::Typeface& face, juce::juce_wchar c)
     return glyph;
 }
 
-/** A packed face: the characters it holds, read at once, and the missing-glyph outline for any
-    other character, added when first asked for, as the engine adds it. */
+/** A character as the typeface stream writes it: UTF-16, a surrogate pair above the plane. */
+juce::juce_wchar readCharacter (juce::InputStream& in)
+{
+    auto c = (juce::uint32) (juce::uint16) in.readShort();
+    if (c >= 0xd800 && c <= 0xdfff)
+        c = 0x10000 + (((c - 0xd800) << 10) | ((juce::uint32) (juce::uint16) in.readShort() - 0xdc00));
+    return (juce::juce_wchar) c;
+}
+
+/** A packed face read back lazily: the stream's header and where each character's outline lies
+    are read at once, an outline only when its character is first set, as the engine loads them.
+    Any character the face lacks gets the missing-glyph outline, as from the engine. */
 class PackedTypeface : public juce::CustomTypeface
 {
 public:
-    explicit PackedTypeface (juce::InputStream& stream)
-        : juce::CustomTypeface (stream), missing (glyphOf (*this, missingCharacter))
+    explicit PackedTypeface (juce::MemoryBlock plainBytes) : bytes (std::move (plainBytes))
     {
+        juce::MemoryInputStream in (bytes, false);
+        const auto name = in.readString();
+        const bool bold = in.readBool();
+        const bool italic = in.readBool();
+        const float ascent = in.readFloat();
+        const auto defaultCharacter = readCharacter (in);
+        setCharacteristics (name, ascent, bold, italic, defaultCharacter);
+
+        const int count = in.readInt();
+        for (int i = 0; i < count && ! in.isExhausted(); ++i)
+        {
+            const auto c = readCharacter (in);
+            const float advance = in.readFloat();
+            const auto begin = (size_t) in.getPosition();
+            const auto end = endOfOutline (begin);
+            records[c] = { advance, begin, end };
+            in.setPosition ((juce::int64) end);
+        }
+
+        const int pairs = in.isExhausted() ? 0 : in.readInt();
+        for (int i = 0; i < pairs && ! in.isExhausted(); ++i)
+        {
+            const auto first = readCharacter (in);
+            const auto second = readCharacter (in);
+            kerning.push_back ({ first, second, in.readFloat() });
+        }
     }
 
     bool loadGlyphIfPossible (juce::juce_wchar c) override
     {
-        addGlyph (c, missing.outline, missing.advance);
+        auto found = records.find (c);
+        if (found == records.end())
+            found = records.find (missingCharacter);
+        if (found == records.end())
+            return false;
+
+        const auto& record = found->second;
+        juce::Path outline;
+        outline.loadPathFromData (static_cast<const char*> (bytes.getData()) + record.begin, record.end - record.begin);
+        addGlyph (c, outline, record.advance);
+        for (const auto& pair : kerning)
+            if (pair.first == c)
+                addKerningPair (c, pair.second, pair.amount);
         return true;
     }
 
 private:
-    const Glyph missing;
+    struct Record
+    {
+        float advance = 0.0f;
+        size_t begin = 0, end = 0;
+    };
+
+    struct Pair
+    {
+        juce::juce_wchar first, second;
+        float amount;
+    };
+
+    /** Past the outline that starts at the offset: its winding byte, then elements up to the end
+        marker, each a letter and its coordinates. */
+    size_t endOfOutline (size_t at) const
+    {
+        const auto* data = static_cast<const char*> (bytes.getData());
+        const auto size = bytes.getSize();
+        for (++at; at < size;)
+        {
+            switch (data[at++])
+            {
+                case 'm': case 'l': at += 8; break;
+                case 'q': at += 16; break;
+                case 'b': at += 24; break;
+                case 'c': break;
+                default: return juce::jmin (at, size);
+            }
+        }
+        return size;
+    }
+
+    const juce::MemoryBlock bytes;
+    std::map<juce::juce_wchar, Record> records;
+    std::vector<Pair> kerning;
 };
 } // namespace
 
@@ -97,8 +181,7 @@ juce::MemoryBlock packTypeface (const void* openType, size_t size)
 
 juce::Typeface::Ptr unpackTypeface (const void* packed, size_t size)
 {
-    juce::MemoryInputStream stream (packed, size, false);
-    return new PackedTypeface (stream);
+    return new PackedTypeface (packedTypefaceBytes (packed, size));
 }
 
 juce::MemoryBlock packedTypefaceBytes (const void* packed, size_t size)

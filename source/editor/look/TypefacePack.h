@@ -12,7 +12,7 @@ namespace drumsUI
     gzip-compressed; unpacked gives the plain bytes, which compare across zlib versions. */
 juce::MemoryBlock packTypeface (const void* openType, size_t size);
 
-/** The packed face read back. */
+/** The packed face read back; each outline is read when its character is first set. */
 juce::Typeface::Ptr unpackTypeface (const void* packed, size_t size);
 
 /** The plain bytes of a packed face, for comparing two. */
