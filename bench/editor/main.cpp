@@ -2,7 +2,8 @@
 // counted case runs in a function of its own (measuredOpening, measuredRepaint), which the script
 // collects and dumps, and the program names each case on a line of its own, in the order of the
 // dumps: first six openings of the editor in this fresh process (create, paint once, delete), then
-// one full repaint of an open window at 80 %, 100 % and 125 %, each after a warm-up paint.
+// one full repaint of an open window at 80 %, 100 % and 125 %, each after a warm-up paint, with
+// nothing changed and after everything in the window asked to be painted again.
 
 #include "Plugin.h"
 
@@ -55,7 +56,13 @@ int main()
         editor->setSize (size.width, size.height);
         paintWhole (*editor);
         editorCases::measuredRepaint (*editor);
-        std::cout << "repaint " << size.percent << " " << size.width << " " << size.height << std::endl;
+        std::cout << "repaint " << size.percent << " " << size.width << " " << size.height << " unchanged" << std::endl;
+
+        // Everything in the window asks to be painted again, as after a change of page.
+        for (auto* child : editor->getChildren())
+            child->repaint();
+        editorCases::measuredRepaint (*editor);
+        std::cout << "repaint " << size.percent << " " << size.width << " " << size.height << " redrawn" << std::endl;
         radir.editorBeingDeleted (editor.get());
     }
     return 0;

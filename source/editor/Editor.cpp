@@ -1,6 +1,7 @@
 #include "editor/Editor.h"
 
 #include "Plugin.h"
+#include "editor/PageImageCache.h"
 #include "editor/look/FocusOutline.h"
 #include "editor/look/Palette.h"
 
@@ -17,6 +18,7 @@ Editor::Editor (Radir& radir)
     drumsUI::focusOutline::followTab (*this);
     setName ("ZURE DRUMS resizable editor");
     content.setComponentID ("editor-content");
+    content.setCachedComponentImage (new PageImageCache (content));
     addAndMakeVisible (content);
 
     configureHeader();
@@ -35,7 +37,9 @@ Editor::~Editor()
     pads.reset();
     confirmation.reset();
     // Without its children the window alone lets go of its look; handed down the page, the change
-    // would rebuild every slider's text box once more just before they all go.
+    // would rebuild every slider's text box once more just before they all go. The page's areas
+    // leave the page first, so that each control hears of its leaving once, not again with the page.
+    content.removeAllChildren();
     removeAllChildren();
     setLookAndFeel (nullptr);
 }
@@ -141,10 +145,8 @@ juce::Point<int> Editor::fitSize (juce::Point<int> wanted) const
 void Editor::paint (juce::Graphics& g)
 {
     // The page paints the same background over the pixels it covers whole.
-    const auto page = content.getBounds().toFloat().transformedBy (content.getTransform());
     juce::RectangleList<int> uncovered (getLocalBounds());
-    uncovered.subtract (juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (page.getX()), (int) std::ceil (page.getY()),
-                                                                  (int) std::floor (page.getRight()), (int) std::floor (page.getBottom())));
+    uncovered.subtract (PageImageCache::wholePixels (content));
     g.setColour (drumsUI::background);
     g.fillRectList (uncovered);
     g.setColour (drumsUI::line);
