@@ -24,6 +24,18 @@ juce::Image pictureOf (Editor& window)
     return window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
 }
 
+/** A part of the window painted as a screen paints a region that needs it: into an image of the
+    region's size, the window's origin moved to the region's top left. */
+juce::Image regionOf (Editor& window, juce::Rectangle<int> region)
+{
+    juce::Image image (juce::Image::ARGB, region.getWidth(), region.getHeight(), true);
+    juce::Graphics g (image);
+    g.setOrigin (-region.getPosition());
+    g.reduceClipRegion (region);
+    window.paintEntireComponent (g, true);
+    return image;
+}
+
 /** A child of the page that counts its paints. */
 struct PaintProbe : juce::Component
 {
@@ -66,8 +78,15 @@ TEST_F (EditorPageCache, keptPixelsShowWhatPaintingThePageAnewShows)
             page.timerCallback();
             const auto kept = pictureOf (window);
 
+            const juce::Rectangle<int> region (137, 211, 301, 173);
+            const auto keptRegion = regionOf (window, region);
+
+            // A region comes from the same kept pixels, so it matches the whole window's picture
+            // exactly (drawn anew at another origin, antialiased edges may round apart).
             page.setCachedComponentImage (nullptr);
-            EXPECT_EQ (differingPixels (pictureOf (window), kept), 0) << size.x << " x " << size.y << ", change " << i;
+            const auto drawn = pictureOf (window);
+            EXPECT_EQ (differingPixels (drawn, kept), 0) << size.x << " x " << size.y << ", change " << i;
+            EXPECT_EQ (differingPixels (drawn.getClippedImage (region), keptRegion), 0) << size.x << " x " << size.y << ", change " << i;
         }
     }
 }
