@@ -3,8 +3,9 @@
 //
 // usage: zure_typeface_pack <face.otf> <face.typeface>
 //
-// Run it for each face in source/resources/fonts/ after changing one; a test checks that the
-// packed faces match their OpenType files.
+// Run it for each face in source/resources/fonts/ after changing one, then configure the build
+// again: the framework's resource step watches only its list of files, not their bytes. A test
+// checks that the packed faces match their OpenType files.
 
 #include "editor/look/TypefacePack.h"
 
