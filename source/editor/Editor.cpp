@@ -1,6 +1,7 @@
 #include "editor/Editor.h"
 
 #include "Plugin.h"
+#include "editor/PageImageCache.h"
 #include "editor/look/FocusOutline.h"
 #include "editor/look/Palette.h"
 
@@ -17,6 +18,7 @@ Editor::Editor (Radir& radir)
     drumsUI::focusOutline::followTab (*this);
     setName ("ZURE DRUMS resizable editor");
     content.setComponentID ("editor-content");
+    content.setCachedComponentImage (new PageImageCache (content));
     addAndMakeVisible (content);
 
     configureHeader();
@@ -34,6 +36,11 @@ Editor::~Editor()
 {
     pads.reset();
     confirmation.reset();
+    // Without its children the window alone lets go of its look; handed down the page, the change
+    // would rebuild every slider's text box once more just before they all go. The page's areas
+    // leave the page first, so that each control hears of its leaving once, not again with the page.
+    content.removeAllChildren();
+    removeAllChildren();
     setLookAndFeel (nullptr);
 }
 
@@ -137,7 +144,11 @@ juce::Point<int> Editor::fitSize (juce::Point<int> wanted) const
 
 void Editor::paint (juce::Graphics& g)
 {
-    g.fillAll (drumsUI::background);
+    // The page paints the same background over the pixels it covers whole.
+    juce::RectangleList<int> uncovered (getLocalBounds());
+    uncovered.subtract (PageImageCache::wholePixels (content));
+    g.setColour (drumsUI::background);
+    g.fillRectList (uncovered);
     g.setColour (drumsUI::line);
     g.fillRect (0, headerHeight - 1, getWidth(), 1);
 }

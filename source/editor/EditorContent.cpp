@@ -57,6 +57,8 @@ EditorContent::~EditorContent()
     if (mappingWindow != nullptr)
         mappingWindow->setLookAndFeel (nullptr);
     mappingWindow.reset();
+    // As in the window: the areas go without being told of a look they will never paint with.
+    removeAllChildren();
     setLookAndFeel (nullptr);
 }
 

@@ -1,12 +1,32 @@
 #include "editor/look/BuiltInTypeface.h"
 
 #include "ZureTypefaces.h"
+#include "editor/look/TypefacePack.h"
 
 namespace drumsUI
 {
+namespace
+{
+/** The shared instance, deleted with the framework's other singletons at shutdown. */
+struct SharedTypeface : private juce::DeletedAtShutdown
+{
+    ~SharedTypeface() override { instance = nullptr; }
+
+    BuiltInTypeface typeface;
+    static inline SharedTypeface* instance = nullptr;
+};
+} // namespace
+
+BuiltInTypeface& BuiltInTypeface::shared()
+{
+    if (SharedTypeface::instance == nullptr)
+        SharedTypeface::instance = new SharedTypeface();
+    return SharedTypeface::instance->typeface;
+}
+
 BuiltInTypeface::BuiltInTypeface()
-    : regular (juce::Typeface::createSystemTypefaceFor (ZureTypefaces::B612Regular_otf, (size_t) ZureTypefaces::B612Regular_otfSize)),
-      bold (juce::Typeface::createSystemTypefaceFor (ZureTypefaces::B612Bold_otf, (size_t) ZureTypefaces::B612Bold_otfSize)),
+    : regular (unpackTypeface (ZureTypefaces::B612Regular_typeface, (size_t) ZureTypefaces::B612Regular_typefaceSize)),
+      bold (unpackTypeface (ZureTypefaces::B612Bold_typeface, (size_t) ZureTypefaces::B612Bold_typefaceSize)),
       previousDefault (&juce::LookAndFeel::getDefaultLookAndFeel())
 {
     juce::LookAndFeel::setDefaultLookAndFeel (this);

@@ -12,7 +12,10 @@ constexpr int knobHeight = 92;
 
 Control::Control (Radir& drums, const juce::String& caption, const juce::String& parameterID, Unit unit,
                   const juce::String& tooltip, bool isHorizontal)
-    : horizontal (isHorizontal)
+    : horizontal (isHorizontal),
+      // Made in its style at once: each change of style or text box builds the text box anew.
+      slider (horizontal ? juce::Slider::LinearHorizontal : juce::Slider::RotaryHorizontalVerticalDrag,
+              horizontal ? juce::Slider::TextBoxRight : juce::Slider::TextBoxBelow)
 {
     label.setText (caption, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
@@ -25,7 +28,6 @@ Control::Control (Radir& drums, const juce::String& caption, const juce::String&
     slider.setName (caption);
     slider.setTitle (caption);
     slider.setTooltip (tooltip + " Double-click to reset; type a value for precision.");
-    slider.setSliderStyle (horizontal ? juce::Slider::LinearHorizontal : juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (horizontal ? juce::Slider::TextBoxRight : juce::Slider::TextBoxBelow, false, 86, 25);
     slider.setScrollWheelEnabled (false);
 

@@ -3,6 +3,7 @@
 #include "editor/look/FocusOutline.h"
 #include "editor/look/LookIcons.h"
 #include "editor/look/Palette.h"
+#include "editor/look/RoundedOutline.h"
 
 namespace drumsUI
 {
@@ -104,17 +105,17 @@ void Look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const 
     if (activity > 0.0f)
     {
         g.setColour (ink.withAlpha (juce::jmin (activity, 1.0f)));
-        g.drawRoundedRectangle (body, corner, 2.0f);
+        drawRoundedOutline (g, body, corner, 2.0f);
     }
     else if (focusOutline::shown (button))
     {
         g.setColour (ink);
-        g.drawRoundedRectangle (body, corner, 2.0f);
+        drawRoundedOutline (g, body, corner, 2.0f);
     }
     else
     {
         g.setColour (line.withAlpha (enabled ? 1.0f : 0.3f));
-        g.drawRoundedRectangle (body, corner, 1.0f);
+        drawRoundedOutline (g, body, corner, 1.0f);
     }
 }
 
@@ -135,7 +136,7 @@ void Look::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool hig
 
 juce::Typeface::Ptr Look::getTypefaceForFont (const juce::Font& font)
 {
-    return typeface->getTypefaceForFont (font);
+    return typeface.getTypefaceForFont (font);
 }
 
 void Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

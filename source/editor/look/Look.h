@@ -27,6 +27,6 @@ public:
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
 private:
-    juce::SharedResourcePointer<BuiltInTypeface> typeface;
+    BuiltInTypeface& typeface = BuiltInTypeface::shared();
 };
 } // namespace drumsUI

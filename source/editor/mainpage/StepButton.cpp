@@ -2,6 +2,7 @@
 
 #include "editor/look/FocusOutline.h"
 #include "editor/look/Palette.h"
+#include "editor/look/RoundedOutline.h"
 
 namespace drumsUI
 {
@@ -136,12 +137,12 @@ void StepButton::paintButton (juce::Graphics& g, bool mouseOver, bool pressed)
     if (highlight || focusOutline::shown (*this))
     {
         g.setColour (ink);
-        g.drawRoundedRectangle (r, 5.0f, 2.0f);
+        drawRoundedOutline (g, r, 5.0f, 2.0f);
     }
     else
     {
         g.setColour (on ? laneColourOfCell.withAlpha (0.7f) : line);
-        g.drawRoundedRectangle (r, 5.0f, 1.0f);
+        drawRoundedOutline (g, r, 5.0f, 1.0f);
     }
 
     if (on)
