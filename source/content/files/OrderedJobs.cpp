@@ -1,5 +1,7 @@
 #include "content/files/OrderedJobs.h"
 
+#include "content/files/WorkerThreads.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -44,12 +46,12 @@ bool run (size_t count, const std::function<void (size_t)>& work, const std::fun
     size_t begun = 0;
 
     // Declared after what its jobs use, so that it is gone before them.
-    juce::ThreadPool pool ((int) workers);
+    WorkerThreads pool ((int) workers);
 
     const auto begin = [&]
     {
         const auto i = begun++;
-        pool.addJob ([&work, &stopped, &piece = pieces[i], i]
+        pool.add ([&work, &stopped, &piece = pieces[i], i]
         {
             try
             {
@@ -109,7 +111,7 @@ struct Background::Piece
     std::exception_ptr failure;
 };
 
-Background::Background() : pool (std::make_unique<juce::ThreadPool> (threads()))
+Background::Background() : pool (std::make_unique<WorkerThreads> (threads()))
 {
 }
 
@@ -132,7 +134,7 @@ void Background::add (Work work)
     // A deque keeps its elements in place as it grows, so each job may hold on to its piece.
     auto& piece = pieces.emplace_back();
     piece.work = std::move (work);
-    pool->addJob ([&piece]
+    pool->add ([&piece]
     {
         try
         {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class WorkerThreads;
+
 /** Independent pieces of work done on several threads at once, whose results are taken in order.
 
     What reads or writes many presets (a soundbank) spends its time on each preset alone; the
@@ -61,7 +63,7 @@ private:
     struct Piece;
     std::deque<Piece> pieces;
     size_t waited = 0;
-    std::unique_ptr<juce::ThreadPool> pool;
+    std::unique_ptr<WorkerThreads> pool;
 
     void waitFor (size_t count);
 
