@@ -22,6 +22,8 @@
 #include "engine/master/MasterStage.h"
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
+#include "engine/voices/KitVoices.h"
+#include "engine/voices/VoiceOscillators.h"
 #include "engine/sequencer/ZurePianoEvents.h"
 #include "processor/MessageThreadHold.h"
 #include "processor/ParameterTreeFlush.h"
@@ -202,11 +204,11 @@ public:
     //==============================================================================
     // Audio block and transport
     /** Copies the sound parameters for the block and restarts voices whose sound source changed. */
-    void readControls() noexcept;
+    void readControls() noexcept { drumVoices.readSounds (soundValues, soloValues); }
 
     /** Another voice is soloed and this one is not: its solo is below one half (a solo of exactly
         one half neither solos nor mutes). From the block's solo reading. */
-    bool silencedBySolo (int voice) const noexcept { return soloActive && load (soloValues[voice]) < 0.5f; }
+    bool silencedBySolo (int voice) const noexcept { return drumVoices.soloActive() && load (soloValues[voice]) < 0.5f; }
 
     //==============================================================================
     // Step sequencer
@@ -241,11 +243,17 @@ public:
         value plays the wavetable. morph is the wavetable position; a null table plays the built-in
         harmonic shape. Pure: callable from any thread, allocates nothing. */
     static float oscillator (double phase, double increment, int wave, float morph,
-                             const zevividoz::CustomTable* table) noexcept;
+                             const zevividoz::CustomTable* table) noexcept
+    {
+        return voiceOscillators::oscillator (phase, increment, wave, morph, table);
+    }
 
     /** The built-in harmonic shape: twelve harmonics falling as (0.87 morph)^(n-1) / n, each left
         out once it would reach 0.45 * bandScale of the sample rate. morph 0 is a pure sine. Pure. */
-    static float harmonicWave (double phase, double increment, double bandScale, float morph) noexcept;
+    static float harmonicWave (double phase, double increment, double bandScale, float morph) noexcept
+    {
+        return voiceOscillators::harmonicWave (phase, increment, bandScale, morph);
+    }
 
     //==============================================================================
     // Custom wavetables
@@ -313,7 +321,7 @@ public:
     //==============================================================================
     // LFO modulation
     /** Retargets the voice's smoothed controls from its sound snapshot; reset snaps them. */
-    void targetControls (int voice, bool reset) noexcept;
+    void targetControls (int voice, bool reset) noexcept { drumVoices.targetControls (voice, silencedBySolo (voice), reset); }
 
     //==============================================================================
     // Kit tree and host state
@@ -637,15 +645,6 @@ public:
     //==============================================================================
     // Audio thread only: written and read by processBlock, and by prepareToPlay while no block runs.
 
-    // Voices
-    std::array<Voice, numVoices> voices {};
-    VoiceControlRamps voiceControls[numVoices] {};
-    std::array<VoiceModulation, numVoices> modulation {};
-    float soundSnapshot[numVoices][numSoundFields] {};
-    bool soloActive = false;
-    int declickSamples = 96;
-    juce::uint64 seenTableGeneration[numVoices] {};
-
     // Sample playback
     bool previewMayPlay = true; // the audition was not silent at the block's start
 
@@ -688,6 +687,7 @@ public:
     //==============================================================================
     // The engine's components, for tests to look into; audio thread only.
     const MasterStage& masterStage() const noexcept { return master; }
+    const KitVoices& kitVoices() const noexcept { return drumVoices; }
     SampleVoices& sampleVoices() noexcept { return sampling; }
     EffectChains& effectChains() noexcept { return effects; }
     const KitEffects& kitEffectBus() const noexcept { return effects.kitBus(); }
@@ -699,6 +699,7 @@ private:
     // Audio thread only: the engine's components. prepareToPlay prepares each while no block runs;
     // processBlock runs them and resets them with the engine.
     MasterStage master;
+    KitVoices drumVoices;
     SampleVoices sampling;
     // The voices' effect chains and the kit bus; they read their parameters from the raw values above.
     EffectChains effects { { effectValues, extendedEffectValues, &kitEffectValues, &kitHighpassValue, &kitLowpassValue,
@@ -724,7 +725,7 @@ private:
     void toggleParameterTarget (int target);
 
     // Audio block and transport (private)
-    struct BlockVoice;
+    using BlockVoice = ::BlockVoice;
     struct BlockTransport;
     bool followRecordArming() noexcept;
     void prepareBlockVoices (BlockVoice* blockVoices) noexcept;
@@ -750,9 +751,7 @@ private:
     void renderMasterSpan (float* mixLeft, float* mixRight, int numSamples, float clickLevel,
                            float* outLeft, float* outRight) noexcept;
     void handleMidi (const juce::MidiMessage& message, double position, const BlockTransport&) noexcept;
-    void resetVoicesToConstruction() noexcept;
-    void cutAllVoices() noexcept;
-    void fadeOutAllVoices() noexcept;
+    void fadeOutAllVoices() noexcept { drumVoices.fadeOutAll(); }
     void resetEngine() noexcept;
     /** The voice's last output was zero and nothing will start it in this sample by itself. */
     bool voiceIsSilent (int voice, const BlockVoice& block) const noexcept;
@@ -770,27 +769,7 @@ private:
     void captureStepHit (int voice, float velocity, int length) noexcept;
 
     // Voice playback and synthesis (private)
-    float synthesise (int voice, const BlockVoice& block, const double* controls) noexcept;
-    /** A synthesised sample up to its drive: the gain after the drive, and the drive's input. */
-    struct DriveStage
-    {
-        float level, input;
-    };
-    DriveStage synthesiseToDrive (int voice, const BlockVoice& block, const double* controls) noexcept;
-    /** The voice's sample from its gain, its driven value and its velocity. */
-    static float stage (float level, float driven, float velocity) noexcept;
-    /** One channel's filter state: the one-pole, the state-variable integrators and the cached
-        coefficients of the latter. */
-    struct FilterChannel
-    {
-        float& lowpass;
-        double* state;
-        DrumVoice::FilterCoefficients& coefficients;
-    };
-    float filter (int mode, float input, const double* controls, double envelope, FilterChannel channel) noexcept;
     void renderVoice (int voice, const BlockVoice& block, float& left, float& right) noexcept;
-    /** A synthesised voice's next sample after its declick, before its effects. */
-    float synthesisedOutput (int voice, const BlockVoice& block, const double* controls) noexcept;
     /** One voice over samples in which no control acts, added into the mix. */
     void renderVoiceSpan (int voice, BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept;
     /** renderVoiceSpan for a synthesised voice whose chain is not idle and spans stereo
@@ -800,12 +779,6 @@ private:
         the run at once; returns how many samples it rendered. */
     int renderSoundingRun (int voice, const BlockVoice& block, const double* controls, const VoiceMixGains& gains,
                            float* mixLeft, float* mixRight, int numSamples) noexcept;
-    /** After synthesis: the declick, or the last output where none runs. */
-    void settle (int voice, float& out) noexcept;
-    /** The declick of a voice's output, before its effects: after a restart, an output that jumps
-        crossfades from the last one over declickSamples. right is null for a synthesised voice;
-        in sample mode the right channel keeps its state in SampleVoices::right. */
-    void declick (int voice, float& left, float* right) noexcept;
 
     // Custom wavetables (private)
 
@@ -832,7 +805,7 @@ private:
     // Effects (private)
 
     // LFO modulation (private)
-    void configureModulation (double bpm, bool reset) noexcept;
+    void configureModulation (double bpm, bool reset) noexcept { drumVoices.configureModulation (modulationValues, bpm, reset); }
 
     // Kit tree and host state (private)
     /** Forgets takes and step entry and makes queued events stale, as every new kit does. */

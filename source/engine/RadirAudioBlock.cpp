@@ -32,8 +32,7 @@ void Radir::prepareToPlay (double newSampleRate, int)
     sampleRate = newSampleRate;
 
     const double bpm = load (bpmValue);
-    for (auto& lfos : modulation)
-        lfos.prepare (sampleRate);
+    drumVoices.prepare (sampleRate);
     configureModulation (bpm, true);
 
     practiceClick = false;
@@ -66,18 +65,11 @@ void Radir::prepareToPlay (double newSampleRate, int)
     stepCommand = 0;
     triggerStepRequest = false;
 
-    declickSamples = juce::jmax (1, (int) (0.002 * sampleRate));
-
-    resetVoicesToConstruction();
-
     readControls();
     for (int v = 0; v < numVoices; ++v)
         targetControls (v, true);
 
-    master.prepare (sampleRate, declickSamples, load (masterValue), load (delayValue), load (feedbackValue), bpm);
-
-    for (auto& generation : seenTableGeneration)
-        generation = 0;
+    master.prepare (sampleRate, drumVoices.declickSamples(), load (masterValue), load (delayValue), load (feedbackValue), bpm);
 
     prepareSampleSet();
 }
@@ -155,13 +147,13 @@ void Radir::prepareBlockVoices (BlockVoice* blockVoices) noexcept
         targetControls (v, false);
 
         auto& block = blockVoices[v];
-        const float* snapshot = soundSnapshot[v];
+        const float* snapshot = drumVoices.snapshot (v);
         block.synth = isOn (snapshot[sfSynth]);
         block.wave = choiceIndex (snapshot[sfWave], 4);
         block.filterMode = choiceIndex (snapshot[sfFilterMode], 3);
         block.model = isOn (snapshot[sfModel]) ? juce::jmax (1, choiceIndex (snapshot[sfModel], 4)) : 0;
         block.sampleMode = inSampleMode (v);
-        block.ramping = voiceControls[v].isRamping();
+        block.ramping = drumVoices.controls (v).isRamping();
     }
 }
 
@@ -189,7 +181,7 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     for (int v = 0; v < numVoices; ++v)
     {
         auto& block = blockVoices[v];
-        block.asleep = ! modulation[(size_t) v].active && voiceIsSilent (v, block) && effects.leftAsleep (v);
+        block.asleep = ! drumVoices.modulation (v).active && voiceIsSilent (v, block) && effects.leftAsleep (v);
         block.effectsAtRest = ! block.sampleMode && voiceChain (v).restsMono();
     }
 

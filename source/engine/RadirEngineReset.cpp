@@ -1,23 +1,5 @@
 #include "Plugin.h"
 
-void Radir::resetVoicesToConstruction() noexcept
-{
-    for (auto& voice : voices)
-        voice = DrumVoice();
-}
-
-void Radir::cutAllVoices() noexcept
-{
-    for (auto& voice : voices)
-        voice.cut();
-}
-
-void Radir::fadeOutAllVoices() noexcept
-{
-    for (auto& voice : voices)
-        voice.fadeOut();
-}
-
 void Radir::resetEngine() noexcept
 {
     dropPendingHits();
@@ -33,6 +15,6 @@ void Radir::resetEngine() noexcept
     clockPosition = clockCompensation = 0.0;
     lastStepIndex = -1;
     // The voices and tails stop in this sample; the output fades from where it was.
-    cutAllVoices();
+    drumVoices.reset();
     master.reset();
 }

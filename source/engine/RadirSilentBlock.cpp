@@ -23,15 +23,7 @@ bool Radir::blockIsSilent (const juce::MidiBuffer& midi, const BlockTransport& t
 
 void Radir::skipSilentBlock (int numSamples) noexcept
 {
-    for (auto& lfos : modulation)
-    {
-        if (! lfos.active)
-            continue;
-
-        VoiceModulation::Sums unused {};
-        for (int i = 0; i < numSamples; ++i)
-            lfos.advance (unused);
-    }
+    drumVoices.skipModulation (numSamples);
 
     effects.kitBus().skipSilence (numSamples);
     master.skipSilence ((std::uint64_t) numSamples);

@@ -1,5 +1,6 @@
 #include "engine/RadirBlockVoice.h"
 #include "engine/SpanLength.h"
+#include "engine/voices/KitVoiceSynthesis.h"
 
 #include <algorithm>
 
@@ -31,4 +32,170 @@ void Radir::renderMasterSpan (float* mixLeft, float* mixRight, int numSamples, f
         mixLeft, mixRight, numSamples, clickLevel,
         [this] (float* left, float* right, int n) { effects.kitBus().processSpan (left, right, n); },
         [this] (float& left, float& right) { addPreview (left, right); }, outLeft, outRight);
+}
+
+int Radir::renderSoundingRun (int v, const BlockVoice& block, const double* c, const VoiceMixGains& gains,
+                              float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    auto& voice = drumVoices.voice (v);
+    auto chain = voiceChain (v);
+    constexpr int batch = 128;
+    float levels[batch], inputs[batch], shaped[batch];
+
+    int done = 0;
+    while (done < numSamples && voice.velocity != 0.0f)
+    {
+        // Synthesis never reads what the declick and the chain change, so that it may run ahead
+        // of them until the note ends; the end's fade-out is left to the per-sample loop.
+        const int limit = std::min (batch, numSamples - done);
+        int n = 0;
+        for (; n < limit && ! (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote); ++n)
+        {
+            const auto s = drumVoices.synthesiseToDrive (v, block, c);
+            levels[n] = s.level;
+            inputs[n] = s.input;
+        }
+
+        fastTanhSpan (inputs, shaped, n);
+
+        for (int k = 0; k < n; ++k)
+        {
+            float out = KitVoices::stage (levels[k], shaped[k], voice.velocity);
+            drumVoices.settle (v, out);
+            out = chain.processMono (out);
+            gains.add (out, out, mixLeft[done + k], mixRight[done + k]);
+        }
+
+        done += n;
+        if (n < limit)
+            break;
+    }
+    return done;
+}
+
+void Radir::renderVoiceSpan (int v, BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    const auto& voice = drumVoices.voice (v);
+    if (block.asleep)
+    {
+        // A hit, or a choke, restarts the voice; until then nothing about it changes.
+        if (voice.velocity == 0.0f && ! voice.restart)
+            return;
+        block.asleep = false;
+    }
+
+    if (block.sampleMode || drumVoices.modulation (v).active || ! block.effectsAtRest)
+    {
+        if (! block.sampleMode && ! voiceEffectsIdle (v, false) && voiceChain (v).spansStereo())
+        {
+            renderStyledVoiceSpan (v, block, mixLeft, mixRight, numSamples);
+            return;
+        }
+        for (int i = 0; i < numSamples; ++i)
+            renderVoice (v, block, mixLeft[i], mixRight[i]);
+        return;
+    }
+
+    // The common voice: synthesised, no LFO, its chain at rest. Its controls change only while
+    // they ramp, so that resting ones give the same gains to the whole span.
+    auto chain = voiceChain (v);
+    auto& controls = drumVoices.controls (v);
+    const bool controlsRest = controls.rests();
+    const double* c = controlsRest ? controls.next() : nullptr;
+    const auto gains = controlsRest ? VoiceMixGains::of (c) : VoiceMixGains {};
+
+    // Without a crusher ahead, the drive's tanh of a sounding stretch runs as one vector loop.
+    const int sounded = controlsRest && ! block.crushAhead
+                          ? renderSoundingRun (v, block, c, gains, mixLeft, mixRight, numSamples) : 0;
+
+    for (int i = sounded; i < numSamples; ++i)
+    {
+        if (voice.velocity == 0.0f && voiceIsSilent (v, block))
+        {
+            // Only control starts it again: until then its follower falls, and then it sleeps.
+            for (; i < numSamples && ! chain.left.isAsleep(); ++i)
+                chain.left.feedSilence();
+            return;
+        }
+
+        if (! controlsRest)
+            c = controls.next();
+        const float out = chain.processMono (drumVoices.synthesisedOutput (v, block, c));
+        (controlsRest ? gains : VoiceMixGains::of (c)).add (out, out, mixLeft[i], mixRight[i]);
+    }
+}
+
+void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& right) noexcept
+{
+    auto& voice = drumVoices.voice (v);
+    auto& mod = drumVoices.modulation (v);
+
+    VoiceModulation::Sums m {};
+    if (mod.active)
+        mod.advance (m);
+
+    if (voice.velocity == 0.0f && voiceIsSilent (v, block))
+    {
+        if (! effects.leftAsleep (v))
+            feedIdleVoiceEffects (v);
+        return;
+    }
+
+    double scratch[numVoiceControls];
+    const double* c = voiceSynthesis::withModulation (drumVoices.controls (v).next(), mod.active, m, drumVoices.sampleRate(), scratch);
+
+    if (block.sampleMode)
+    {
+        renderSample (v, block.sample, c, left, right);
+        return;
+    }
+
+    const float out = drumVoices.synthesisedOutput (v, block, c);
+    float l = out, r = out;
+    if (block.effectsAtRest)
+        l = r = voiceChain (v).processMono (out);
+    else
+        processVoiceEffects (v, l, r);
+    mixVoiceOutput (c, l, r, left, right);
+}
+
+void Radir::renderStyledVoiceSpan (int v, const BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    // As renderVoice, with the chain run over the span once the voice has made it: synthesis
+    // reads nothing that the chain writes. A chain that is not idle keeps the voice from ever
+    // counting as silent, so no sample skips it.
+    auto& mod = drumVoices.modulation (v);
+    auto& controls = drumVoices.controls (v);
+    float left[longestSpan], right[longestSpan];
+    VoiceMixGains gains[longestSpan];
+
+    for (int from = 0; from < numSamples; from += longestSpan)
+    {
+        const int n = std::min (longestSpan, numSamples - from);
+        for (int i = 0; i < n; ++i)
+        {
+            const double* c = controls.next();
+            VoiceModulation::Sums m {};
+            double scratch[numVoiceControls];
+            if (mod.active)
+            {
+                mod.advance (m);
+                c = voiceSynthesis::withModulation (c, true, m, drumVoices.sampleRate(), scratch);
+            }
+            left[i] = right[i] = drumVoices.synthesisedOutput (v, block, c);
+            gains[i] = VoiceMixGains::of (c);
+        }
+
+        voiceChain (v).processStereoSpan (left, right, n);
+        for (int i = 0; i < n; ++i)
+            gains[i].add (left[i], right[i], mixLeft[from + i], mixRight[from + i]);
+    }
+}
+
+bool Radir::voiceIsSilent (int v, const BlockVoice& block) const noexcept
+{
+    const auto& voice = drumVoices.voice (v);
+    return voice.velocity == 0.0f && voice.lastOutput == 0.0f && ! voice.restart && voice.fadeRemaining == 0
+        && ! block.ramping && voiceEffectsIdle (v, false)
+        && (! block.sampleMode || (sampling.right (v).lastOutput == 0.0f && voiceEffectsIdle (v, true)));
 }

@@ -5,26 +5,18 @@
 
 #include "engine/MachineSize.h"
 #include "engine/effects/EffectSpec.h"
+#include "engine/voice/SoundFields.h"
 
 #include <juce_core/juce_core.h>
-
-inline constexpr int numSoundFields = 23;
 
 /** Every parameter of the machine; the list only ever grows at its end. */
 inline constexpr int numParameters = 19554;
 
+/** The sound parameters' names, in the order of SoundField. */
 inline constexpr const char* soundFieldNames[numSoundFields] = {
     "synth", "tune", "decay", "attack", "pitchEnv", "pitchDecay", "level", "pan", "cutoff", "drive",
     "scan", "sweep", "fold", "mute", "wave", "noiseMix", "filterMode", "resonance", "filterEnv",
     "filterDecay", "model", "character", "snap"
-};
-
-/** Positions in soundFieldNames, for code that reads one field of a voice's sound row. */
-enum SoundField
-{
-    sfSynth, sfTune, sfDecay, sfAttack, sfPitchEnv, sfPitchDecay, sfLevel, sfPan, sfCutoff, sfDrive,
-    sfScan, sfSweep, sfFold, sfMute, sfWave, sfNoiseMix, sfFilterMode, sfResonance, sfFilterEnv,
-    sfFilterDecay, sfModel, sfCharacter, sfSnap
 };
 
 inline constexpr const char* stepFieldNames[numStepFields] = { "on", "vel", "pitch", "gate", "prob", "accent" };

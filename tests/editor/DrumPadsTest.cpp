@@ -65,8 +65,8 @@ TEST_F (DrumPadsPanel, aPadSendsANoteOnAndOffThroughTheRingAndSoundsAtTheNextBlo
 
         block();
         EXPECT_EQ (radir->hitCounters[(size_t) voice].load(), hitsBefore + 1);
-        EXPECT_FLOAT_EQ (radir->voices[(size_t) voice].velocity, (float) expected / 127.0f);
-        EXPECT_NEAR (radir->voices[(size_t) voice].age, blockSize / sampleRate, 1e-9) << "from the block's first sample";
+        EXPECT_FLOAT_EQ (radir->kitVoices().voice (voice).velocity, (float) expected / 127.0f);
+        EXPECT_NEAR (radir->kitVoices().voice (voice).age, blockSize / sampleRate, 1e-9) << "from the block's first sample";
         voice = (voice + 5) % numVoices;
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/RadirBlockVoice.h"
 #include "engine/dsp/Crossfade.h"
+#include "engine/voices/KitVoiceSynthesis.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
 
     for (int v = 0; v < numVoices; ++v)
     {
-        auto& voice = voices[(size_t) v];
+        auto& voice = drumVoices.voice (v);
         auto& block = blockVoices[v];
         block.sample = sampleSet.entries[(size_t) v].get();
 
@@ -41,11 +42,8 @@ void Radir::prepareBlockSamples (BlockVoice* blockVoices) noexcept
         }
 
         block.table = tables.entries[(size_t) v].get();
-        if (tables.generations[v] != seenTableGeneration[v])
-        {
+        if (drumVoices.seeTableGeneration (v, tables.generations[v]))
             voice.restart = true;
-            seenTableGeneration[v] = tables.generations[v];
-        }
     }
 
     exchangeHighQuality (blockVoices);
@@ -87,12 +85,12 @@ void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
 
 void Radir::pickHighQualityCache (int v, const DrumSample* sample) noexcept
 {
-    sampling.pickHighQualityCache (v, (*qualityWorker.held())[(size_t) v].get(), sample, voices[(size_t) v].velocity == 0.0f);
+    sampling.pickHighQualityCache (v, (*qualityWorker.held())[(size_t) v].get(), sample, drumVoices.voice (v).velocity == 0.0f);
 }
 
 void Radir::renderSample (int v, const DrumSample* sample, const double* c, float& left, float& right) noexcept
 {
-    auto& voice = voices[(size_t) v];
+    auto& voice = drumVoices.voice (v);
     auto& rightState = sampling.right (v);
     auto& plan = sampling.plan (v);
 
@@ -115,7 +113,7 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
             const double position = plan.reverse ? plan.end() - 1.0 - voice.samplePosition
                                                  : plan.start() + voice.samplePosition;
 
-            sampling.moveHighQualityMix (v, declickSamples);
+            sampling.moveHighQualityMix (v, drumVoices.declickSamples());
             const auto frame = sampling.readFrame (v, *sample, position, speed, plan.readSpeed (speed));
 
             const double fadeInFactor = juce::jmin (voice.samplePosition / plan.fadeInFrames, 1.0);
@@ -127,10 +125,10 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
             float x = frame.left, y = frame.right;
             if (plan.filter)
             {
-                const int mode = choiceIndex (soundSnapshot[v][sfFilterMode], 3);
+                const int mode = choiceIndex (drumVoices.snapshot (v)[sfFilterMode], 3);
                 const double filterEnvelope = voice.envelopes[DrumVoice::filterEnvelope];
-                x = filter (mode, x, c, filterEnvelope, { voice.lowpassState, voice.filterState, voice.filterCache });
-                y = filter (mode, y, c, filterEnvelope, { rightState.lowpassState, rightState.filterState, voice.filterCache });
+                x = drumVoices.filter (mode, x, c, filterEnvelope, { voice.lowpassState, voice.filterState, voice.filterCache });
+                y = drumVoices.filter (mode, y, c, filterEnvelope, { rightState.lowpassState, rightState.filterState, voice.filterCache });
             }
 
             if (c[vcDrive] > 1.000001)
@@ -150,7 +148,7 @@ void Radir::renderSample (int v, const DrumSample* sample, const double* c, floa
         }
     }
 
-    declick (v, l, &r);
+    drumVoices.declick (v, l, &r, &rightState);
 
     processVoiceEffects (v, l, r);
     mixVoiceOutput (c, l, r, left, right);

@@ -19,7 +19,7 @@ void Radir::mixPreview (float& left, float& right) noexcept
     if (! juce::isPositiveAndBelow (v, numVoices))
         return;
 
-    const float* snapshot = soundSnapshot[v];
+    const float* snapshot = drumVoices.snapshot (v);
     const bool silenced = isOn (snapshot[sfMute]) || silencedBySolo (v);
     const float level = silenced ? 0.0f : snapshot[sfLevel];
     const float pan = juce::jlimit (-1.0f, 1.0f, snapshot[sfPan]);

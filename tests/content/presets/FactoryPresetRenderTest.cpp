@@ -80,7 +80,7 @@ TEST_P (FactoryPresetRender, playsItsVoicesWithinLimits)
             }
 
         for (int v = 0; v < numVoices; ++v)
-            loudest[(size_t) v] = std::fmax (loudest[(size_t) v], std::abs (r.voices[(size_t) v].lastOutput));
+            loudest[(size_t) v] = std::fmax (loudest[(size_t) v], std::abs (r.kitVoices().voice (v).lastOutput));
     }
 
     EXPECT_TRUE (finite) << factoryPresets::title (index);

@@ -254,7 +254,7 @@ TEST_F (LfoInVoice, retriggerRestartsThePhaseAndGlidesFromThePreviousValue)
         setVoice (0, { { "mod1Target", (float) pitch }, { "mod1Shape", (float) sine }, { "mod1Sync", 0.0f },
                        { "mod1Rate", 5.0f }, { "mod1Depth", 0.5f }, { "mod1Retrigger", retrigger ? 1.0f : 0.0f } });
         settle();
-        const auto& lfo = radir->modulation[0].lfos[0];
+        const auto& lfo = radir->kitVoices().modulation (0).lfos[0];
         const double increment = (double) raw (0, "mod1Rate") / sampleRate;
 
         render (1000);
@@ -283,7 +283,7 @@ TEST_F (LfoInVoice, sampleAndHoldDrawsAtEveryRetriggeredHit)
                    { "mod2Rate", 0.05f }, { "mod2Depth", 1.0f }, { "mod2Retrigger", 1.0f } });
     settle();
     const auto held = heldFrom (firstSeed + 127, 4);
-    const auto& lfo = radir->modulation[2].lfos[1];
+    const auto& lfo = radir->kitVoices().modulation (2).lfos[1];
     EXPECT_EQ (lfo.held, held[0]);
     for (int h = 1; h <= 3; ++h)
     {
@@ -317,7 +317,7 @@ TEST_F (LfoInVoice, everyVoiceDrawsTheSameHeldValuesAfterAPrepare)
             for (int n = 0; n < 2; ++n)
             {
                 auto& values = seen[n][(size_t) v];
-                const double held = radir->modulation[(size_t) v].lfos[n].held;
+                const double held = radir->kitVoices().modulation (v).lfos[n].held;
                 if (values.empty() || values.back() != held)
                     values.push_back (held);
             }
@@ -342,8 +342,8 @@ TEST_F (LfoInVoice, zeroDepthsLeaveTheVoiceUntouchedAndTheLfosFrozen)
     setVoice (0, { { "mod1Target", (float) pitch }, { "mod1Shape", (float) square }, { "mod1Depth", 0.0f },
                    { "mod2Target", (float) level }, { "mod2Shape", (float) saw }, { "mod2Depth", 0.0f } });
     const auto out = hitFresh (2000, 0);
-    EXPECT_FALSE (radir->modulation[0].active);
+    EXPECT_FALSE (radir->kitVoices().modulation (0).active);
     EXPECT_EQ (out.left, reference.left);
-    EXPECT_EQ (radir->modulation[0].lfos[0].phase, 0.0);
-    EXPECT_EQ (radir->modulation[0].lfos[1].phase, 0.0);
+    EXPECT_EQ (radir->kitVoices().modulation (0).lfos[0].phase, 0.0);
+    EXPECT_EQ (radir->kitVoices().modulation (0).lfos[1].phase, 0.0);
 }

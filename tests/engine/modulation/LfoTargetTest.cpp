@@ -35,7 +35,7 @@ protected:
         render (64);
         hit (0, 1.0f, 24.0f);
         auto out = render (2400);
-        return { std::move (out), radir->voices[0].cycles };
+        return { std::move (out), radir->kitVoices().voice (0).cycles };
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F (LfoTarget, squareOnPitchSwingsAnOctaveEachWay)
         phase -= std::floor (phase);
 
         render (1, 1);
-        const double cycles = radir->voices[0].cycles;
+        const double cycles = radir->kitVoices().voice (0).cycles;
         const double semitones = 12.0 * std::log2 ((cycles - previousCycles) * sampleRate / 192.0);
         previousCycles = cycles;
         ASSERT_NEAR (semitones, 12.0 * value, 1e-6) << "sample " << k;

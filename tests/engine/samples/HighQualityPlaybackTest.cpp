@@ -38,7 +38,7 @@ protected:
     {
         std::vector<double> out;
         EXPECT_TRUE (eventually ([&] {
-            startPosition = radir->voices[0].samplePosition;
+            startPosition = radir->kitVoices().voice (0).samplePosition;
             out = leftSum (render (blockSize, blockSize));
             return radir->sampleVoices().highQualityInUse (0) != nullptr;
         }));
@@ -51,7 +51,7 @@ protected:
     {
         const auto* cache = radir->sampleVoices().highQualityInUse (0);
         ASSERT_NE (cache, nullptr);
-        const float n = (float) radir->declickSamples;
+        const float n = (float) radir->kitVoices().declickSamples();
 
         for (int k = 0; k < blockSize; ++k)
         {
@@ -77,7 +77,7 @@ TEST_F (HighQualityPlayback, theHitCrossesIntoTheCacheAndBackWhenSampleHqChanges
     set (Radir::id (0, "sampleHQ"), 1.0f);
     double start = 0.0;
     const auto into = renderUntilTheCacheIsUsed (start);
-    ASSERT_GT (radir->voices[0].velocity, 0.0f) << "the hit ended before the cache came";
+    ASSERT_GT (radir->kitVoices().voice (0).velocity, 0.0f) << "the hit ended before the cache came";
     EXPECT_TRUE (radir->hqReady[0].load());
     expectCrossfade (into, start, true);
 
@@ -91,7 +91,7 @@ TEST_F (HighQualityPlayback, theHitCrossesIntoTheCacheAndBackWhenSampleHqChanges
 
     // Switched off, the matching cache stays in use while the voice fades back to the plain read.
     set (Radir::id (0, "sampleHQ"), 0.0f);
-    start = radir->voices[0].samplePosition;
+    start = radir->kitVoices().voice (0).samplePosition;
     const auto back = leftSum (render (blockSize, blockSize));
     expectCrossfade (back, start, false);
 
@@ -121,7 +121,7 @@ TEST_F (HighQualityPlayback, switchedOffWhileSilentTheNextHitStartsOnThePlainRea
     hit (0);
     const auto out = leftSum (render (blockSize, blockSize));
     EXPECT_EQ (radir->sampleVoices().highQualityMix (0), 0.0f);
-    for (int k = radir->declickSamples; k < blockSize; ++k) // past the crossfade from the silenced voice
+    for (int k = radir->kitVoices().declickSamples(); k < blockSize; ++k) // past the crossfade from the silenced voice
         ASSERT_NEAR (out[(size_t) k] / 0.4, sample->read ((double) k, 1.0, 0, sample->frames()).left, 1e-5) << k;
 }
 

@@ -58,7 +58,7 @@ TEST_F (SamplePlayback, atItsOwnRateTheStoredValuesComeOutUnchangedTimesTheGain)
     EXPECT_NEAR (out[399], 0.0, 1e-7);
     for (int i = 400; i < 420; ++i)
         EXPECT_EQ (out[(size_t) i], 0.0) << i;
-    EXPECT_EQ (radir->voices[0].velocity, 0.0f);
+    EXPECT_EQ (radir->kitVoices().voice (0).velocity, 0.0f);
 }
 
 TEST_F (SamplePlayback, theRightChannelCarriesTheSampleRightChannel)
@@ -129,8 +129,8 @@ TEST_F (SamplePlayback, tuneTransposesTheReadSpeed)
     // then the voice fades out over the declick.
     EXPECT_NEAR (out[500], (2 * 500 + 1) / 1000.0, 0.02);
     EXPECT_NEAR (out[1990], (2 * 1990 + 1) / 1000.0, 0.02);
-    EXPECT_EQ (out[(size_t) (2000 + radir->declickSamples + 1)], 0.0);
-    EXPECT_EQ (radir->voices[0].velocity, 0.0f);
+    EXPECT_EQ (out[(size_t) (2000 + radir->kitVoices().declickSamples() + 1)], 0.0);
+    EXPECT_EQ (radir->kitVoices().voice (0).velocity, 0.0f);
 }
 
 TEST_F (SamplePlayback, aVoiceWithoutASampleIsSilentAndStops)
@@ -138,7 +138,7 @@ TEST_F (SamplePlayback, aVoiceWithoutASampleIsSilentAndStops)
     plainVoice (0, { { "sampleEnabled", 1.0f } });
     const auto out = hitFresh (200, 0);
     EXPECT_EQ (out.peak(), 0.0f);
-    EXPECT_EQ (radir->voices[0].velocity, 0.0f);
+    EXPECT_EQ (radir->kitVoices().voice (0).velocity, 0.0f);
 }
 
 TEST_F (SamplePlayback, aNewSampleStopsTheSoundingHitWithADeclick)
@@ -147,15 +147,15 @@ TEST_F (SamplePlayback, aNewSampleStopsTheSoundingHitWithADeclick)
     settle();
     hit (0);
     render (1000);
-    ASSERT_GT (radir->voices[0].velocity, 0.0f);
+    ASSERT_GT (radir->kitVoices().voice (0).velocity, 0.0f);
 
     radir->setSample (0, rampSample (20000));
     const auto out = leftSum (render (200));
-    EXPECT_EQ (radir->voices[0].velocity, 0.0f);
+    EXPECT_EQ (radir->kitVoices().voice (0).velocity, 0.0f);
 
     // The output falls to silence in a straight line over the declick.
     EXPECT_GT (std::abs (out[0]), 0.1 * 0.4);
-    EXPECT_EQ (out[(size_t) radir->declickSamples], 0.0);
+    EXPECT_EQ (out[(size_t) radir->kitVoices().declickSamples()], 0.0);
 }
 
 TEST_F (SamplePlayback, playingSamplesAllocatesAndLocksNothing)
@@ -219,5 +219,5 @@ TEST_F (SamplePlayback, theEnvelopeOptionShapesAndEndsTheHit)
 
     // 10 x decay is 12,000 samples at 48 kHz; the region would last 20,000.
     EXPECT_EQ (out[12099], 0.0);
-    EXPECT_EQ (radir->voices[0].velocity, 0.0f);
+    EXPECT_EQ (radir->kitVoices().voice (0).velocity, 0.0f);
 }

@@ -73,7 +73,7 @@ protected:
         for (const auto& hit : hits)
         {
             out.append (render (hit.due + 2 - (int) out.left.size(), 256));
-            EXPECT_FLOAT_EQ (radir->voices[0].velocity, hit.velocity) << "hit due at " << hit.due;
+            EXPECT_FLOAT_EQ (radir->kitVoices().voice (0).velocity, hit.velocity) << "hit due at " << hit.due;
         }
         out.append (render (numSamples - (int) out.left.size(), 256));
         return out;
@@ -125,7 +125,7 @@ TEST_F (Humanize, delaysAndVelocitiesFollowTheGeneratorsAndRepeatFromEachStart)
     render (1000, 512);
     radir->hearStep = 5;
     auto heard = render (2, 2);
-    EXPECT_EQ (radir->voices[0].velocity, get (Radir::id (0, "s5vel")));
+    EXPECT_EQ (radir->kitVoices().voice (0).velocity, get (Radir::id (0, "s5vel")));
     heard.append (render (1000, 512));
     EXPECT_EQ (heard.onsets(), (std::vector<int> { 1 }));
     for (int v = 0; v < numVoices; ++v)

@@ -12,7 +12,7 @@ TEST_F (MidiInput, aNoteOnPlaysItsVoiceAtItsOwnSampleOnAnyChannel)
         SCOPED_TRACE (blockSize);
         const auto out = render (310, blockSize, { { 300, juce::MidiMessage::noteOn (10, 38, (juce::uint8) 64) } });
         EXPECT_EQ (out.onsets(), (std::vector<int> { 301 }));
-        EXPECT_EQ (radir->voices[1].velocity, 64.0f / 127.0f);
+        EXPECT_EQ (radir->kitVoices().voice (1).velocity, 64.0f / 127.0f);
         render (13000, 4096); // until the hit has ended
     }
 }

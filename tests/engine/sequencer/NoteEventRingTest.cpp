@@ -151,7 +151,7 @@ TEST_F (NoteEventDrain, aPadPressPlaysItsVoiceOnceAtThePadVelocity)
     render (16, 16);
     EXPECT_EQ (radir->hitCounters[0].load(), 1);
     EXPECT_EQ (totalHits(), 1);
-    EXPECT_EQ (radir->voices[0].velocity, 76.0f / 127.0f);
+    EXPECT_EQ (radir->kitVoices().voice (0).velocity, 76.0f / 127.0f);
 
     render (16, 16);
     EXPECT_EQ (totalHits(), 1);
@@ -187,7 +187,7 @@ TEST_F (NoteEventDrain, twoPadPressesInOneBlockSoundTogetherAtItsStart)
     EXPECT_EQ (together.onsets(), (std::vector<int> { 1 }));
     EXPECT_EQ (radir->hitCounters[0].load(), 1);
     EXPECT_EQ (radir->hitCounters[1].load(), 1);
-    EXPECT_EQ (radir->voices[0].age, radir->voices[1].age) << "started at the same sample";
+    EXPECT_EQ (radir->kitVoices().voice (0).age, radir->kitVoices().voice (1).age) << "started at the same sample";
 }
 
 TEST_F (NoteEventDrain, forgottenAndOverflowingEventsAreNotPlayed)

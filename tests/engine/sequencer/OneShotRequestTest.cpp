@@ -105,7 +105,7 @@ TEST_F (OneShotRequest, editAuditionPlaysOneStepWithoutRollOrHumanize)
         EXPECT_EQ (radir->hitCounters[4].load() - before, c.hits);
         if (c.hits > 0)
         {
-            EXPECT_NEAR (radir->voices[4].velocity, 0.65f, 1e-6f) << "accented, played at once";
+            EXPECT_NEAR (radir->kitVoices().voice (4).velocity, 0.65f, 1e-6f) << "accented, played at once";
         }
         EXPECT_EQ (radir->editAudition.load(), -1);
         render (2000, 500);

@@ -168,8 +168,8 @@ TEST_F (StepVelocity, accentRaisesTheVelocityByAThirdUpToFull)
         SCOPED_TRACE ("voice " + std::to_string (v));
         const float velocity = get (Radir::id ((int) v, "s3vel"));
         const float accent = get (Radir::id ((int) v, "s3accent")) > 0.5f ? 1.3f : 1.0f;
-        EXPECT_EQ (radir->voices[v].velocity, std::min (velocity * accent, 1.0f));
-        EXPECT_NEAR (radir->voices[v].velocity, cases[v].expected, 1e-6f);
+        EXPECT_EQ (radir->kitVoices().voice (v).velocity, std::min (velocity * accent, 1.0f));
+        EXPECT_NEAR (radir->kitVoices().voice (v).velocity, cases[v].expected, 1e-6f);
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F (TransportActionFade, stopAndRestartFadeTheOutputInsteadOfClicking)
         }
 
         // The fade ends in silence: the stop leaves no tail, the restart no old sound.
-        const int declick = radir->declickSamples;
+        const int declick = radir->kitVoices().declickSamples();
         for (size_t i = event + (size_t) declick; i < out.left.size(); ++i)
             ASSERT_EQ (out.left[i], 0.0f) << i - event;
     }

@@ -12,7 +12,7 @@ TEST_F (VoiceDeclick, lengthIsTwoMillisecondsOfWholeSamples)
                            Case { 22050.0, 44 }, Case { 8000.0, 16 } })
     {
         settle (c.rate);
-        EXPECT_EQ (radir->declickSamples, c.samples) << c.rate;
+        EXPECT_EQ (radir->kitVoices().declickSamples(), c.samples) << c.rate;
     }
 }
 
@@ -27,12 +27,12 @@ TEST_F (VoiceDeclick, retriggerCrossfadesFromTheLastOutputToTheNewHit)
         settle (rate);
         const auto fresh = leftSum (hitFresh (n, 0, 1.0f, 36.0f));
         hitFresh (1001, 0, 1.0f, 36.0f);
-        const double from = radir->voices[0].lastOutput;
+        const double from = radir->kitVoices().voice (0).lastOutput;
         ASSERT_GT (std::abs (from), 1e-3);
 
         hit (0, 1.0f, 36.0f);
         const auto out = leftSum (render (n));
-        const int length = radir->declickSamples;
+        const int length = radir->kitVoices().declickSamples();
         EXPECT_NEAR (out[0], from, 1e-7) << rate;
         for (int k = 0; k < n; ++k)
         {
@@ -48,8 +48,8 @@ TEST_F (VoiceDeclick, noCrossfadeWhenTheJumpIsAtMostATenthOfAMillionth)
     const auto fresh = hitFresh (300, 0, 1.0f, 36.0f);
 
     hitFresh (1001, 0, 1.0f, 36.0f);
-    ASSERT_NE (radir->voices[0].lastOutput, 0.0f);
-    ASSERT_LE (std::abs (radir->voices[0].lastOutput), 1e-7f);
+    ASSERT_NE (radir->kitVoices().voice (0).lastOutput, 0.0f);
+    ASSERT_LE (std::abs (radir->kitVoices().voice (0).lastOutput), 1e-7f);
 
     hit (0, 1.0f, 36.0f);
     const auto out = render (300);
@@ -80,20 +80,20 @@ TEST_F (VoiceChoke, stopsFadeOutAndCountOnlyAudibleHits)
 
         hit (c.sounding, 1.0f, 30.0f);
         render (1001);
-        const double from = radir->voices[(size_t) c.sounding].lastOutput;
+        const double from = radir->kitVoices().voice (c.sounding).lastOutput;
         ASSERT_GT (std::abs (from), 1e-3) << c.what;
 
         hit (c.triggered, c.velocity);
         const auto out = render (300);
         const auto right = rightSum (out);
-        const int length = radir->declickSamples;
+        const int length = radir->kitVoices().declickSamples();
         for (int k = 0; k < 300; ++k)
         {
             const double expected = k < length ? from * (length - k) / length : 0.0;
             ASSERT_NEAR (right[(size_t) k], expected, 1e-7) << c.what << ", sample " << k;
         }
         EXPECT_EQ (out.right.back(), 0.0f) << c.what;
-        EXPECT_EQ (radir->voices[(size_t) c.sounding].velocity, 0.0f) << c.what;
+        EXPECT_EQ (radir->kitVoices().voice (c.sounding).velocity, 0.0f) << c.what;
 
         if (c.velocity == 0.0f && c.triggered != c.sounding)
         {
@@ -115,7 +115,7 @@ TEST_F (VoiceChoke, openHatLeavesTheClosedHatAlone)
     hit (4);
     const auto out = render (500);
     EXPECT_TRUE (std::equal (out.left.begin(), out.left.end(), reference.left.begin() + 1000));
-    EXPECT_GT (radir->voices[3].velocity, 0.0f);
+    EXPECT_GT (radir->kitVoices().voice (3).velocity, 0.0f);
 }
 
 using VoiceRestart = VoiceFixture;
@@ -150,7 +150,7 @@ TEST_F (VoiceRestart, sourceChangesCrossfadeWhileTheNoteGoesOn)
         const bool repeated = after.left[0] == before.left.back();
         EXPECT_EQ (repeated, c.restarts) << c.field << " " << c.from << " -> " << c.to;
 
-        const auto& voice = radir->voices[0];
+        const auto& voice = radir->kitVoices().voice (0);
         EXPECT_GT (voice.velocity, 0.0f) << c.field;
         EXPECT_NEAR (voice.age, 1201 / sampleRate, 1e-9) << c.field;
         EXPECT_GT (after.peak(), 0.01f) << c.field;
@@ -173,10 +173,10 @@ TEST_F (VoiceRestart, togglingSampleModeStopsTheVoice)
         plainVoice (0);
         set (Radir::id (0, "sampleEnabled"), from);
         hitFresh (1001, 0, 1.0f, 30.0f);
-        ASSERT_GT (radir->voices[0].velocity, 0.0f);
+        ASSERT_GT (radir->kitVoices().voice (0).velocity, 0.0f);
 
         set (Radir::id (0, "sampleEnabled"), 1.0f - from);
         render (200);
-        EXPECT_EQ (radir->voices[0].velocity, 0.0f) << "sample mode " << from << " -> " << 1.0f - from;
+        EXPECT_EQ (radir->kitVoices().voice (0).velocity, 0.0f) << "sample mode " << from << " -> " << 1.0f - from;
     }
 }

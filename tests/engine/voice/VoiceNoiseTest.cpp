@@ -50,7 +50,7 @@ TEST_F (VoiceNoise, drawsFollowTheVoiceGenerator)
         // The second hit fades in from the first, so its filter input shows after the declick.
         for (int k = 2; k < n; ++k)
             ASSERT_NEAR (first[(size_t) k], expectedFirst[(size_t) k], 2e-5) << "voice " << c.voice << " hit 1, sample " << k;
-        for (int k = radir->declickSamples + 2; k < n; ++k)
+        for (int k = radir->kitVoices().declickSamples() + 2; k < n; ++k)
             ASSERT_NEAR (second[(size_t) k], expectedSecond[(size_t) k], 2e-5) << "voice " << c.voice << " hit 2, sample " << k;
     }
 }
@@ -64,7 +64,7 @@ TEST_F (VoiceNoise, linnStyleHitsAreIdenticalOtherModelsAreNot)
         hit (1);
         const auto second = render (2000);
 
-        const int after = radir->declickSamples;
+        const int after = radir->kitVoices().declickSamples();
         const bool identical = std::equal (first.left.begin() + after, first.left.end(), second.left.begin() + after);
         EXPECT_EQ (identical, model == 3.0f) << "model " << model;
     }

@@ -47,7 +47,7 @@ TEST_F (VoicePitch, everyVoicePlaysItsBaseFrequency)
         const int n = 4800;
         render (n);
         for (int v = 0; v < numVoices; ++v)
-            EXPECT_NEAR (radir->voices[(size_t) v].cycles / n * sampleRate, baseFrequency[v], 1e-9 * baseFrequency[v])
+            EXPECT_NEAR (radir->kitVoices().voice (v).cycles / n * sampleRate, baseFrequency[v], 1e-9 * baseFrequency[v])
                 << "voice " << v << ", synth " << raw (v, "synth") << ", model " << raw (v, "model");
     }
 }
@@ -82,7 +82,7 @@ TEST_F (VoicePitch, tuneAndStepPitchAddAndTheFrequencyIsCapped)
 
         // The tune parameter may not hold exactly what was written.
         const double expected = std::fmin (c.expected * std::exp2 ((raw (c.voice, "tune") - c.tune) / 12.0), 0.4 * c.rate);
-        EXPECT_NEAR (radir->voices[(size_t) c.voice].cycles / n * c.rate, expected, 1e-9 * expected)
+        EXPECT_NEAR (radir->kitVoices().voice (c.voice).cycles / n * c.rate, expected, 1e-9 * expected)
             << "voice " << c.voice << " tune " << c.tune << " pitch " << c.pitch << " at " << c.rate;
     }
 }
@@ -106,7 +106,7 @@ TEST_F (VoicePitch, pitchEnvelopeFallsExponentiallyFromItsDepth)
             expectedCycles += 48.0 * std::exp2 ((2.0 + tune + depth * envelope) / 12.0) / sampleRate;
             envelope *= factor;
         }
-        EXPECT_NEAR (radir->voices[0].cycles, expectedCycles, 1e-9 * expectedCycles) << "after " << until << " samples";
+        EXPECT_NEAR (radir->kitVoices().voice (0).cycles, expectedCycles, 1e-9 * expectedCycles) << "after " << until << " samples";
     }
 }
 
@@ -194,14 +194,14 @@ TEST_F (VoiceEnvelope, noteEndsAfterTenTimesGateTimesDecayThenFallsSilent)
         const double end = 10.0 * gate * raw (0, "decay") * sampleRate;
         const int lastSounding = (int) std::floor (end) - 1;
         render (lastSounding + 1, 4096);
-        const auto& voice = radir->voices[0];
+        const auto& voice = radir->kitVoices().voice (0);
         EXPECT_GT (voice.velocity, 0.0f) << "gate " << gate;
 
         render (3, 1);
         EXPECT_EQ (voice.velocity, 0.0f) << "gate " << gate;
 
         // The fade from the tail is over after the declick, and then the voice rests.
-        auto tail = render (radir->declickSamples + 2, 1);
+        auto tail = render (radir->kitVoices().declickSamples() + 2, 1);
         EXPECT_EQ (voice.lastOutput, 0.0f);
         EXPECT_EQ (tail.left.back(), 0.0f);
 

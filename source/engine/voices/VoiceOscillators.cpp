@@ -1,4 +1,4 @@
-#include "Plugin.h"
+#include "engine/voices/VoiceOscillators.h"
 
 #include <cmath>
 
@@ -75,8 +75,8 @@ double bandLimitedPulse (double phase, double increment) noexcept
 }
 } // namespace
 
-float Radir::oscillator (double phase, double increment, int wave, float morph,
-                         const zevividoz::CustomTable* table) noexcept
+float voiceOscillators::oscillator (double phase, double increment, int wave, float morph,
+                                     const zevividoz::CustomTable* table) noexcept
 {
     switch (wave)
     {
@@ -91,7 +91,7 @@ float Radir::oscillator (double phase, double increment, int wave, float morph,
     }
 }
 
-float Radir::harmonicWave (double phase, double increment, double bandScale, float morph) noexcept
+float voiceOscillators::harmonicWave (double phase, double increment, double bandScale, float morph) noexcept
 {
     const double falloff = 0.87 * (double) morph;
     const double limit = bandLimit * bandScale;

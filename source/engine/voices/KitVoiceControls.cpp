@@ -1,4 +1,4 @@
-#include "Plugin.h"
+#include "engine/voices/KitVoices.h"
 
 #include "engine/dsp/ConstantPowerPan.h"
 #include "engine/dsp/OnePole.h"
@@ -6,15 +6,15 @@
 
 #include <cmath>
 
-void Radir::readControls() noexcept
+void KitVoices::readSounds (const RawValue (&soundValues)[numVoices][numSoundFields], const RawValue (&soloValues)[numVoices]) noexcept
 {
-    soloActive = false;
+    anySolo = false;
     for (const auto& solo : soloValues)
-        soloActive = soloActive || isOn (solo);
+        anySolo = anySolo || isOn (solo);
 
     for (int v = 0; v < numVoices; ++v)
     {
-        float* snapshot = soundSnapshot[v];
+        float* snapshot = sounds[v];
         const float oldSynth = snapshot[sfSynth], oldWave = snapshot[sfWave];
         const float oldFilter = snapshot[sfFilterMode], oldModel = snapshot[sfModel];
 
@@ -35,10 +35,10 @@ void Radir::readControls() noexcept
     }
 }
 
-void Radir::targetControls (int v, bool reset) noexcept
+void KitVoices::targetControls (int v, bool silencedBySolo, bool reset) noexcept
 {
-    const float* s = soundSnapshot[v];
-    const double fs = sampleRate;
+    const float* s = sounds[v];
+    const double fs = rate;
     const double pan = s[sfPan];
     const double gate = voices[(size_t) v].gate;
 
@@ -54,7 +54,7 @@ void Radir::targetControls (int v, bool reset) noexcept
     targets[vcScan] = s[sfScan];
     targets[vcSweep] = s[sfSweep];
     targets[vcFold] = s[sfFold];
-    targets[vcMute] = silencedBySolo (v) ? 1.0 : (double) s[sfMute];
+    targets[vcMute] = silencedBySolo ? 1.0 : (double) s[sfMute];
     targets[vcAmplitudeDecay] = decayFactor (gate * s[sfDecay], fs);
     targets[vcPitchDecay] = decayFactor (s[sfPitchDecay], fs);
     targets[vcSweepDecay] = decayFactor (s[sfDecay], fs);
@@ -67,7 +67,7 @@ void Radir::targetControls (int v, bool reset) noexcept
     targets[vcSnap] = s[sfSnap];
 
     if (reset)
-        voiceControls[v].reset ((int) std::floor (0.005 * fs), targets);
+        ramps[v].reset ((int) std::floor (0.005 * fs), targets);
     else
-        voiceControls[v].setTargets (targets);
+        ramps[v].setTargets (targets);
 }
