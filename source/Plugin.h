@@ -656,7 +656,8 @@ public:
     bool previewMayPlay = true; // the audition was not silent at the block's start
 
     // Transport: the clock, steps, humanize, the click's beats and live recording are the
-    // components `transport` and `recording` below.
+    // components `transport` and `recording` below; the sample rate stays here, as the voices
+    // read it too.
     double sampleRate = 48000.0;
 
     //==============================================================================
