@@ -12,7 +12,8 @@
 #include "engine/voice/VoiceControls.h"
 #include "engine/samples/HighQualitySample.h"
 #include "engine/effectchains/EffectChains.h"
-#include "engine/sequencer/PendingHit.h"
+#include "engine/transport/LiveRecording.h"
+#include "engine/transport/Transport.h"
 #include "engine/samples/SamplePreview.h"
 #include "engine/samples/SampleQualityWorker.h"
 #include "engine/samplevoices/SampleVoices.h"
@@ -77,13 +78,10 @@ public:
 
     static constexpr int maxBars = 8;
 
-    /** The click's beat before any beat has started. */
-    static constexpr juce::int64 noBeat = std::numeric_limits<juce::int64>::min();
-
     /** Where the humanize draws start again at every transport start and engine reset. */
-    static constexpr juce::uint32 humanizeStartSeed = 0x68756d61;
+    static constexpr juce::uint32 humanizeStartSeed = Transport::humanizeStartSeed;
     /** Where the step chance draws start. */
-    static constexpr juce::uint32 chanceStartSeed = 0x5A756E74;
+    static constexpr juce::uint32 chanceStartSeed = Transport::chanceStartSeed;
     static constexpr int numSampleFields = SampleVoices::numFields;
     static constexpr int performanceCapacity = 8192;
 
@@ -648,46 +646,17 @@ public:
     // Sample playback
     bool previewMayPlay = true; // the audition was not silent at the block's start
 
-    // Transport
+    // Transport: the clock, steps, humanize, the click's beats and live recording are the
+    // components `transport` and `recording` below; the sample rate stays here, as the voices
+    // read it too.
     double sampleRate = 48000.0;
-    double clockPosition = 0.0, clockCompensation = 0.0;
-    juce::int64 lastStepIndex = -1;
-    int stepsPerBar = 16, patternLength = 16;
-    int lastClockSource = 0;
-    bool wasRunning = false;
-    double expectedHostPosition = 0.0;
-    bool hostWasPlaying = false;
-    juce::int64 sampleClock = 0;
-
-    // Step sequencer and humanize
-    juce::uint32 chanceSeed = chanceStartSeed;
-    PendingHit pendingHits[numVoices] {};
-    juce::int64 nextPendingDue = std::numeric_limits<juce::int64>::max();
-    juce::uint32 humanizeSeed = humanizeStartSeed;
-    bool humanizeOn = false;
-    double humanizeMaxDelay = 0.0;
-    float humanizeVelocity = 0.0f;
-    int seenGeneration = 0;
-
-    // Live input and recording
-    int takeId = 0, takeGeneration = 1;
-    bool recordWasOn = false;
-    bool replaceTake = false;
-    bool controllerHigh[16][128] {};
-    int lastRecordedStep[numVoices] {};
-    juce::int64 recordGuardUntil[numVoices] {};
-    juce::int64 chordClock = -1;
-    int chordStep = 0, chordNextStep = -1, chordGeneration = 0;
-
-    // The click's beats
-    double practicePosition = 0.0;
-    juce::int64 practiceBeat = noBeat;
-    juce::int64 clickBeat = noBeat;
 
     //==============================================================================
     // The engine's components, for tests to look into; audio thread only.
     const MasterStage& masterStage() const noexcept { return master; }
     const KitVoices& kitVoices() const noexcept { return drumVoices; }
+    Transport& transportState() noexcept { return transport; }
+    LiveRecording& liveRecording() noexcept { return recording; }
     SampleVoices& sampleVoices() noexcept { return sampling; }
     EffectChains& effectChains() noexcept { return effects; }
     const KitEffects& kitEffectBus() const noexcept { return effects.kitBus(); }
@@ -701,6 +670,8 @@ private:
     MasterStage master;
     KitVoices drumVoices;
     SampleVoices sampling;
+    Transport transport;
+    LiveRecording recording;
     // The voices' effect chains and the kit bus; they read their parameters from the raw values above.
     EffectChains effects { { effectValues, extendedEffectValues, &kitEffectValues, &kitHighpassValue, &kitLowpassValue,
                              &kitSaturationValue, &kitDriveValue, &kitWidthValue, &kitTremoloValue,
@@ -726,7 +697,7 @@ private:
 
     // Audio block and transport (private)
     using BlockVoice = ::BlockVoice;
-    struct BlockTransport;
+    using BlockTransport = ::BlockTransport;
     bool followRecordArming() noexcept;
     void prepareBlockVoices (BlockVoice* blockVoices) noexcept;
     BlockTransport readTransport (int numSamples, bool recordArmed) noexcept;
@@ -761,7 +732,6 @@ private:
     void skipSilentBlock (int numSamples) noexcept;
 
     // Step sequencer (private)
-    void dropPendingHits() noexcept;
     void firePendingHits() noexcept;
     bool guardedAt (int voice, int step) const noexcept;
 

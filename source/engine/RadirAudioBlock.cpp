@@ -1,34 +1,14 @@
-#include "engine/RadirBlockTransport.h"
 #include "engine/RadirBlockVoice.h"
 
 #include "engine/sequencer/ClockLookahead.h"
 #include "engine/sequencer/PatternGeometry.h"
-#include "engine/sequencer/PendingHit.h"
 #include "engine/sequencer/SwingGrid.h"
 
 #include <cmath>
 
-namespace
-{
-/** Kahan summation of the internal clock, so hours of playing keep sample-exact steps. */
-void advanceClock (double& position, double& compensation, double increment) noexcept
-{
-    const double y = increment - compensation;
-    const double t = position + y;
-    compensation = (t - position) - y;
-    position = t;
-}
-} // namespace
-
 void Radir::prepareToPlay (double newSampleRate, int)
 {
-    chordClock = -1;
     stopPreview();
-
-    dropPendingHits();
-    humanizeSeed = humanizeStartSeed;
-    hostWasPlaying = false;
-
     sampleRate = newSampleRate;
 
     const double bpm = load (bpmValue);
@@ -36,30 +16,14 @@ void Radir::prepareToPlay (double newSampleRate, int)
     configureModulation (bpm, true);
 
     practiceClick = false;
-    practicePosition = 0.0;
-    practiceBeat = noBeat;
     editAudition = -1;
     countInBeats = 0;
-    clickBeat = noBeat;
-
-    for (auto& step : lastRecordedStep)
-        step = -1;
-    recordWasOn = false;
-    for (auto& channel : controllerHigh)
-        for (auto& high : channel)
-            high = false;
+    recording.prepare();
 
     effects.prepare (sampleRate, load (bpmValue));
     sampling.prepare();
 
-    clockPosition = clockCompensation = 0.0;
-    lastStepIndex = -1;
-    wasRunning = false;
-
-    const auto geometry = PatternGeometry::of (load (resolutionValue), load (barsValue));
-    stepsPerBar = geometry.stepsPerBar;
-    patternLength = geometry.length;
-    lastClockSource = 0;
+    transport.prepare (PatternGeometry::of (load (resolutionValue), load (barsValue)));
     currentStep = -1;
     transportStep = 0;
     stepCommand = 0;
@@ -82,7 +46,7 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
     acquirePreviewPacket();
     buffer.clear();
 
-    takeGeneration = patternGeneration.load();
+    recording.followGeneration (patternGeneration.load());
     const bool recordArmed = followRecordArming();
 
     acquireSoundSets();
@@ -90,30 +54,30 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
     BlockVoice blockVoices[numVoices];
     prepareBlockVoices (blockVoices);
 
-    auto transport = readTransport (buffer.getNumSamples(), recordArmed);
-    clockSource = transport.source;
-    configureEffects (transport.tempo, false);
+    auto timing = readTransport (buffer.getNumSamples(), recordArmed);
+    clockSource = timing.source;
+    configureEffects (timing.tempo, false);
     for (int v = 0; v < numVoices; ++v)
         blockVoices[v].crushAhead = crushAhead (v);
-    configureModulation (transport.tempo, false);
-    hostBpm = (float) transport.tempo;
+    configureModulation (timing.tempo, false);
+    hostBpm = (float) timing.tempo;
 
-    followPatternChanges (transport);
-    followHumanizeAndHost (transport);
+    followPatternChanges (timing);
+    followHumanizeAndHost (timing);
 
-    transport.kitWasReset = kitReset.exchange (false);
-    transport.transportWasReset = transportReset.exchange (false);
-    if (transport.kitWasReset || transport.transportWasReset)
+    timing.kitWasReset = kitReset.exchange (false);
+    timing.transportWasReset = transportReset.exchange (false);
+    if (timing.kitWasReset || timing.transportWasReset)
         resetEngine();
 
-    applyRunState (transport);
-    clampStepCursor (transport.length);
-    takeStepCommand (transport);
-    startTransport (transport);
-    takeLiveRequests (transport);
-    setMasterTargets (transport.tempo);
+    applyRunState (timing);
+    clampStepCursor (timing.length);
+    takeStepCommand (timing);
+    startTransport (timing);
+    takeLiveRequests (timing);
+    setMasterTargets (timing.tempo);
 
-    renderSamples (buffer, midi, transport, blockVoices);
+    renderSamples (buffer, midi, timing, blockVoices);
 
     midi.clear();
     releaseSoundSources();
@@ -122,19 +86,11 @@ void Radir::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
 bool Radir::followRecordArming() noexcept
 {
     if (stepEntryChanged.exchange (false))
-    {
-        recordWasOn = false;
-        chordClock = -1;
-    }
+        recording.restartTake();
 
     // A take starts on the rising edge of "record".
     const bool armed = isOn (recordValue);
-    if (armed && ! recordWasOn)
-    {
-        ++takeId;
-        replaceTake = padsOpen.load() && ! overdub.load();
-    }
-    recordWasOn = armed;
+    recording.followArming (armed, padsOpen.load() && ! overdub.load());
     return armed;
 }
 
@@ -192,7 +148,7 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     // master stage, runs on by itself to the next sample where control may act again.
     for (int i = 0; i < t.numSamples;)
     {
-        const double position = t.positionAt (i, clockPosition);
+        const double position = t.positionAt (i, transport.clock());
 
         for (; event != events && (*event).samplePosition <= i; ++event)
         {
@@ -213,34 +169,31 @@ void Radir::renderSamples (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
             end = juce::jmin (end, i + samplesBeforeTransportMoves (t, position, end - i));
         }
 
-        if (humanizeOn)
+        if (transport.humanizing())
         {
             firePendingHits();
-            if (nextPendingDue != PendingHit::empty)
-                end = (int) juce::jlimit ((juce::int64) i + 1, (juce::int64) end, i + (nextPendingDue - sampleClock));
+            if (transport.hasPendingHits())
+                end = (int) juce::jlimit ((juce::int64) i + 1, (juce::int64) end, i + transport.samplesToNextPendingHit());
         }
 
         if (practice)
         {
+            const double practicePosition = transport.practiceClock();
             const auto beat = swingGrid::beatAt (practicePosition);
-            if (beat != practiceBeat)
-            {
-                practiceBeat = beat;
+            if (transport.enterPracticeBeat (beat))
                 master.startClick (beat);
-            }
             end = juce::jmin (end, i + clockLookahead::samplesBefore ((double) beat + 1.0, practicePosition, t.beatsPerSample, end - i));
         }
 
         renderSpan (blockVoices, outLeft + i, outRight != nullptr ? outRight + i : nullptr, end - i, clickLevel);
 
         // What keeps time moves on over the span, sample by sample as the control would have.
-        sampleClock += end - i;
+        transport.advanceSamples (end - i);
         if (practice)
-            for (int k = i; k < end; ++k)
-                practicePosition += t.beatsPerSample;
+            transport.advancePractice (t.beatsPerSample, end - i);
         if (t.running && ! t.hostClock)
             for (int k = i + 1; k < end; ++k)
-                advanceClock (clockPosition, clockCompensation, t.beatsPerSample);
+                transport.advanceClock (t.beatsPerSample);
 
         i = end;
     }
@@ -261,23 +214,16 @@ void Radir::advanceTransport (const BlockTransport& t, double position) noexcept
     countInBeats.store (countIn ? (int) std::ceil (-1e-9 - position) : 0, std::memory_order_relaxed);
 
     const auto beat = swingGrid::beatAt (position);
-    if (beat != clickBeat)
-    {
-        clickBeat = beat;
-        if (countIn || t.metronome)
-            master.startClick (beat);
-    }
+    if (transport.enterClickBeat (beat) && (countIn || t.metronome))
+        master.startClick (beat);
 
     if (! countIn)
     {
         const auto step = swingGrid::stepAt (position, t.stepsPerBar, t.swing);
-        if (step != lastStepIndex)
-        {
+        if (transport.enterStep (step))
             sequence (swingGrid::wrap (step, t.length), true);
-            lastStepIndex = step;
-        }
     }
 
     if (! t.hostClock)
-        advanceClock (clockPosition, clockCompensation, t.beatsPerSample);
+        transport.advanceClock (t.beatsPerSample);
 }

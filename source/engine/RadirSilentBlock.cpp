@@ -1,7 +1,4 @@
-#include "engine/RadirBlockTransport.h"
 #include "engine/RadirBlockVoice.h"
-
-#include "engine/sequencer/PendingHit.h"
 
 // A block in which nothing sounds is the common case of a stopped instrument and of the gaps in
 // a sparse beat. It is written as zeros without visiting a voice or an effect; only what keeps
@@ -9,7 +6,7 @@
 
 bool Radir::blockIsSilent (const juce::MidiBuffer& midi, const BlockTransport& t, const BlockVoice* blockVoices) const noexcept
 {
-    if (! midi.isEmpty() || t.running || t.metronome || nextPendingDue != PendingHit::empty)
+    if (! midi.isEmpty() || t.running || t.metronome || transport.hasPendingHits())
         return false;
 
     if (! master.isSilent() || ! effects.kitBus().isAsleep() || ! preview.isSilent (preview.held()))
@@ -27,5 +24,5 @@ void Radir::skipSilentBlock (int numSamples) noexcept
 
     effects.kitBus().skipSilence (numSamples);
     master.skipSilence ((std::uint64_t) numSamples);
-    sampleClock += numSamples;
+    transport.advanceSamples (numSamples);
 }

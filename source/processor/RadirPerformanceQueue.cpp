@@ -18,8 +18,7 @@ void Radir::initialisePerformance()
 
     restoreDrumKeys();
 
-    for (auto& step : lastRecordedStep)
-        step = -1;
+    recording.forgetRecordedSteps();
 }
 
 bool Radir::pushPerformance (PerformanceEvent::Kind kind, int target, int step, float value, int replaceSteps) noexcept
@@ -37,8 +36,8 @@ bool Radir::pushPerformance (PerformanceEvent::Kind kind, int target, int step, 
     event.target = target;
     event.step = step;
     event.value = value;
-    event.generation = takeGeneration;
-    event.take = takeId;
+    event.generation = recording.generation();
+    event.take = recording.take();
     event.replaceSteps = replaceSteps;
     performanceFifo.finishedWrite (1);
     return true;

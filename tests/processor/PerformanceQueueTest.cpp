@@ -16,8 +16,8 @@ struct PerformanceQueue : ::testing::Test
 
     void stamp (int generation, int take = 1)
     {
-        radir.takeGeneration = generation;
-        radir.takeId = take;
+        radir.liveRecording().followGeneration (generation);
+        radir.liveRecording().setTake (take);
     }
 };
 
@@ -73,8 +73,8 @@ TEST_F (PerformanceQueue, eventsOfAReplacedPatternChangeNothing)
             Radir fresh;
             PerformanceProbe p { fresh };
             fresh.patternGeneration = 5;
-            fresh.takeGeneration = current ? 5 : 4;
-            fresh.takeId = 1;
+            fresh.liveRecording().followGeneration (current ? 5 : 4);
+            fresh.liveRecording().setTake (1);
             const float bpmBefore = p.get ("bpm"), metronomeBefore = p.get ("metronome");
 
             fresh.pushPerformance (c.kind, c.target, c.step, c.value);

@@ -23,8 +23,8 @@ struct TakeUndo : ::testing::Test
     /** What the audio thread queues for a live hit of the given take. */
     void hit (int take, int voice, int step, float velocity, int replaceSteps = 0)
     {
-        radir->takeId = take;
-        radir->takeGeneration = radir->patternGeneration.load();
+        radir->liveRecording().setTake (take);
+        radir->liveRecording().followGeneration (radir->patternGeneration.load());
         radir->pushPerformance (Radir::PerformanceEvent::recordedHit, voice, step, velocity, replaceSteps);
     }
 

@@ -164,7 +164,7 @@ TEST (StepEntry, switchingDisarmsRecordingAndPutsTheCursorWhereTheTransportStand
         radir.stepEntry = ! c.on;
 
         // Hits already played are applied before the mode changes.
-        radir.takeGeneration = radir.patternGeneration.load();
+        radir.liveRecording().followGeneration (radir.patternGeneration.load());
         radir.pushPerformance (Radir::PerformanceEvent::recordedHit, 0, 1, 1.0f);
 
         radir.setStepEntry (c.on);

@@ -44,12 +44,11 @@ void Radir::liveHit (int voice, float velocity, double position, bool recordable
     if (step < 0)
         return;
 
-    pushPerformance (PerformanceEvent::recordedHit, voice, step, velocity, replaceTake ? length : 0);
+    pushPerformance (PerformanceEvent::recordedHit, voice, step, velocity, recording.replacing() ? length : 0);
 
     // The playhead may reach the step this hit was moved forward to; it must not sound twice.
     const double guard = samplesPerStep * (1.0 + swing) * 0.51;
-    lastRecordedStep[voice] = step;
-    recordGuardUntil[voice] = sampleClock + (std::isfinite (guard) && guard > 0.0 ? (juce::int64) juce::jmin (guard, 1.0e15) : 0) + 1;
+    recording.guard (voice, step, transport.sampleClock() + (std::isfinite (guard) && guard > 0.0 ? (juce::int64) juce::jmin (guard, 1.0e15) : 0) + 1);
 }
 
 void Radir::captureStepHit (int voice, float velocity, int length) noexcept
@@ -59,24 +58,15 @@ void Radir::captureStepHit (int voice, float velocity, int length) noexcept
 
     int step = clampStep (stepCursor.load(), length);
 
-    // Hits that arrive together form one chord on one step; the cursor moves on once per chord.
     if (autoAdvance.load())
     {
-        if (chordClock == sampleClock && chordGeneration == takeGeneration && step == chordNextStep)
-        {
-            step = chordStep;
-        }
-        else
-        {
-            chordClock = sampleClock;
-            chordGeneration = takeGeneration;
-            chordStep = step;
-            chordNextStep = (step + 1) % length;
-            stepCursor.exchange (chordNextStep);
-        }
+        const auto place = recording.placeInChord (step, length, transport.sampleClock());
+        step = place.step;
+        if (place.nextCursor >= 0)
+            stepCursor.exchange (place.nextCursor);
     }
 
-    pushPerformance (PerformanceEvent::recordedHit, voice, step, velocity, replaceTake ? length : 0);
+    pushPerformance (PerformanceEvent::recordedHit, voice, step, velocity, recording.replacing() ? length : 0);
 }
 
 bool Radir::mappedMidi (const juce::MidiMessage& message, double position, bool recordable, int barSteps,
@@ -96,9 +86,7 @@ bool Radir::mappedMidi (const juce::MidiMessage& message, double position, bool 
     if (isController)
     {
         const int value = message.getControllerValue();
-        bool& high = controllerHigh[channel][number];
-        press = value >= 64 && ! high;
-        high = value >= 64;
+        press = recording.controllerPress (channel, number, value);
         amount = (float) value / 127.0f;
     }
     else

@@ -1,11 +1,11 @@
-#include "engine/RadirBlockTransport.h"
+#include "Plugin.h"
 
 #include <cmath>
 
 void Radir::takeLiveRequests (const BlockTransport& t) noexcept
 {
     // Everything the editor asked for since the last block sounds at the block's start.
-    const double position = t.positionAt (0, clockPosition);
+    const double position = t.positionAt (0, transport.clock());
     const bool recordable = t.recordableAt (position);
 
     pianoEvents.drain ([&] (int note, float velocity) {
@@ -61,7 +61,7 @@ void Radir::handleMidi (const juce::MidiMessage& message, double position, const
     if (message.isAllNotesOff() || message.isAllSoundOff())
     {
         // Everything stops, but fades from its last output instead of clicking.
-        dropPendingHits();
+        transport.dropPendingHits();
         fadeOutAllVoices();
         stopPreview();
         master.cancelOutputFade();

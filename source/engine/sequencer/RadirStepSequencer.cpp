@@ -1,13 +1,10 @@
 #include "Plugin.h"
 
-#include "engine/dsp/Xorshift32.h"
-#include "engine/sequencer/Humanize.h"
-
 #include <cmath>
 
 bool Radir::guardedAt (int voice, int step) const noexcept
 {
-    return step == lastRecordedStep[voice] && sampleClock <= recordGuardUntil[voice];
+    return recording.guardedAt (voice, step, transport.sampleClock());
 }
 
 float Radir::stepVelocity (const RawValue* values) noexcept
@@ -30,64 +27,25 @@ void Radir::sequence (int step, bool humanize) noexcept
         if (! isOn (values[stepOn]))
             continue; // an off step draws nothing
 
-        if (load (values[stepProb]) < unitDraw (xorshift32 (chanceSeed)))
+        if (load (values[stepProb]) < transport.chanceDraw())
             continue;
 
-        float velocity = stepVelocity (values);
+        const float velocity = stepVelocity (values);
         const float pitch = load (values[stepPitch]);
         const float gate = load (values[stepGate]);
 
-        if (humanize && humanizeOn)
-        {
-            const double r1 = unitDraw (xorshift32 (humanizeSeed));
-            const auto delay = (juce::int64) std::llround (r1 * humanizeMaxDelay);
-            const float r2 = unitDraw (xorshift32 (humanizeSeed));
-            velocity = humanize::velocity (velocity, r2, humanizeVelocity);
-
-            auto& slot = pendingHits[v];
-            slot.due = sampleClock + delay;
-            slot.step = step;
-            slot.velocity = velocity;
-            slot.pitch = pitch;
-            slot.gate = gate;
-            nextPendingDue = std::min (nextPendingDue, slot.due);
-            continue;
-        }
-
-        trigger (v, velocity, pitch, gate);
+        if (humanize && transport.humanizing())
+            transport.holdBack (v, step, velocity, pitch, gate);
+        else
+            trigger (v, velocity, pitch, gate);
     }
-}
-
-void Radir::dropPendingHits() noexcept
-{
-    for (auto& slot : pendingHits)
-        slot.due = PendingHit::empty;
-    nextPendingDue = PendingHit::empty;
 }
 
 void Radir::firePendingHits() noexcept
 {
-    if (sampleClock < nextPendingDue)
-        return;
-
-    nextPendingDue = PendingHit::empty;
-
-    for (int v = 0; v < numVoices; ++v)
-    {
-        auto& slot = pendingHits[v];
-        if (slot.due == PendingHit::empty)
-            continue;
-
-        if (slot.due <= sampleClock)
-        {
-            // The step may have been switched off since the hit was scheduled.
-            if (isOn (stepValues[v][slot.step][stepOn]) && ! guardedAt (v, slot.step))
-                trigger (v, slot.velocity, slot.pitch, slot.gate);
-            slot.due = PendingHit::empty;
-        }
-        else
-        {
-            nextPendingDue = std::min (nextPendingDue, slot.due);
-        }
-    }
+    transport.firePendingHits ([this] (int v, const PendingHit& hit) {
+        // The step may have been switched off since the hit was held back.
+        if (isOn (stepValues[v][hit.step][stepOn]) && ! guardedAt (v, hit.step))
+            trigger (v, hit.velocity, hit.pitch, hit.gate);
+    });
 }

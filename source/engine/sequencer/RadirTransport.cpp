@@ -1,4 +1,4 @@
-#include "engine/RadirBlockTransport.h"
+#include "Plugin.h"
 
 #include "engine/sequencer/Humanize.h"
 #include "engine/sequencer/PatternGeometry.h"
@@ -52,96 +52,23 @@ Radir::BlockTransport Radir::readTransport (int numSamples, bool recordArmed) no
 
 void Radir::followPatternChanges (const BlockTransport& t) noexcept
 {
-    // A change of length or resolution while playing continues from the matching step instead
-    // of restarting.
-    auto resynchronise = [&] {
-        if (! wasRunning)
-            return;
-
-        double p = 0.0;
-        bool usable = false;
-        if (t.hostClock)
-        {
-            if (hostWasPlaying && std::abs (t.hostPosition - expectedHostPosition) <= 2.0 * t.beatsPerSample)
-            {
-                p = t.hostPosition - t.beatsPerSample;
-                usable = true;
-            }
-        }
-        else if (clockPosition >= 0.0)
-        {
-            if (t.length / t.stepsPerBar != patternLength / stepsPerBar)
-            {
-                const double oldBeats = patternLength * 4.0 / stepsPerBar;
-                const double newBeats = t.length * 4.0 / t.stepsPerBar;
-                clockPosition = std::fmod (std::fmod (clockPosition, oldBeats), newBeats);
-                clockCompensation = 0.0;
-                clickBeat = (juce::int64) std::floor (clockPosition - t.beatsPerSample + 1e-9);
-            }
-            p = clockPosition - t.beatsPerSample;
-            usable = p >= 0.0;
-        }
-
-        if (usable)
-        {
-            lastStepIndex = swingGrid::stepAt (p, t.stepsPerBar, t.swing);
-            const int step = swingGrid::wrap (lastStepIndex, t.length);
-            currentStep = step;
-            transportStep = step;
-        }
-    };
-
-    if (t.source != lastClockSource)
+    bool gridChanged = false;
+    const int step = transport.followPattern (t, gridChanged);
+    if (gridChanged)
+        recording.forgetRecordedSteps();
+    if (step >= 0)
     {
-        dropPendingHits();
-        lastStepIndex = -1;
+        currentStep = step;
+        transportStep = step;
     }
-    else if (t.stepsPerBar != stepsPerBar)
-    {
-        dropPendingHits();
-        for (auto& step : lastRecordedStep)
-            step = -1;
-        if (t.running)
-            resynchronise();
-    }
-    else if (t.length != patternLength && t.running)
-    {
-        resynchronise();
-    }
-
-    lastClockSource = t.source;
-    stepsPerBar = t.stepsPerBar;
-    patternLength = t.length;
 }
 
 void Radir::followHumanizeAndHost (const BlockTransport& t) noexcept
 {
-    const bool humanize = isOn (humanizeValue);
-    if (humanize != humanizeOn)
-        dropPendingHits();
-    humanizeOn = humanize;
-    humanizeVelocity = load (humanizeVelocityValue);
-
     const double samplesPerStepAtTempo = sampleRate * 60.0 / t.tempo * 4.0 / t.stepsPerBar;
-    humanizeMaxDelay = humanize::maxDelay (t.swing, samplesPerStepAtTempo, load (humanizeTimeValue), sampleRate);
-
-    if (takeGeneration != seenGeneration)
-    {
-        dropPendingHits(); // the pattern was replaced
-        seenGeneration = takeGeneration;
-    }
-
-    if (t.hostClock)
-    {
-        if (hostWasPlaying && std::abs (t.hostPosition - expectedHostPosition) > 2.0 * t.beatsPerSample)
-            dropPendingHits(); // the host jumped
-        hostWasPlaying = t.running;
-    }
-    else
-    {
-        hostWasPlaying = false;
-    }
-    expectedHostPosition = t.hostPosition + t.numSamples * t.beatsPerSample;
+    transport.followHumanizeAndHost (t, isOn (humanizeValue), load (humanizeVelocityValue),
+                                     humanize::maxDelay (t.swing, samplesPerStepAtTempo, load (humanizeTimeValue), sampleRate),
+                                     recording.generation());
 }
 
 void Radir::applyRunState (BlockTransport& t) noexcept
@@ -149,8 +76,7 @@ void Radir::applyRunState (BlockTransport& t) noexcept
     if (t.running)
     {
         practiceClick = false;
-        t.start = t.transportWasReset || ! wasRunning;
-        wasRunning = true;
+        t.start = transport.run() || t.transportWasReset;
         playing = true;
         stepEntry = false; // step entry is only possible while stopped
         return;
@@ -160,34 +86,28 @@ void Radir::applyRunState (BlockTransport& t) noexcept
     {
         if (! practiceClick.exchange (true))
         {
-            practicePosition = 0.0;
-            practiceBeat = noBeat;
+            transport.startPractice();
             master.stopClick();
         }
     }
     else
     {
         practiceClick = false;
-        clickBeat = noBeat;
+        transport.forgetClickBeat();
         master.stopClick(); // a ringing click stops
     }
     countInBeats = 0;
 
-    if (wasRunning)
+    if (transport.stop())
     {
         // A stop fades every voice from its last output; the master delay keeps its tail.
         // A reset in the same block has cut the voices and emptied the delay already.
-        dropPendingHits();
         if (! (t.kitWasReset || t.transportWasReset))
             fadeOutAllVoices();
         currentStep = -1;
-        lastStepIndex = -1;
-        clockPosition = clockCompensation = 0.0;
         if (! t.hostClock)
             transportStep = 0;
     }
-
-    wasRunning = false;
 
     // The editor's position display follows a stopped host.
     if (t.hostClock)
@@ -211,12 +131,9 @@ void Radir::takeStepCommand (const BlockTransport& t) noexcept
     if (command == 0 || t.hostClock)
         return; // the host owns the position
 
-    dropPendingHits();
     const int step = command == 2 ? 0 : (transportStep.load() + t.length + command) % t.length;
     transportStep = step;
-    clockPosition = swingGrid::startOf (step, t.stepsPerBar, t.swing);
-    clockCompensation = 0.0;
-    lastStepIndex = -1; // while running, the sequencer plays the step at the first sample
+    transport.jumpTo (swingGrid::startOf (step, t.stepsPerBar, t.swing)); // while running, the step plays at the first sample
 
     if (! t.running)
     {
@@ -230,17 +147,13 @@ void Radir::startTransport (const BlockTransport& t) noexcept
     if (! t.start)
         return;
 
-    dropPendingHits();
-    humanizeSeed = humanizeStartSeed;
-    clickBeat = noBeat;
+    transport.restart();
 
     // Starting with record armed counts in one or two bars before step 0.
     const int countInBars = choiceIndex (load (countInValue), 2);
     if (t.recordArmed && ! t.hostClock && countInBars > 0)
     {
-        clockPosition = -4.0 * countInBars;
-        clockCompensation = 0.0;
+        transport.countIn (countInBars);
         currentStep = -1;
-        lastStepIndex = -1;
     }
 }

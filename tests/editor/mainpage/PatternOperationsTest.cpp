@@ -289,7 +289,7 @@ TEST_F (PatternOperations, clearPatternClearsHiddenPagesStartsANewGenerationAndK
     radir->editAudition = 7;
 
     // A recorded hit still waiting in the queue: drained first, then cleared with the rest.
-    radir->takeGeneration = radir->patternGeneration.load();
+    radir->liveRecording().followGeneration (radir->patternGeneration.load());
     ASSERT_TRUE (radir->pushPerformance (Radir::PerformanceEvent::recordedHit, 6, 9, 0.9f));
     const int generation = radir->patternGeneration.load();
 
@@ -364,7 +364,7 @@ TEST_F (PatternOperations, undoTakePutsBackTheStepsFromBeforeTheTakeAndLeavesThe
 {
     probe.set (Radir::stepID (1, 4, "on"), 1.0f);
     probe.set (Radir::stepID (1, 4, "vel"), 0.3f);
-    radir->takeGeneration = radir->patternGeneration.load();
+    radir->liveRecording().followGeneration (radir->patternGeneration.load());
     ASSERT_TRUE (radir->pushPerformance (Radir::PerformanceEvent::recordedHit, 1, 4, 1.0f));
     content().timerCallback();
     ASSERT_TRUE (find ("undo-take").isEnabled());

@@ -19,8 +19,8 @@ struct LiveInput : ::testing::Test
     {
         probe.set ("bars", 1.0f);
         probe.set ("resolution", 1.0f);
-        radir.takeGeneration = 7;
-        radir.takeId = 3;
+        radir.liveRecording().followGeneration (7);
+        radir.liveRecording().setTake (3);
     }
 
     void arm (bool on = true) { probe.set ("record", on ? 1.0f : 0.0f); }
@@ -103,7 +103,7 @@ TEST_F (LiveInput, armedHitsWhileTheTransportRecordsBecomeStepEvents)
     for (const auto& c : cases)
     {
         arm (c.armed);
-        radir.replaceTake = c.replace;
+        radir.liveRecording().setTake (3, c.replace);
         hit (4, 0.6f, 0.49, c.recordable);
 
         const auto events = probe.takeQueued();
@@ -125,22 +125,22 @@ TEST_F (LiveInput, armedHitsWhileTheTransportRecordsBecomeStepEvents)
 TEST_F (LiveInput, aRecordedHitKeepsTheSequencerFromPlayingItsStepAgain)
 {
     arm();
-    radir.sampleClock = 1000;
+    radir.transportState().setSampleClock (1000);
     radir.liveHit (2, 0.9f, 0.49, true, barSteps, length, 0.2, samplesPerStep);
-    EXPECT_EQ (radir.lastRecordedStep[2], 2);
-    EXPECT_EQ (radir.recordGuardUntil[2], 1000 + 3672 + 1); // trunc (6000 × 1.2 × 0.51) + 1
-    EXPECT_EQ (radir.lastRecordedStep[3], -1);
+    EXPECT_EQ (radir.liveRecording().recordedStep (2), 2);
+    EXPECT_EQ (radir.liveRecording().guardedUntil (2), 1000 + 3672 + 1); // trunc (6000 × 1.2 × 0.51) + 1
+    EXPECT_EQ (radir.liveRecording().recordedStep (3), -1);
 
     // The guard holds even when the queue had no room for the hit.
     probe.takeQueued();
-    radir.takeGeneration = 0;
+    radir.liveRecording().followGeneration (0);
     while (radir.pushPerformance (Radir::PerformanceEvent::setValue, 0, 0, 0.0f)) {}
     const int overflows = radir.recordOverflows.load();
-    radir.sampleClock = 50000;
+    radir.transportState().setSampleClock (50000);
     hit (5, 1.0f, 1.01);
     EXPECT_EQ (radir.recordOverflows.load(), overflows + 1);
-    EXPECT_EQ (radir.lastRecordedStep[5], 4);
-    EXPECT_EQ (radir.recordGuardUntil[5], 50000 + 3060 + 1);
+    EXPECT_EQ (radir.liveRecording().recordedStep (5), 4);
+    EXPECT_EQ (radir.liveRecording().guardedUntil (5), 50000 + 3060 + 1);
 }
 
 TEST_F (LiveInput, stepEntryWritesChordsAtTheCursorAndAdvancesOncePerChord)
@@ -171,8 +171,8 @@ TEST_F (LiveInput, stepEntryWritesChordsAtTheCursorAndAdvancesOncePerChord)
     radir.playing = false;
     for (const auto& h : hits)
     {
-        radir.sampleClock = h.sampleClock;
-        radir.takeGeneration = h.generation;
+        radir.transportState().setSampleClock (h.sampleClock);
+        radir.liveRecording().followGeneration (h.generation);
         radir.autoAdvance = h.autoAdvance;
         radir.stepCursor = h.cursorBefore;
 
@@ -186,8 +186,8 @@ TEST_F (LiveInput, stepEntryWritesChordsAtTheCursorAndAdvancesOncePerChord)
         EXPECT_EQ (events[0].generation, h.generation);
         EXPECT_EQ (radir.stepCursor.load(), h.cursorAfter) << h.sampleClock << " " << h.voice;
     }
-    for (const int step : radir.lastRecordedStep)
-        EXPECT_EQ (step, -1);
+    for (int v = 0; v < numVoices; ++v)
+        EXPECT_EQ (radir.liveRecording().recordedStep (v), -1);
 }
 
 TEST_F (LiveInput, stepEntryRecordsOnlyWhileStoppedAndArmed)
@@ -323,7 +323,7 @@ TEST_F (LiveInput, learnedParametersFollowControllersAndToggleOnNotes)
     const int level = probe.target ("v1_level"), metronome = probe.target ("metronome");
     radir.midiMap[30] = level;
     radir.midiMap[128 + 50] = metronome;
-    radir.takeGeneration = radir.patternGeneration.load();
+    radir.liveRecording().followGeneration (radir.patternGeneration.load());
 
     for (const int value : { 0, 64, 127, 30 })
         EXPECT_TRUE (midi (juce::MidiMessage::controllerEvent (1, 30, value)));

@@ -34,8 +34,9 @@ TEST_F (OneShotRequest, eachRequestActsOnceAndIsClearedAlsoInAnEmptyBlock)
           [this] { return radir->triggerStepRequest.load(); }, hits (7) },
         { "step command", [this] { radir->transportStep = 4; radir->stepCommand = 1; },
           [this] { return radir->stepCommand.load() != 0; }, hits (3) },
-        { "step entry changed: a new take", [this] { radir->chordClock = 77; radir->stepEntryChanged = true; },
-          [this] { return radir->stepEntryChanged.load() || radir->chordClock != -1; }, [this] { return radir->takeId; } },
+        { "step entry changed: a new take", [this] { radir->liveRecording().placeInChord (0, 16, 77); radir->stepEntryChanged = true; },
+          [this] { return radir->stepEntryChanged.load() || radir->liveRecording().chordSample() != -1; },
+          [this] { return radir->liveRecording().take(); } },
     };
 
     for (bool empty : { false, true })

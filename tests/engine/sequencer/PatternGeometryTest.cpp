@@ -1,8 +1,8 @@
 #include "support/EngineFixture.h"
 
-using PatternGeometry = EngineFixture;
+using PatternGeometryInBlocks = EngineFixture;
 
-TEST_F (PatternGeometry, barsAndResolutionSetTheGridAndKeepTheCursorInside)
+TEST_F (PatternGeometryInBlocks, barsAndResolutionSetTheGridAndKeepTheCursorInside)
 {
     struct Case
     {
@@ -24,8 +24,8 @@ TEST_F (PatternGeometry, barsAndResolutionSetTheGridAndKeepTheCursorInside)
         radir->hearStep = 1000;
         renderEmptyBlock();
 
-        EXPECT_EQ (radir->stepsPerBar, c.stepsPerBar);
-        EXPECT_EQ (radir->patternLength, c.length);
+        EXPECT_EQ (radir->transportState().stepsPerBar(), c.stepsPerBar);
+        EXPECT_EQ (radir->transportState().patternLength(), c.length);
         EXPECT_EQ (radir->stepCursor.load(), c.cursorOut);
         EXPECT_EQ (radir->currentStep.load(), c.length - 1) << "hearing beyond the pattern plays its last step";
     }

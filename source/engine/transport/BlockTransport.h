@@ -1,10 +1,8 @@
 #pragma once
 
-#include "Plugin.h"
-
 /** The transport as one audio block sees it: where its clock comes from, where it stands, how
     fast it moves and the shape of the pattern it plays. */
-struct Radir::BlockTransport
+struct BlockTransport
 {
     int numSamples = 0;
     int source = 0;           // clockSource: 0 internal, 1 host clock, 2 host sync without a position
