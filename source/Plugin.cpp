@@ -208,10 +208,11 @@ void Radir::timerCallback()
     // Last, so that the state's children also hold what the two above changed.
     parameterTreeFlush.flushChanged();
 
-    // An editor on a screen drains the performance queue on every frame it shows; beside it the
+    // An editor in a window drains the performance queue on every frame it shows; beside it the
     // timer only keeps the tree and a preset file job current, which a few times a second does.
     const auto* editor = getActiveEditor();
-    const int hz = editor != nullptr && editor->isShowing() ? upkeepHzBesideEditor : upkeepHz;
+    // (In a window at all: whether it shows would ask the window system on every tick.)
+    const int hz = editor != nullptr && editor->getPeer() != nullptr ? upkeepHzBesideEditor : upkeepHz;
     if (getTimerInterval() != 1000 / hz)
         startTimerHz (hz);
 }
