@@ -6,6 +6,13 @@
 
 #include <utility>
 
+namespace
+{
+/** The message thread's upkeep: the performance queue drained as fast as before any editor, or a
+    few times a second beside an editor that drains it itself. */
+constexpr int upkeepHz = 60, upkeepHzBesideEditor = 10;
+} // namespace
+
 const int Radir::notes[numVoices] = { 36, 38, 39, 42, 46, 45, 50, 37, 40, 47, 35, 24 };
 const int Radir::displayOrder[numVoices] = { 0, 10, 11, 1, 8, 2, 3, 4, 6, 9, 5, 7 };
 
@@ -65,7 +72,7 @@ Radir::Radir()
     emptyDefaultPattern();
     cacheLateParameterPointers (index);
     parameters.state.setProperty ("kitName", "INIT", nullptr);
-    startTimerHz (60);
+    startTimerHz (upkeepHz);
     messageThreadHold.release();
 }
 
@@ -200,6 +207,14 @@ void Radir::timerCallback()
     finishPresetFileJob();
     // Last, so that the state's children also hold what the two above changed.
     parameterTreeFlush.flushChanged();
+
+    // An editor in a window drains the performance queue on every frame it shows; beside it the
+    // timer only keeps the tree and a preset file job current, which a few times a second does.
+    const auto* editor = getActiveEditor();
+    // (In a window at all: whether it shows would ask the window system on every tick.)
+    const int hz = editor != nullptr && editor->getPeer() != nullptr ? upkeepHzBesideEditor : upkeepHz;
+    if (getTimerInterval() != 1000 / hz)
+        startTimerHz (hz);
 }
 
 //==============================================================================

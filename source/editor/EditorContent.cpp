@@ -45,7 +45,7 @@ EditorContent::EditorContent (Radir& radir)
     setPage (MainPage::beatGrid);
     resized();
     timerCallback();
-    startTimerHz (24);
+    pace.start();
 }
 
 EditorContent::~EditorContent()

@@ -2,6 +2,7 @@
 
 #include "content/dice/SoundDiceState.h"
 #include "content/dice/SoundDiceWorker.h"
+#include "editor/FramePace.h"
 #include "editor/look/Look.h"
 #include "editor/MappingWindow.h"
 #include "editor/ParameterEdit.h"
@@ -43,8 +44,9 @@ class Radir;
     toolbar, lanes, grid, bottom bar, inspector, status row) that places its controls from the
     page's layout; the grid's areas sit on the grid page, which the page host shows like any
     other page. The page owns them, hands them the layout, chooses the page on show and keeps
-    everything current with its 24 Hz refresh. Each feature that the page's operations belong to
-    implements them in editor/mainpage/EditorContent<Feature>.cpp. */
+    everything current with its 24 Hz refresh, which rides the display's frames. Each feature
+    that the page's operations belong to implements them in
+    editor/mainpage/EditorContent<Feature>.cpp. */
 class EditorContent : public juce::Component,
                       public juce::Timer
 {
@@ -60,8 +62,9 @@ public:
     void focusOfChildComponentChanged (FocusChangeType) override;
 
     /** One refresh of the page: drains the performance queue, then brings every control, the grid
-        and the page on show up to date, repainting only what changed. Run by the 24 Hz timer and
-        right after every change the page makes. */
+        and the page on show up to date, repainting only what changed. Run 24 times a second (on
+        the display's frames, or by the timer off screen) and right after every change the page
+        makes. Stopping the timer stops the refresh. */
     void timerCallback() override;
 
     //==============================================================================
@@ -293,6 +296,11 @@ private:
     /** The pattern and page the last layout placed the columns for. */
     PatternGeometry laidOutPattern;
     int laidOutPage = -1;
+
+    /** Paces the refresh; last, so that it leaves the frames first. Between refreshes each frame
+        drains the performance queue, so that learned MIDI controls act as fast as the display
+        shows. */
+    drumsUI::FramePace pace { *this, *this, 24, [this] { timerCallback(); }, [this] { drums.flushPerformance(); } };
 
     /** The learn target that a component ID names by itself; -1 when it names none. */
     int learnTargetOf (juce::String componentID) const;

@@ -45,6 +45,10 @@ bool Radir::pushPerformance (PerformanceEvent::Kind kind, int target, int step, 
 
 void Radir::flushPerformance()
 {
+    // The editor asks on every frame of the display: an empty queue costs no lock.
+    if (performanceFifo.getNumReady() == 0)
+        return;
+
     const juce::ScopedLock lock (stateLock);
 
     // Each event leaves the queue before it is applied: applying writes parameters, and a listener

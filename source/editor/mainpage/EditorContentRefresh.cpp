@@ -191,7 +191,6 @@ void EditorContent::refreshGrid (PatternGeometry pattern)
         laneHasHits = isOn (drums.stepValues[selectedVoice][step][Radir::stepOn]);
     bottomBar.clearLaneButton.setEnabled (laneHasHits);
 
-    for (int c = 0; c < MainPageLayout::columnCount; ++c)
-        grid.stepLabels[(size_t) c].setColour (juce::Label::textColourId,
-                                               firstStep + c == playhead ? drumsUI::amber : drumsUI::muted);
+    const int playheadColumn = playhead - firstStep;
+    grid.markPlayheadColumn (playheadColumn >= 0 && playheadColumn < MainPageLayout::columnCount ? playheadColumn : -1);
 }

@@ -37,6 +37,15 @@ PatternGrid::PatternGrid (EditorContent& owner) : page (owner)
     }
 }
 
+void PatternGrid::markPlayheadColumn (int column)
+{
+    if (column == markedColumn)
+        return;
+    markedColumn = column;
+    for (int c = 0; c < MainPageLayout::columnCount; ++c)
+        stepLabels[(size_t) c].setColour (juce::Label::textColourId, c == column ? amber : muted);
+}
+
 void PatternGrid::resized()
 {
     for (int c = 0; c < MainPageLayout::columnCount; ++c)

@@ -21,11 +21,17 @@ public:
 
     void resized() override;
 
+    /** Colours the column number of the playing step, or none for -1; the labels change only when
+        the column does, since a colour costs a lookup in the framework's string pool. */
+    void markPlayheadColumn (int column);
+
     EditorContent& page;
     StepButton cells[numVoices][MainPageLayout::columnCount];
     std::array<juce::Label, MainPageLayout::columnCount> stepLabels;
 
 private:
+    int markedColumn = -2; // none coloured yet
+
     JUCE_DECLARE_NON_COPYABLE (PatternGrid)
 };
 } // namespace drumsUI

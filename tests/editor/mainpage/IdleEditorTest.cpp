@@ -1,0 +1,104 @@
+#include "editor/EditorContent.h"
+#include "support/EditorFixture.h"
+#include "support/LiveMidi.h"
+#include "support/ParameterProbe.h"
+
+#include <functional>
+
+// An editor left alone on the screen, its refresh running as it does for a user: what the
+// processor reports, parameters set elsewhere and learned controllers show at the usual pace.
+
+namespace
+{
+constexpr int blockSize = 512;
+
+/** Runs the message loop until the condition holds, at most two seconds: the milliseconds it
+    took, or -1 when it never held. */
+double millisecondsUntil (const std::function<bool()>& holds)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (! holds())
+    {
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        if (elapsed > 2000.0)
+            return -1.0;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
+} // namespace
+
+class IdleEditor : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        radir->prepareToPlay (48000.0, blockSize);
+        // As a host opens it: the processor knows its editor is open.
+        editor.reset (dynamic_cast<Editor*> (radir->createEditorIfNeeded()));
+        shown = std::make_unique<OnDesktop> (*editor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    }
+
+    void block (std::initializer_list<juce::MidiMessage> midi = {})
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer events;
+        for (const auto& message : midi)
+            events.addEvent (message, 0);
+        radir->processBlock (buffer, events);
+    }
+
+    EditorContent& content() { return editor->content; }
+    juce::String midiText() { return content().statusRow.midiLabel.getText(); }
+
+    ParameterProbe probe { radir->parameters };
+};
+
+TEST_F (IdleEditor, showsMidiParameterChangesAndAStartedTransportWithinARefreshOrTwo)
+{
+    // A refresh is due every 42 ms; a loaded machine may add some.
+    constexpr double shownWithinMs = 250.0;
+
+    block ({ juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100) });
+    const double noteShown = millisecondsUntil ([this] { return midiText().startsWith ("MIDI IN >"); });
+    EXPECT_GE (noteShown, 0.0);
+    EXPECT_LT (noteShown, shownWithinMs);
+
+    // The indicator drops its prefix after eight refreshes: a third of a second at 24 a second.
+    const double prefixDropped = millisecondsUntil ([this] { return midiText().startsWith ("MIDI |"); });
+    EXPECT_GT (prefixDropped, 230.0) << "refreshing faster than 24 times a second shortens the flash";
+    EXPECT_LT (prefixDropped, 800.0);
+
+    probe.set (Radir::id (2, "s5on"), 1.0f);
+    const double stepShown = millisecondsUntil ([this] { return content().grid.cells[2][5].getToggleState(); });
+    EXPECT_GE (stepShown, 0.0);
+    EXPECT_LT (stepShown, shownWithinMs);
+
+    probe.set ("run", 1.0f);
+    block();
+    const double runShown = millisecondsUntil ([this] { return content().transport.transportPlayButton.getToggleState(); });
+    EXPECT_GE (runShown, 0.0);
+    EXPECT_LT (runShown, shownWithinMs);
+}
+
+TEST_F (IdleEditor, aLearnedControllerMovesItsParameterOnTheNextFrames)
+{
+    radir->midiMap[(size_t) liveMidi::controllerSource (1, 7)] = radir->parameterIndex ("master");
+    auto& master = *radir->parameters.getParameter ("master");
+
+    // Before the editor drained the queue on its frames, the processor's own timer did at 60 Hz;
+    // beside a shown editor that timer slows down, so only the frames keep this fast.
+    double total = 0.0;
+    constexpr int trials = 12;
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        const int value = 20 + trial * 8;
+        block ({ juce::MidiMessage::controllerEvent (1, 7, value) });
+        const double moved = millisecondsUntil ([&] { return std::abs (master.getValue() - (float) value / 127.0f) < 1e-5f; });
+        ASSERT_GE (moved, 0.0) << "value " << value;
+        total += moved;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil ((trial * 7) % 23);
+    }
+    EXPECT_LT (total / trials, 14.0) << "mean milliseconds from the block to the parameter";
+}
