@@ -1,6 +1,7 @@
 #include "Plugin.h"
 
 #include "content/files/OrderedJobs.h"
+#include "content/formats/CompressedTree.h"
 #include "content/formats/CheckedZip.h"
 #include "content/library/PortableFiles.h"
 #include "content/state/SafeStateXml.h"
@@ -42,9 +43,64 @@ struct BankPreset
     juce::String fallbackName;
     juce::ValueTree kit;
     juce::String error;
-    juce::uint64 unpacked = 0;
+    juce::uint64 unpacked = 0, completedBytes = 0;
+    /** The preset file's bytes, kept when completing the kit left its binary form as long as it
+        was: then the kit most likely is what they hold, and they may be written again as they are. */
+    std::shared_ptr<juce::MemoryBlock> stored;
     bool opened = false;
 };
+
+/** Keeps a copy of every byte read through it. */
+class KeepingInput final : public juce::InputStream
+{
+public:
+    KeepingInput (juce::InputStream& sourceToUse, juce::MemoryBlock& keptBytes) : source (sourceToUse), kept (keptBytes, false) {}
+
+    juce::int64 getTotalLength() override { return source.getTotalLength(); }
+    bool isExhausted() override { return source.isExhausted(); }
+    juce::int64 getPosition() override { return source.getPosition(); }
+    bool setPosition (juce::int64) override { return false; }
+
+    int read (void* destination, int maxBytes) override
+    {
+        const int got = source.read (destination, maxBytes);
+        if (got > 0)
+            kept.write (destination, (size_t) got);
+        return got;
+    }
+
+private:
+    juce::InputStream& source;
+    juce::MemoryOutputStream kept;
+};
+
+/** The stored bytes of the preset that readSoundbank hands to its keep, for the writer that stages
+    it (see BankPreset::stored); set on the reading thread only while keep runs. */
+thread_local std::shared_ptr<juce::MemoryBlock>* presetBeingKept = nullptr;
+
+/** Sets presetBeingKept for one call of keep. */
+struct KeepingPreset
+{
+    explicit KeepingPreset (std::shared_ptr<juce::MemoryBlock>& stored) { presetBeingKept = &stored; }
+    ~KeepingPreset() { presetBeingKept = nullptr; }
+};
+
+/** The stored bytes of the preset being kept, taken over; null when there are none worth offering. */
+std::shared_ptr<const juce::MemoryBlock> takeStoredBytes()
+{
+    return presetBeingKept != nullptr ? std::move (*presetBeingKept) : nullptr;
+}
+
+/** Runs a write of a kit with the bytes it was read from offered for reuse. */
+template <typename Write>
+bool writeReusing (const std::shared_ptr<const juce::MemoryBlock>& stored, Write&& write)
+{
+    if (stored == nullptr)
+        return write();
+
+    const compressedTree::ReusedEncoding reuse (*stored);
+    return write();
+}
 
 /** The index's tree; invalid when it is not XML this program writes. The reader refuses document
     types and entity declarations before they can define anything, so no entity expands. */
@@ -400,16 +456,30 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
 
     try
     {
-        // Every preset is read, checked and staged under a name of our own before any slot changes.
-        // The presets are compressed in the background while the next ones are read; all of them
+        // Every preset is read and checked before any slot changes. In shared mode each is staged
+        // under a name of our own, in the background while the next ones are read; all of them
         // were read before any of those writes failed, so a failed write is the first failure.
+        // Local mode keeps the kits themselves for the slots: files written only to be read back
+        // at once would add nothing but their compressing. This runs on the message thread, the
+        // one that switches between the modes.
+        const bool shared = library != nullptr;
         const BankStaging staging;
         UserPresetLibrary::PresetFiles staged;
+        std::vector<juce::ValueTree> kits;
         orderedJobs::Background writes;
         const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit, juce::String&)
         {
+            if (! shared)
+            {
+                kits.push_back (kit);
+                return true;
+            }
+
             const auto file = staging.folder.getChildFile ("preset-" + juce::String ((int) staged.size()) + portableFiles::presetExtension);
-            writes.add ([this, kit, file] (juce::String& writeError) { return writePortableKit (kit, file, writeError, portableFaults); });
+            writes.add ([this, kit, file, stored = takeStoredBytes()] (juce::String& writeError)
+            {
+                return writeReusing (stored, [&] { return writePortableKit (kit, file, writeError, portableFaults); });
+            });
             staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
             return true;
         });
@@ -420,7 +490,13 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
             error = writeError;
             return 0;
         }
-        return read ? storeStagedBank (staged, error, firstSlot) : 0;
+        if (! read)
+            return 0;
+        if (shared)
+            return storeStagedBank (staged, error, firstSlot);
+
+        const juce::ScopedLock lock (stateLock);
+        return storeLocalBank (kits, error, firstSlot);
     }
     catch (const std::bad_alloc&)
     {
@@ -498,12 +574,23 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
             return;
 
         // Each preset against its own limit; the bank's total is added up in order as they are met.
-        progressStreams::Input reported (*stream, [&halted] (double) { return ! halted.load(); });
-        preset.kit = readPortableKit (reported, preset.error, preset.unpacked);
+        // The bytes read are kept: together they are no more than the bank's file.
+        auto stored = std::make_shared<juce::MemoryBlock>();
+        {
+            KeepingInput keeping (*stream, *stored);
+            progressStreams::Input reported (keeping, [&halted] (double) { return ! halted.load(); });
+            preset.kit = readPortableKit (reported, preset.error, preset.unpacked);
+        }
         if (! preset.kit.isValid() || ! validatePortablePreset (preset.kit, preset.error))
+        {
             preset.kit = {};
-        else
-            completeImportedKit (preset.kit, preset.fallbackName);
+            return;
+        }
+
+        completeImportedKit (preset.kit, preset.fallbackName);
+        preset.completedBytes = portablePresetBytes (preset.kit);
+        if (preset.completedBytes == preset.unpacked)
+            preset.stored = std::move (stored);
     }, [&] (size_t i)
     {
         auto preset = std::move (presets[i]);
@@ -529,6 +616,15 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
             return false;
         }
 
+        // What the writer of a staged preset would refuse; checked here, in the bank's order, so
+        // that it holds for kits that go into the slots without a file too.
+        if (preset.completedBytes > portableFiles::maxPresetBytes)
+        {
+            error = portableFiles::presetTooLargeMessage (preset.completedBytes);
+            return false;
+        }
+
+        const KeepingPreset keeping (preset.stored);
         return keep (preset.kit, error);
     }, readsAtOnce);
 
@@ -572,9 +668,10 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
                     return true;
                 }
 
-                writes.add ([&worker, kit, &preset = staged.emplace_back()] (juce::String& writeError)
+                writes.add ([&worker, kit, &preset = staged.emplace_back(), stored = takeStoredBytes()] (juce::String& writeError)
                 {
-                    const auto written = worker->stage (kit, preset, {});
+                    juce::Result written = juce::Result::ok();
+                    writeReusing (stored, [&] { written = worker->stage (kit, preset, {}); return written.wasOk(); });
                     writeError = written.getErrorMessage();
                     return written.wasOk();
                 });
@@ -639,35 +736,9 @@ int Radir::storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::
         return (int) staged.size();
     }
 
-    const auto free = freeBanks();
-    if (free.size() < staged.size())
-    {
-        error = notEnoughSlots;
-        return 0;
-    }
-
-    // Every staged preset is read back before the first slot changes, several at once; the
-    // trees are the readers' own until handed over here.
-    std::vector<juce::ValueTree> kits (staged.size());
-    std::vector<juce::String> errors (staged.size());
-    std::vector<char> opened (staged.size(), 0);
-    const auto read = orderedJobs::run (staged.size(), [&] (size_t i)
-    {
-        juce::FileInputStream in (staged[i].first);
-        opened[i] = in.openedOk();
-        juce::uint64 unpacked = 0;
-        if (opened[i] != 0)
-            kits[i] = readPortableKit (in, errors[i], unpacked);
-    }, [&] (size_t i)
-    {
-        if (opened[i] == 0)
-            error = cannotReadStaged;
-        else if (! kits[i].isValid())
-            error = errors[i];
-        return opened[i] != 0 && kits[i].isValid();
-    });
-
-    return read ? storeLocalBank (kits, error, firstSlot) : 0;
+    // Only shared mode stages files; the library went away while they were being written.
+    error = cannotReadStaged;
+    return 0;
 }
 
 int Radir::storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot)
