@@ -1,6 +1,7 @@
 #include "Plugin.h"
 
 #include "content/files/OrderedJobs.h"
+#include "content/formats/CheckedValueTree.h"
 #include "content/formats/CompressedTree.h"
 #include "content/formats/CheckedZip.h"
 #include "content/library/PortableFiles.h"
@@ -83,6 +84,7 @@ struct KeepingPreset
 {
     explicit KeepingPreset (std::shared_ptr<juce::MemoryBlock>& stored) { presetBeingKept = &stored; }
     ~KeepingPreset() { presetBeingKept = nullptr; }
+    JUCE_DECLARE_NON_COPYABLE (KeepingPreset)
 };
 
 /** The stored bytes of the preset being kept, taken over; null when there are none worth offering. */
@@ -122,6 +124,25 @@ juce::uint64 unpackedSize (const juce::File& file)
     return total;
 }
 
+/** What an export says of a preset that does not read back as one. */
+juce::String unreadablePreset (const juce::String& name)
+{
+    return "Could not read the User preset " + name + ". No soundbank was written.";
+}
+
+/** The staged files of the export under way on this thread that were written here from kits
+    checked as an import checks them (stageLocalPresets), so that reading them back would only
+    repeat that; set by the export while it packs them. */
+thread_local const UserPresetLibrary::PresetFiles* stagedFromCheckedKits = nullptr;
+
+/** Sets stagedFromCheckedKits while it lives. */
+struct CheckedWhenStaged
+{
+    explicit CheckedWhenStaged (const UserPresetLibrary::PresetFiles& staged) { stagedFromCheckedKits = &staged; }
+    ~CheckedWhenStaged() { stagedFromCheckedKits = nullptr; }
+    JUCE_DECLARE_NON_COPYABLE (CheckedWhenStaged)
+};
+
 /** What checking one staged preset again gave. */
 struct Recheck
 {
@@ -138,6 +159,9 @@ struct Recheck
 bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error,
                     const progressStreams::Report& report)
 {
+    if (stagedFromCheckedKits == &staged)
+        return true;
+
     std::vector<Recheck> checks (staged.size());
     juce::uint64 bankBytes = 0;
 
@@ -183,7 +207,7 @@ bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& st
 
         if (! check.read)
         {
-            error = "Could not read the User preset " + name + ". No soundbank was written.";
+            error = unreadablePreset (name);
             return false;
         }
 
@@ -253,6 +277,7 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
     {
         const BankStaging staging;
         UserPresetLibrary::PresetFiles staged;
+        bool stagedLocally = false;
         {
             const juce::ScopedLock lock (stateLock);
             if (library != nullptr)
@@ -265,12 +290,17 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
                     return false;
                 }
             }
-            else if (! stageLocalPresets (usedBanks(), staging, staged, error))
+            else
             {
-                return false;
+                stagedLocally = true;
+                if (! stageLocalPresets (usedBanks(), staging, staged, error))
+                    return false;
             }
         }
 
+        std::optional<CheckedWhenStaged> checked;
+        if (stagedLocally)
+            checked.emplace (staged);
         if (! packSoundbank (staging, staged, chosen, replaceOther, error, {}))
             return false;
 
@@ -297,26 +327,47 @@ bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const B
                                UserPresetLibrary::PresetFiles& staged, juce::String& error) const
 {
     // The kits are compressed side by side; only reading them happens off this thread, which waits
-    // here meanwhile, so nothing changes them. A failure is the first in slot order.
-    std::vector<juce::String> errors (kits.size());
-    std::vector<char> written (kits.size(), 0);
+    // here meanwhile, so nothing changes them. Each is checked as an import would check the file
+    // written of it, from the same tree, so the export need not read the files back; the causes
+    // are met in slot order, as the check of the files would meet them.
+    struct Staging
+    {
+        juce::uint64 bytes = 0;
+        juce::String error, checkError;
+        bool written = false, readable = false, checked = false;
+    };
+    std::vector<Staging> results (kits.size());
+    juce::uint64 bankBytes = 0;
     const auto fileOf = [&staging] (size_t i) { return staging.folder.getChildFile (portableFiles::bankEntryName ((int) i + 1)); };
     const auto nameOf = [&kits] (size_t i) { return kits[i].getProperty (kitNameProperty).toString(); };
 
-    return orderedJobs::run (kits.size(), [&] (size_t i)
+    const auto done = orderedJobs::run (kits.size(), [&] (size_t i)
     {
-        written[i] = checkPortableSize (kits[i], errors[i], nameOf (i))
-                     && writePortableKit (kits[i], fileOf (i), errors[i], portableFaults);
+        auto& result = results[i];
+        auto named = kits[i].createCopy();
+        ZureFactoryNames::normaliseTree (named);
+        result.bytes = portablePresetBytes (named);
+        result.written = checkPortableSize (named, result.error, nameOf (i))
+                         && writePortableKit (named, fileOf (i), result.error, portableFaults);
+        result.readable = result.written && CheckedValueTree::accepts (named, CheckedValueTree::Limits {});
+        result.checked = result.readable && validatePortablePreset (named, result.checkError);
     }, [&] (size_t i)
     {
-        if (written[i] == 0)
-        {
-            error = errors[i];
-            return false;
-        }
-        staged.emplace_back (fileOf (i), nameOf (i));
-        return true;
+        const auto& result = results[i];
+        if (! result.written)
+            error = result.error;
+        else if (! result.readable)
+            error = unreadablePreset (nameOf (i));
+        else if ((bankBytes += result.bytes) > portableFiles::maxBankBytes)
+            error = bankTooLarge;
+        else if (! result.checked)
+            error = result.checkError;
+        else
+            staged.emplace_back (fileOf (i), nameOf (i));
+        return error.isEmpty();
     });
+
+    return done;
 }
 
 bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen,
@@ -425,6 +476,9 @@ bool Radir::startExportingUserSoundbank (const juce::File& chosen, ReplaceOther 
                 kits.clear();
             }
 
+            std::optional<CheckedWhenStaged> checked;
+            if (worker == nullptr)
+                checked.emplace (staged);
             if (ready && packSoundbank (staging, staged, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
                 count = (int) staged.size();
         }

@@ -635,3 +635,47 @@ TEST_F (Soundbanks, presetsImportedIntoTheLibraryReadBackAsTheKitsTheSlotsWouldH
         EXPECT_EQ (file == portableKits::fileBytes (stored), slot == 2) << slot;
     }
 }
+
+TEST_F (Soundbanks, anExportFromTheSlotsRefusesWhatAnImportWouldRefuseInSlotOrder)
+{
+    const auto target = scratch.file ("Checked.zodiruri");
+    auto unknownParameter = kit ("Unknown");
+    param (unknownParameter, "run").setProperty ("id", "noSuchParameter", nullptr);
+    auto listed = kit ("Listed");
+    listed.setProperty ("list", juce::Array<juce::var> { 1, 2 }, nullptr);   // not a value the reader takes
+
+    const struct
+    {
+        const char* name;
+        std::vector<juce::ValueTree> slots;
+        juce::String error;
+    } cases[] = {
+        { "a parameter it does not know", { kit ("Fine"), unknownParameter }, badParameters },
+        { "a value the reader refuses", { kit ("Fine"), listed }, "Could not read the User preset Listed. No soundbank was written." },
+        { "the first in slot order", { unknownParameter, listed }, badParameters },
+        { "the first in slot order again", { listed, unknownParameter }, "Could not read the User preset Listed. No soundbank was written." },
+        { "nothing wrong", { kit ("Fine"), kit ("Also fine") }, "" },
+    };
+
+    for (const auto& [name, slots, message] : cases)
+    {
+        for (auto& slot : local->banks)
+            slot = {};
+        for (size_t i = 0; i < slots.size(); ++i)
+            local->banks[i] = slots[i];
+
+        target.deleteFile();
+        juce::String error;
+        int count = 0;
+        EXPECT_EQ (local->exportUserSoundbank (target, error, count), message.isEmpty()) << name;
+        EXPECT_EQ (error, message) << name;
+        EXPECT_EQ (target.exists(), message.isEmpty()) << name;
+        EXPECT_EQ (temp.leftovers(), juce::StringArray()) << name;
+        if (message.isEmpty())
+        {
+            Radir importer;
+            int first = -1;
+            EXPECT_EQ (importer.importUserSoundbank (target, error, first), 2) << error;
+        }
+    }
+}
