@@ -51,11 +51,17 @@ struct BankPreset
     bool opened = false;
 };
 
-/** Keeps a copy of every byte read through it. */
+/** Keeps a copy of every byte read through it, up to a limit; past it, none. */
 class KeepingInput final : public juce::InputStream
 {
 public:
-    KeepingInput (juce::InputStream& sourceToUse, juce::MemoryBlock& keptBytes) : source (sourceToUse), kept (keptBytes, false) {}
+    KeepingInput (juce::InputStream& sourceToUse, juce::MemoryBlock& keptBytes, juce::uint64 limitToUse)
+        : source (sourceToUse), kept (keptBytes, false), limit (limitToUse)
+    {
+    }
+
+    /** Whether every byte read was kept. */
+    bool keptAll() const noexcept { return ! overflowed; }
 
     juce::int64 getTotalLength() override { return source.getTotalLength(); }
     bool isExhausted() override { return source.isExhausted(); }
@@ -65,14 +71,22 @@ public:
     int read (void* destination, int maxBytes) override
     {
         const int got = source.read (destination, maxBytes);
-        if (got > 0)
-            kept.write (destination, (size_t) got);
+        if (got > 0 && ! overflowed)
+        {
+            overflowed = kept.getDataSize() + (size_t) got > limit;
+            if (overflowed)
+                kept.reset();
+            else
+                kept.write (destination, (size_t) got);
+        }
         return got;
     }
 
 private:
     juce::InputStream& source;
     juce::MemoryOutputStream kept;
+    const juce::uint64 limit;
+    bool overflowed = false;
 };
 
 /** The stored bytes of the preset that readSoundbank hands to its keep, for the writer that stages
@@ -628,12 +642,15 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
             return;
 
         // Each preset against its own limit; the bank's total is added up in order as they are met.
-        // The bytes read are kept: together they are no more than the bank's file.
+        // The bytes read are kept, up to a quarter of a preset's limit, so that the reads at once
+        // hold at most a quarter of the bank's limit more.
         auto stored = std::make_shared<juce::MemoryBlock>();
+        bool keptAll = false;
         {
-            KeepingInput keeping (*stream, *stored);
+            KeepingInput keeping (*stream, *stored, portableFiles::maxPresetBytes / 4);
             progressStreams::Input reported (keeping, [&halted] (double) { return ! halted.load(); });
             preset.kit = readPortableKit (reported, preset.error, preset.unpacked);
+            keptAll = keeping.keptAll();
         }
         if (! preset.kit.isValid() || ! validatePortablePreset (preset.kit, preset.error))
         {
@@ -643,7 +660,7 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
 
         completeImportedKit (preset.kit, preset.fallbackName);
         preset.completedBytes = portablePresetBytes (preset.kit);
-        if (preset.completedBytes == preset.unpacked)
+        if (keptAll && preset.completedBytes == preset.unpacked)
             preset.stored = std::move (stored);
     }, [&] (size_t i)
     {
