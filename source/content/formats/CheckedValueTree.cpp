@@ -338,8 +338,9 @@ bool acceptsName (const juce::Identifier& name, const CheckedValueTree::Limits& 
         && isValidUtf8 (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), bytes);
 }
 
-/** Whether the binary form of a value is one that value() takes: a text is measured and tested
-    where it is, anything else written out and read as value() reads it. */
+/** Whether the binary form of a value is one that value() takes: a text or block is measured
+    (and a text tested) where it is, the plain kinds by their fixed sizes, anything else written
+    out and read as value() reads it. */
 bool acceptsValue (const juce::var& stored, const CheckedValueTree::Limits& limits)
 {
     if (stored.isString())
@@ -349,6 +350,14 @@ bool acceptsValue (const juce::var& stored, const CheckedValueTree::Limits& limi
         return bytes + 2 <= limits.maxValueBytes
             && isValidUtf8 (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), bytes);
     }
+
+    // The common kinds by their sizes alone (marker included), as the framework writes them.
+    if (stored.isVoid())
+        return true;
+    if (stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool() || stored.isUndefined())
+        return (stored.isInt() ? 5u : stored.isInt64() || stored.isDouble() ? 9u : 1u) <= limits.maxValueBytes;
+    if (const auto* block = stored.getBinaryData())
+        return block->getSize() + 1 <= limits.maxValueBytes;
 
     juce::MemoryOutputStream written;
     stored.writeToStream (written);

@@ -355,7 +355,7 @@ bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const B
     const auto fileOf = [&staging] (size_t i) { return staging.folder.getChildFile (portableFiles::bankEntryName ((int) i + 1)); };
     const auto nameOf = [&kits] (size_t i) { return kits[i].getProperty (kitNameProperty).toString(); };
 
-    const auto done = orderedJobs::run (kits.size(), [&] (size_t i)
+    return orderedJobs::run (kits.size(), [&] (size_t i)
     {
         auto& result = results[i];
         auto named = kits[i].createCopy();
@@ -368,20 +368,20 @@ bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const B
     }, [&] (size_t i)
     {
         const auto& result = results[i];
+        bankBytes += result.bytes;
+        const bool fits = bankBytes <= portableFiles::maxBankBytes;
         if (! result.written)
             error = result.error;
         else if (! result.readable)
             error = unreadablePreset (nameOf (i));
-        else if ((bankBytes += result.bytes) > portableFiles::maxBankBytes)
+        else if (! fits)
             error = bankTooLarge;
         else if (! result.checked)
             error = result.checkError;
         else
             staged.emplace_back (fileOf (i), nameOf (i));
-        return error.isEmpty();
+        return result.checked && fits;
     });
-
-    return done;
 }
 
 bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen,
