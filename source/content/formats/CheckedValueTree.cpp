@@ -329,6 +329,70 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
     return root;
 }
 
+/** Whether the binary form of a name is one that Cursor::name takes. */
+bool acceptsName (const juce::Identifier& name, const CheckedValueTree::Limits& limits)
+{
+    const auto text = name.toString();
+    const auto bytes = text.getNumBytesAsUTF8();
+    return bytes > 0 && bytes <= (size_t) limits.maxNameBytes
+        && isValidUtf8 (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), bytes);
+}
+
+/** Whether the binary form of a value is one that value() takes: a text or block is measured
+    (and a text tested) where it is, the plain kinds by their fixed sizes, anything else written
+    out and read as value() reads it. */
+bool acceptsValue (const juce::var& stored, const CheckedValueTree::Limits& limits)
+{
+    if (stored.isString())
+    {
+        const auto text = stored.toString();
+        const auto bytes = text.getNumBytesAsUTF8();
+        return bytes + 2 <= limits.maxValueBytes
+            && isValidUtf8 (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), bytes);
+    }
+
+    // The common kinds by their sizes alone (marker included), as the framework writes them.
+    if (stored.isVoid())
+        return true;
+    if (stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool() || stored.isUndefined())
+        return (stored.isInt() ? 5u : stored.isInt64() || stored.isDouble() ? 9u : 1u) <= limits.maxValueBytes;
+    if (const auto* block = stored.getBinaryData())
+        return block->getSize() + 1 <= limits.maxValueBytes;
+
+    juce::MemoryOutputStream written;
+    stored.writeToStream (written);
+    juce::MemoryInputStream in (written.getData(), written.getDataSize(), false);
+    Cursor cursor (in);
+    try
+    {
+        value (cursor, limits);
+        return cursor.atEnd();
+    }
+    catch (const Refused&)
+    {
+        return false;
+    }
+}
+
+bool acceptsNode (const juce::ValueTree& tree, const CheckedValueTree::Limits& limits, int depth)
+{
+    if (depth > limits.maxDepth || ! acceptsName (tree.getType(), limits) || tree.getNumProperties() > limits.maxProperties
+        || tree.getNumChildren() > limits.maxChildren)
+        return false;
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        if (! acceptsName (name, limits) || ! acceptsValue (tree.getProperty (name), limits))
+            return false;
+    }
+
+    for (const auto& child : tree)
+        if (! acceptsNode (child, limits, depth + 1))
+            return false;
+    return true;
+}
+
 /** The reader's answer, or an invalid tree for any refusal. */
 template <typename Read>
 juce::ValueTree refusedAsInvalid (Read&& reader)
@@ -372,6 +436,12 @@ juce::ValueTree CheckedValueTree::fromStream (juce::InputStream& source, const L
         Cursor in (source);
         return read (in, limits);
     });
+}
+
+bool CheckedValueTree::accepts (const juce::ValueTree& tree, const Limits& limits)
+{
+    return tree.isValid() && (limits.rootType.isEmpty() || tree.getType().toString() == limits.rootType)
+        && acceptsNode (tree, limits, 1);
 }
 
 juce::ValueTree CheckedValueTree::rootFromStream (juce::InputStream& source, const Limits& limits)

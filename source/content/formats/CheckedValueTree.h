@@ -57,4 +57,9 @@ public:
     /** Only the root's type and properties, with its children left unread: what an index of many
         trees needs. Invalid when those fields are refused. */
     static juce::ValueTree rootFromStream (juce::InputStream& source, const Limits& limits);
+
+    /** True when the tree's binary form (juce::ValueTree::writeToStream) is one that fromBytes
+        accepts, found by walking the tree rather than writing and reading it: what a writer of a
+        tree it holds needs to know of a file that it would otherwise read back only to check. */
+    static bool accepts (const juce::ValueTree& tree, const Limits& limits);
 };

@@ -1,8 +1,11 @@
 #include "content/formats/CompressedTree.h"
 
+#include "content/formats/DeflateSplice.h"
 #include "content/formats/ParallelDeflate.h"
 
 #include <zlib.h>
+
+#include <cstring>
 
 namespace
 {
@@ -112,12 +115,115 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (InflatingStream)
 };
+
+/** Takes a tree's binary form and compares it, a step at a time, with what the inflater gives. */
+class ComparingStream final : public juce::OutputStream
+{
+public:
+    explicit ComparingStream (InflatingStream& inflatedToUse) : inflated (inflatedToUse), expected ((size_t) stepBytes) {}
+
+    void flush() override {}
+    bool setPosition (juce::int64) override { return false; }
+    juce::int64 getPosition() override { return (juce::int64) compared; }
+
+    bool write (const void* data, size_t size) override
+    {
+        const auto* bytes = static_cast<const char*> (data);
+        while (size > 0 && same)
+        {
+            const auto step = (int) juce::jmin (size, (size_t) stepBytes);
+            same = readFully (step) && std::memcmp (expected.get(), bytes, (size_t) step) == 0;
+            bytes += step;
+            size -= (size_t) step;
+            compared += (juce::uint64) step;
+        }
+        return true;
+    }
+
+    bool same = true;
+
+private:
+    InflatingStream& inflated;
+    juce::HeapBlock<char> expected;
+    juce::uint64 compared = 0;
+
+    bool readFully (int count)
+    {
+        for (int got = 0; got < count;)
+        {
+            const int more = inflated.read (expected.get() + got, count - got);
+            if (more <= 0)
+                return false;
+            got += more;
+        }
+        return true;
+    }
+};
+
+/** True when the zlib bytes inflate, cleanly and exactly, to what writeExpected puts out. */
+template <typename WriteExpected>
+bool inflatesTo (const juce::MemoryBlock& zlibBytes, WriteExpected&& writeExpected)
+{
+    juce::MemoryInputStream in (zlibBytes, false);
+    InflatingStream zlib (in, kitLimits::largestKitBytes);
+    ComparingStream comparing (zlib);
+    writeExpected (comparing);
+    return comparing.same && zlib.finish() == compressedTree::Inflated::complete;
+}
+
+thread_local const compressedTree::ReusedEncoding* innermostReuse = nullptr;
+
+/** Puts out the bytes offered for this tree, or a splice of them, when they read back as the tree;
+    false when there are none that do. */
+bool writeReused (const juce::ValueTree& tree, juce::OutputStream& destination)
+{
+    const auto* offered = compressedTree::ReusedEncoding::current();
+    if (offered == nullptr || offered->isEmpty())
+        return false;
+
+    juce::MemoryBlock binary;
+    {
+        juce::MemoryOutputStream out (binary, false);
+        tree.writeToStream (out);
+    }
+
+    const auto spliced = deflateSplice::splice (*offered, binary);
+    if (! spliced.has_value() || ! inflatesTo (*spliced, [&binary] (juce::OutputStream& out) { out.write (binary.getData(), binary.getSize()); }))
+        return false;
+
+    destination.write (spliced->getData(), spliced->getSize());
+    destination.flush();
+    return true;
+}
 } // namespace
 
 namespace compressedTree
 {
+bool encodes (const juce::MemoryBlock& zlibBytes, const juce::ValueTree& tree)
+{
+    return inflatesTo (zlibBytes, [&tree] (juce::OutputStream& out) { tree.writeToStream (out); });
+}
+
+ReusedEncoding::ReusedEncoding (const juce::MemoryBlock& zlibBytes) : bytes (zlibBytes), outer (innermostReuse)
+{
+    innermostReuse = this;
+}
+
+ReusedEncoding::~ReusedEncoding()
+{
+    innermostReuse = outer;
+}
+
+const juce::MemoryBlock* ReusedEncoding::current() noexcept
+{
+    return innermostReuse != nullptr ? &innermostReuse->bytes : nullptr;
+}
+
 bool write (const juce::ValueTree& tree, juce::OutputStream& destination)
 {
+    if (writeReused (tree, destination))
+        return true;
+
     ParallelDeflate zlib (destination);
     tree.writeToStream (zlib);
     return zlib.finish();

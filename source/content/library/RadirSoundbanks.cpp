@@ -1,6 +1,8 @@
 #include "Plugin.h"
 
 #include "content/files/OrderedJobs.h"
+#include "content/formats/CheckedValueTree.h"
+#include "content/formats/CompressedTree.h"
 #include "content/formats/CheckedZip.h"
 #include "content/library/PortableFiles.h"
 #include "content/state/SafeStateXml.h"
@@ -42,9 +44,79 @@ struct BankPreset
     juce::String fallbackName;
     juce::ValueTree kit;
     juce::String error;
-    juce::uint64 unpacked = 0;
+    juce::uint64 unpacked = 0, completedBytes = 0;
+    /** The preset file's bytes, kept when completing the kit left its binary form as long as it
+        was: then the kit most likely is what they hold, and they may be written again as they are. */
+    std::shared_ptr<juce::MemoryBlock> stored;
     bool opened = false;
 };
+
+/** Keeps a copy of every byte read through it, up to a limit; past it, none. */
+class KeepingInput final : public juce::InputStream
+{
+public:
+    KeepingInput (juce::InputStream& sourceToUse, juce::MemoryBlock& keptBytes, juce::uint64 limitToUse)
+        : source (sourceToUse), kept (keptBytes, false), limit (limitToUse)
+    {
+    }
+
+    /** Whether every byte read was kept. */
+    bool keptAll() const noexcept { return ! overflowed; }
+
+    juce::int64 getTotalLength() override { return source.getTotalLength(); }
+    bool isExhausted() override { return source.isExhausted(); }
+    juce::int64 getPosition() override { return source.getPosition(); }
+    bool setPosition (juce::int64) override { return false; }
+
+    int read (void* destination, int maxBytes) override
+    {
+        const int got = source.read (destination, maxBytes);
+        if (got > 0 && ! overflowed)
+        {
+            overflowed = kept.getDataSize() + (size_t) got > limit;
+            if (overflowed)
+                kept.reset();
+            else
+                kept.write (destination, (size_t) got);
+        }
+        return got;
+    }
+
+private:
+    juce::InputStream& source;
+    juce::MemoryOutputStream kept;
+    const juce::uint64 limit;
+    bool overflowed = false;
+};
+
+/** The stored bytes of the preset that readSoundbank hands to its keep, for the writer that stages
+    it (see BankPreset::stored); set on the reading thread only while keep runs. */
+thread_local std::shared_ptr<juce::MemoryBlock>* presetBeingKept = nullptr;
+
+/** Sets presetBeingKept for one call of keep. */
+struct KeepingPreset
+{
+    explicit KeepingPreset (std::shared_ptr<juce::MemoryBlock>& stored) { presetBeingKept = &stored; }
+    ~KeepingPreset() { presetBeingKept = nullptr; }
+    JUCE_DECLARE_NON_COPYABLE (KeepingPreset)
+};
+
+/** The stored bytes of the preset being kept, taken over; null when there are none worth offering. */
+std::shared_ptr<const juce::MemoryBlock> takeStoredBytes()
+{
+    return presetBeingKept != nullptr ? std::move (*presetBeingKept) : nullptr;
+}
+
+/** Runs a write of a kit with the bytes it was read from offered for reuse. */
+template <typename Write>
+bool writeReusing (const std::shared_ptr<const juce::MemoryBlock>& stored, Write&& write)
+{
+    if (stored == nullptr)
+        return write();
+
+    const compressedTree::ReusedEncoding reuse (*stored);
+    return write();
+}
 
 /** The index's tree; invalid when it is not XML this program writes. The reader refuses document
     types and entity declarations before they can define anything, so no entity expands. */
@@ -66,6 +138,25 @@ juce::uint64 unpackedSize (const juce::File& file)
     return total;
 }
 
+/** What an export says of a preset that does not read back as one. */
+juce::String unreadablePreset (const juce::String& name)
+{
+    return "Could not read the User preset " + name + ". No soundbank was written.";
+}
+
+/** The staged files of the export under way on this thread that were written here from kits
+    checked as an import checks them (stageLocalPresets), so that reading them back would only
+    repeat that; set by the export while it packs them. */
+thread_local const UserPresetLibrary::PresetFiles* stagedFromCheckedKits = nullptr;
+
+/** Sets stagedFromCheckedKits while it lives. */
+struct CheckedWhenStaged
+{
+    explicit CheckedWhenStaged (const UserPresetLibrary::PresetFiles& staged) { stagedFromCheckedKits = &staged; }
+    ~CheckedWhenStaged() { stagedFromCheckedKits = nullptr; }
+    JUCE_DECLARE_NON_COPYABLE (CheckedWhenStaged)
+};
+
 /** What checking one staged preset again gave. */
 struct Recheck
 {
@@ -82,6 +173,9 @@ struct Recheck
 bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error,
                     const progressStreams::Report& report)
 {
+    if (stagedFromCheckedKits == &staged)
+        return true;
+
     std::vector<Recheck> checks (staged.size());
     juce::uint64 bankBytes = 0;
 
@@ -127,7 +221,7 @@ bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& st
 
         if (! check.read)
         {
-            error = "Could not read the User preset " + name + ". No soundbank was written.";
+            error = unreadablePreset (name);
             return false;
         }
 
@@ -197,6 +291,7 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
     {
         const BankStaging staging;
         UserPresetLibrary::PresetFiles staged;
+        bool stagedLocally = false;
         {
             const juce::ScopedLock lock (stateLock);
             if (library != nullptr)
@@ -209,12 +304,17 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
                     return false;
                 }
             }
-            else if (! stageLocalPresets (usedBanks(), staging, staged, error))
+            else
             {
-                return false;
+                stagedLocally = true;
+                if (! stageLocalPresets (usedBanks(), staging, staged, error))
+                    return false;
             }
         }
 
+        std::optional<CheckedWhenStaged> checked;
+        if (stagedLocally)
+            checked.emplace (staged);
         if (! packSoundbank (staging, staged, chosen, replaceOther, error, {}))
             return false;
 
@@ -241,25 +341,46 @@ bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const B
                                UserPresetLibrary::PresetFiles& staged, juce::String& error) const
 {
     // The kits are compressed side by side; only reading them happens off this thread, which waits
-    // here meanwhile, so nothing changes them. A failure is the first in slot order.
-    std::vector<juce::String> errors (kits.size());
-    std::vector<char> written (kits.size(), 0);
+    // here meanwhile, so nothing changes them. Each is checked as an import would check the file
+    // written of it, from the same tree, so the export need not read the files back; the causes
+    // are met in slot order, as the check of the files would meet them.
+    struct Staging
+    {
+        juce::uint64 bytes = 0;
+        juce::String error, checkError;
+        bool written = false, readable = false, checked = false;
+    };
+    std::vector<Staging> results (kits.size());
+    juce::uint64 bankBytes = 0;
     const auto fileOf = [&staging] (size_t i) { return staging.folder.getChildFile (portableFiles::bankEntryName ((int) i + 1)); };
     const auto nameOf = [&kits] (size_t i) { return kits[i].getProperty (kitNameProperty).toString(); };
 
     return orderedJobs::run (kits.size(), [&] (size_t i)
     {
-        written[i] = checkPortableSize (kits[i], errors[i], nameOf (i))
-                     && writePortableKit (kits[i], fileOf (i), errors[i], portableFaults);
+        auto& result = results[i];
+        auto named = kits[i].createCopy();
+        ZureFactoryNames::normaliseTree (named);
+        result.bytes = portablePresetBytes (named);
+        result.written = checkPortableSize (named, result.error, nameOf (i))
+                         && writePortableKit (named, fileOf (i), result.error, portableFaults);
+        result.readable = result.written && CheckedValueTree::accepts (named, CheckedValueTree::Limits {});
+        result.checked = result.readable && validatePortablePreset (named, result.checkError);
     }, [&] (size_t i)
     {
-        if (written[i] == 0)
-        {
-            error = errors[i];
-            return false;
-        }
-        staged.emplace_back (fileOf (i), nameOf (i));
-        return true;
+        const auto& result = results[i];
+        bankBytes += result.bytes;
+        const bool fits = bankBytes <= portableFiles::maxBankBytes;
+        if (! result.written)
+            error = result.error;
+        else if (! result.readable)
+            error = unreadablePreset (nameOf (i));
+        else if (! fits)
+            error = bankTooLarge;
+        else if (! result.checked)
+            error = result.checkError;
+        else
+            staged.emplace_back (fileOf (i), nameOf (i));
+        return result.checked && fits;
     });
 }
 
@@ -369,6 +490,9 @@ bool Radir::startExportingUserSoundbank (const juce::File& chosen, ReplaceOther 
                 kits.clear();
             }
 
+            std::optional<CheckedWhenStaged> checked;
+            if (worker == nullptr)
+                checked.emplace (staged);
             if (ready && packSoundbank (staging, staged, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
                 count = (int) staged.size();
         }
@@ -400,16 +524,30 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
 
     try
     {
-        // Every preset is read, checked and staged under a name of our own before any slot changes.
-        // The presets are compressed in the background while the next ones are read; all of them
+        // Every preset is read and checked before any slot changes. In shared mode each is staged
+        // under a name of our own, in the background while the next ones are read; all of them
         // were read before any of those writes failed, so a failed write is the first failure.
+        // Local mode keeps the kits themselves for the slots: files written only to be read back
+        // at once would add nothing but their compressing. This runs on the message thread, the
+        // one that switches between the modes.
+        const bool shared = library != nullptr;
         const BankStaging staging;
         UserPresetLibrary::PresetFiles staged;
+        std::vector<juce::ValueTree> kits;
         orderedJobs::Background writes;
         const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit, juce::String&)
         {
+            if (! shared)
+            {
+                kits.push_back (kit);
+                return true;
+            }
+
             const auto file = staging.folder.getChildFile ("preset-" + juce::String ((int) staged.size()) + portableFiles::presetExtension);
-            writes.add ([this, kit, file] (juce::String& writeError) { return writePortableKit (kit, file, writeError, portableFaults); });
+            writes.add ([this, kit, file, stored = takeStoredBytes()] (juce::String& writeError)
+            {
+                return writeReusing (stored, [&] { return writePortableKit (kit, file, writeError, portableFaults); });
+            });
             staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
             return true;
         });
@@ -420,7 +558,13 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
             error = writeError;
             return 0;
         }
-        return read ? storeStagedBank (staged, error, firstSlot) : 0;
+        if (! read)
+            return 0;
+        if (shared)
+            return storeStagedBank (staged, error, firstSlot);
+
+        const juce::ScopedLock lock (stateLock);
+        return storeLocalBank (kits, error, firstSlot);
     }
     catch (const std::bad_alloc&)
     {
@@ -498,12 +642,26 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
             return;
 
         // Each preset against its own limit; the bank's total is added up in order as they are met.
-        progressStreams::Input reported (*stream, [&halted] (double) { return ! halted.load(); });
-        preset.kit = readPortableKit (reported, preset.error, preset.unpacked);
+        // The bytes read are kept, up to a quarter of a preset's limit, so that the reads at once
+        // hold at most a quarter of the bank's limit more.
+        auto stored = std::make_shared<juce::MemoryBlock>();
+        bool keptAll = false;
+        {
+            KeepingInput keeping (*stream, *stored, portableFiles::maxPresetBytes / 4);
+            progressStreams::Input reported (keeping, [&halted] (double) { return ! halted.load(); });
+            preset.kit = readPortableKit (reported, preset.error, preset.unpacked);
+            keptAll = keeping.keptAll();
+        }
         if (! preset.kit.isValid() || ! validatePortablePreset (preset.kit, preset.error))
+        {
             preset.kit = {};
-        else
-            completeImportedKit (preset.kit, preset.fallbackName);
+            return;
+        }
+
+        completeImportedKit (preset.kit, preset.fallbackName);
+        preset.completedBytes = portablePresetBytes (preset.kit);
+        if (keptAll && preset.completedBytes == preset.unpacked)
+            preset.stored = std::move (stored);
     }, [&] (size_t i)
     {
         auto preset = std::move (presets[i]);
@@ -529,6 +687,15 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
             return false;
         }
 
+        // What the writer of a staged preset would refuse; checked here, in the bank's order, so
+        // that it holds for kits that go into the slots without a file too.
+        if (preset.completedBytes > portableFiles::maxPresetBytes)
+        {
+            error = portableFiles::presetTooLargeMessage (preset.completedBytes);
+            return false;
+        }
+
+        const KeepingPreset keeping (preset.stored);
         return keep (preset.kit, error);
     }, readsAtOnce);
 
@@ -572,9 +739,10 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
                     return true;
                 }
 
-                writes.add ([&worker, kit, &preset = staged.emplace_back()] (juce::String& writeError)
+                writes.add ([&worker, kit, &preset = staged.emplace_back(), stored = takeStoredBytes()] (juce::String& writeError)
                 {
-                    const auto written = worker->stage (kit, preset, {});
+                    juce::Result written = juce::Result::ok();
+                    writeReusing (stored, [&] { written = worker->stage (kit, preset, {}); return written.wasOk(); });
                     writeError = written.getErrorMessage();
                     return written.wasOk();
                 });
@@ -639,35 +807,9 @@ int Radir::storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::
         return (int) staged.size();
     }
 
-    const auto free = freeBanks();
-    if (free.size() < staged.size())
-    {
-        error = notEnoughSlots;
-        return 0;
-    }
-
-    // Every staged preset is read back before the first slot changes, several at once; the
-    // trees are the readers' own until handed over here.
-    std::vector<juce::ValueTree> kits (staged.size());
-    std::vector<juce::String> errors (staged.size());
-    std::vector<char> opened (staged.size(), 0);
-    const auto read = orderedJobs::run (staged.size(), [&] (size_t i)
-    {
-        juce::FileInputStream in (staged[i].first);
-        opened[i] = in.openedOk();
-        juce::uint64 unpacked = 0;
-        if (opened[i] != 0)
-            kits[i] = readPortableKit (in, errors[i], unpacked);
-    }, [&] (size_t i)
-    {
-        if (opened[i] == 0)
-            error = cannotReadStaged;
-        else if (! kits[i].isValid())
-            error = errors[i];
-        return opened[i] != 0 && kits[i].isValid();
-    });
-
-    return read ? storeLocalBank (kits, error, firstSlot) : 0;
+    // Only shared mode stages files; the library went away while they were being written.
+    error = cannotReadStaged;
+    return 0;
 }
 
 int Radir::storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot)

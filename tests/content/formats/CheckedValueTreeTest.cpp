@@ -233,3 +233,69 @@ TEST (CheckedValueTree, theKitLimitHoldsTheTextThatSamplesAndTablesAreStoredAs)
         EXPECT_GE ((juce::uint64) text.getNumBytesAsUTF8() + 24, kitLimits::textBytes (size)) << size;
     }
 }
+
+TEST (CheckedValueTree, acceptsATreeExactlyWhenItsBytesWouldBeRead)
+{
+    CheckedValueTree::Limits limits;
+    limits.maxValueBytes = 64;
+    limits.maxDepth = 3;
+    limits.maxProperties = 11;
+    limits.maxChildren = 3;
+
+    const auto with = [] (const juce::Identifier& name, const juce::var& value)
+    {
+        auto tree = everyKindOfValue();
+        tree.setProperty (name, value, nullptr);
+        return tree;
+    };
+    const auto deep = [] (int levels)
+    {
+        juce::ValueTree root ("e"), at = root;
+        for (int i = 1; i < levels; ++i)
+        {
+            juce::ValueTree child ("e");
+            at.appendChild (child, nullptr);
+            at = child;
+        }
+        return root;
+    };
+    auto wideTree = everyKindOfValue();
+    wideTree.appendChild (juce::ValueTree ("More"), nullptr);
+
+    juce::Array<juce::var> list;
+    list.add (1);
+    auto object = new juce::DynamicObject();
+    object->setProperty ("x", 1);
+
+    struct Case
+    {
+        const char* name;
+        juce::ValueTree tree;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "every kind of value", everyKindOfValue(), true },
+        { "the deepest", deep (3), true },
+        { "too deep", deep (4), false },
+        { "the longest text", with ("text", juce::String::repeatedString ("t", 62)), true },
+        { "too long a text", with ("text", juce::String::repeatedString ("t", 63)), false },
+        { "too long a block", with ("blob", juce::MemoryBlock (64)), false },
+        { "too long a name", with (juce::Identifier (juce::String::repeatedString ("n", 257)), 1), false },
+        { "too many properties", [&] { auto t = with ("a", 1); t.setProperty ("b", 2, nullptr); t.setProperty ("c", 3, nullptr); return t; }(), false },
+        { "too many children", [&] { auto t = wideTree.createCopy(); t.appendChild (juce::ValueTree ("Extra"), nullptr); return t; }(), false },
+        { "the most children", wideTree, true },
+        { "a list", with ("list", list), false },
+        { "an object", with ("object", juce::var (object)), true },
+    };
+
+    for (const auto& [name, tree, accepted] : cases)
+    {
+        const auto read = CheckedValueTree::fromBytes (binaryTreeBytes::of (tree).getData(), binaryTreeBytes::of (tree).getSize(), limits);
+        EXPECT_EQ (read.isValid(), accepted) << name;
+        EXPECT_EQ (CheckedValueTree::accepts (tree, limits), accepted) << name;
+    }
+
+    limits.rootType = "Other";
+    EXPECT_FALSE (CheckedValueTree::accepts (everyKindOfValue(), limits));
+    EXPECT_FALSE (CheckedValueTree::accepts ({}, {}));
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 juce::ValueTree kit()
@@ -155,4 +157,62 @@ TEST (CompressedTree, readingStopsAtTheFirstBytesThatCannotBeAKit)
             EXPECT_EQ (root.getNumChildren(), 0);
         }
     }
+}
+
+TEST (CompressedTree, offeredBytesAreWrittenOnlyForTheTreeTheyHold)
+{
+    // Level 1 rather than the writer's own, so that a copy of the offered bytes shows.
+    const auto tree = kit();
+    juce::MemoryOutputStream fast;
+    {
+        juce::GZIPCompressorOutputStream zlib (fast, 1, 0);
+        tree.writeToStream (zlib);
+    }
+    const auto offered = fast.getMemoryBlock();
+    ASSERT_NE (offered, written (tree));
+
+    auto changed = tree.createCopy();
+    changed.getChild (7).setProperty ("value", 9.0, nullptr);   // same length, other bytes
+    auto longer = tree.createCopy();
+    longer.setProperty ("kitName", "Packed again", nullptr);
+    auto trailing = offered;
+    trailing.append ("x", 1);
+    auto cut = offered;
+    cut.setSize (offered.getSize() - 1);
+
+    EXPECT_TRUE (compressedTree::encodes (offered, tree));
+    EXPECT_TRUE (compressedTree::encodes (offered, tree.createCopy()));
+    EXPECT_FALSE (compressedTree::encodes (offered, changed));
+    EXPECT_FALSE (compressedTree::encodes (offered, longer));
+    EXPECT_FALSE (compressedTree::encodes (trailing, tree));
+    EXPECT_FALSE (compressedTree::encodes (cut, tree));
+    EXPECT_FALSE (compressedTree::encodes ({}, tree));
+
+    struct Case
+    {
+        const char* name;
+        juce::ValueTree tree;
+        bool reused;
+    };
+    for (const auto& [name, toWrite, reused] : { Case { "unchanged", tree, true }, Case { "changed", changed, false },
+                                                  Case { "longer", longer, false } })
+    {
+        juce::MemoryBlock bytes;
+        {
+            const compressedTree::ReusedEncoding reuse (offered);
+            bytes = written (toWrite);
+        }
+        EXPECT_EQ (bytes == offered, reused) << name;
+        EXPECT_EQ (bytes, reused ? offered : written (toWrite)) << name;
+        const auto back = read (bytes);
+        EXPECT_EQ (back.outcome, compressedTree::Inflated::complete) << name;
+        EXPECT_EQ (binaryTreeBytes::of (back.tree), binaryTreeBytes::of (toWrite)) << name;
+    }
+
+    // Only while offered, and only on the thread that offered them.
+    EXPECT_NE (written (tree), offered);
+    const compressedTree::ReusedEncoding reuse (offered);
+    juce::MemoryBlock elsewhere;
+    std::thread ([&] { elsewhere = written (tree); }).join();
+    EXPECT_NE (elsewhere, offered);
 }

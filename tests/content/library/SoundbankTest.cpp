@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 
 namespace
@@ -557,4 +559,123 @@ TEST_F (Soundbanks, presetsWithoutANameTakeTheIndexNameAndLongNamesAreCut)
     ASSERT_EQ (local->importUserSoundbank (bankFile (zipBytes::archive (entries)), error, first), 2) << error;
     EXPECT_EQ (local->banks[0].getProperty ("kitName").toString(), "Listed name");
     EXPECT_EQ (local->banks[1].getProperty ("kitName").toString(), juce::String::repeatedString ("0123456789", 4));
+}
+
+TEST_F (Soundbanks, presetsImportedIntoTheLibraryReadBackAsTheKitsTheSlotsWouldHold)
+{
+    // Long enough for several deflate blocks after the first parameters.
+    local->setSample (4, voiceContent::sample (2, 120000, 0.013f));
+    const auto playing = [this] (const juce::String& name)
+    {
+        auto tree = kit (name);
+        param (tree, "run").setProperty ("value", 1.0, nullptr);
+        return tree;
+    };
+    const juce::ValueTree kits[] = { kit ("As it was"), playing ("Playing"), kit ("A name far longer than any that a User preset may keep") };
+
+    // Written by another writer than this program's (level 1, a sync flush every 200 kB), so
+    // that bytes kept from the bank show.
+    const auto otherWriter = [] (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream binary;
+        tree.writeToStream (binary);
+        z_stream stream {};
+        EXPECT_EQ (deflateInit (&stream, 1), Z_OK);
+        std::vector<Bytef> out (deflateBound (&stream, (uLong) binary.getDataSize()) + 1024);
+        stream.next_out = out.data();
+        stream.avail_out = (uInt) out.size();
+        for (size_t done = 0; done < binary.getDataSize();)
+        {
+            const auto step = juce::jmin ((size_t) 200000, binary.getDataSize() - done);
+            stream.next_in = (Bytef*) binary.getData() + done;
+            stream.avail_in = (uInt) step;
+            done += step;
+            EXPECT_EQ (deflate (&stream, done < binary.getDataSize() ? Z_SYNC_FLUSH : Z_FINISH), done < binary.getDataSize() ? Z_OK : Z_STREAM_END);
+        }
+        const juce::MemoryBlock bytes (out.data(), stream.total_out);
+        deflateEnd (&stream);
+        return bytes;
+    };
+
+    std::vector<Entry> entries;
+    juce::StringArray files;
+    for (const auto& tree : kits)
+    {
+        files.add ("preset-" + juce::String (files.size() + 1) + ".radizeved");
+        entries.push_back ({ files[files.size() - 1], otherWriter (tree) });
+    }
+    entries.push_back (indexEntry (indexText (files, { "a", "b", "c" })));
+    const auto bank = bankFile (zipBytes::archive (entries));
+
+    // The kits as local mode puts them into its slots.
+    juce::String error;
+    int first = -1;
+    ASSERT_EQ (local->importUserSoundbank (bank, error, first), 3) << error;
+    ASSERT_EQ (first, 0);
+    EXPECT_EQ (param (local->banks[1], "run").getProperty ("value"), juce::var (0.0));
+
+    ASSERT_EQ (importShared (bank, error, first), 3) << error;
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        juce::ValueTree stored;
+        ASSERT_TRUE (shared->library->read (slot, stored, shared->library->ids[(size_t) slot]).wasOk()) << slot;
+        EXPECT_TRUE (stored.isEquivalentTo (local->banks[(size_t) slot])) << slot;
+
+        const auto file = portableKits::bytesOf (shared->library->presetFile (shared->library->ids[(size_t) slot]));
+        const auto& entry = entries[(size_t) slot].data;
+        constexpr size_t tail = 100000;
+        const auto tailKept = file.getSize() > tail && entry.getSize() > tail
+                              && std::memcmp (static_cast<const char*> (file.getData()) + file.getSize() - tail,
+                                              static_cast<const char*> (entry.getData()) + entry.getSize() - tail, tail - 4) == 0;
+
+        // The unchanged kit keeps the bank's bytes, the one switched off their tail; the renamed
+        // one is written anew.
+        EXPECT_EQ (file == entry, slot == 0) << slot;
+        EXPECT_EQ (tailKept, slot < 2) << slot;
+        EXPECT_EQ (file == portableKits::fileBytes (stored), slot == 2) << slot;
+    }
+}
+
+TEST_F (Soundbanks, anExportFromTheSlotsRefusesWhatAnImportWouldRefuseInSlotOrder)
+{
+    const auto target = scratch.file ("Checked.zodiruri");
+    auto unknownParameter = kit ("Unknown");
+    param (unknownParameter, "run").setProperty ("id", "noSuchParameter", nullptr);
+    auto listed = kit ("Listed");
+    listed.setProperty ("list", juce::Array<juce::var> { 1, 2 }, nullptr);   // not a value the reader takes
+
+    const struct
+    {
+        const char* name;
+        std::vector<juce::ValueTree> slots;
+        juce::String error;
+    } cases[] = {
+        { "a parameter it does not know", { kit ("Fine"), unknownParameter }, badParameters },
+        { "a value the reader refuses", { kit ("Fine"), listed }, "Could not read the User preset Listed. No soundbank was written." },
+        { "the first in slot order", { unknownParameter, listed }, badParameters },
+        { "the first in slot order again", { listed, unknownParameter }, "Could not read the User preset Listed. No soundbank was written." },
+        { "nothing wrong", { kit ("Fine"), kit ("Also fine") }, "" },
+    };
+
+    for (const auto& [name, slots, message] : cases)
+    {
+        for (auto& slot : local->banks)
+            slot = {};
+        for (size_t i = 0; i < slots.size(); ++i)
+            local->banks[i] = slots[i];
+
+        target.deleteFile();
+        juce::String error;
+        int count = 0;
+        EXPECT_EQ (local->exportUserSoundbank (target, error, count), message.isEmpty()) << name;
+        EXPECT_EQ (error, message) << name;
+        EXPECT_EQ (target.exists(), message.isEmpty()) << name;
+        EXPECT_EQ (temp.leftovers(), juce::StringArray()) << name;
+        if (message.isEmpty())
+        {
+            Radir importer;
+            int first = -1;
+            EXPECT_EQ (importer.importUserSoundbank (target, error, first), 2) << error;
+        }
+    }
 }

@@ -1,0 +1,111 @@
+#include "content/formats/DeflateSplice.h"
+#include "content/formats/ParallelDeflate.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** Text much like a kit's: mostly base-64 of noisy audio, long enough for several blocks. */
+juce::MemoryBlock kitLikeBytes()
+{
+    juce::Random random (7);
+    juce::MemoryBlock noise (1500 * 1024);
+    for (size_t i = 0; i < noise.getSize(); ++i)
+        noise[i] = (char) (random.nextInt (16) * 16 + (int) (i % 7));
+    const auto text = noise.toBase64Encoding();
+    juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    // A phrase shortly before the end of the first block, met again just after it: the second
+    // block refers back to it.
+    const juce::String phrase ("PARAMidvalue-phrase-repeated-across-the-block-boundary");
+    for (const auto at : { ParallelDeflate::blockBytes - 300, ParallelDeflate::blockBytes + 50 })
+        bytes.copyFrom (phrase.toRawUTF8(), (int) at, (size_t) phrase.length());
+    return bytes;
+}
+
+juce::MemoryBlock deflatedInBlocks (const juce::MemoryBlock& bytes)
+{
+    juce::MemoryOutputStream out;
+    {
+        ParallelDeflate zlib (out);
+        zlib.write (bytes.getData(), bytes.getSize());
+        EXPECT_TRUE (zlib.finish());
+    }
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock inflated (const juce::MemoryBlock& stream)
+{
+    juce::MemoryInputStream in (stream, false);
+    juce::GZIPDecompressorInputStream zlib (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    juce::MemoryOutputStream out;
+    out.writeFromInputStream (zlib, -1);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock changedAt (juce::MemoryBlock bytes, std::initializer_list<size_t> offsets)
+{
+    for (auto offset : offsets)
+        bytes[offset] = (char) (bytes[offset] == 'A' ? 'B' : 'A');
+    return bytes;
+}
+} // namespace
+
+TEST (DeflateSplice, aSpliceReadsBackAsTheNewBytesAndKeepsTheOldTail)
+{
+    const auto original = kitLikeBytes();
+    const auto old = deflatedInBlocks (original);
+    ASSERT_GT (original.getSize(), 3 * ParallelDeflate::blockBytes);
+    const auto block = ParallelDeflate::blockBytes;
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock fresh;
+        bool spliced;
+    };
+    const Case cases[] = {
+        { "unchanged", original, true },
+        { "first bytes", changedAt (original, { 0, 83, 200 }), true },
+        { "up to a window before a block's end", changedAt (original, { 10, block - 32768 - 1 }), true },
+        // The block after may refer back into these bytes, so the cut moves to the next block.
+        { "within a window before a block's end", changedAt (original, { block - 300 + 10 }), true },
+        { "in the last block", changedAt (original, { 5, original.getSize() - 10 }), false },
+        { "longer", [&] { auto more = original; more.append ("x", 1); return more; }(), false },
+    };
+
+    for (const auto& [name, fresh, spliced] : cases)
+    {
+        const auto made = deflateSplice::splice (old, fresh);
+        ASSERT_EQ (made.has_value(), spliced) << name;
+        if (! made.has_value())
+            continue;
+
+        EXPECT_EQ (inflated (*made), fresh) << name;
+        // The old deflate data after the cut is kept as it was; only the checksum differs.
+        const size_t tail = original.getSize() / 4;
+        EXPECT_EQ (std::memcmp (static_cast<const char*> (made->getData()) + made->getSize() - 4 - tail,
+                                static_cast<const char*> (old.getData()) + old.getSize() - 4 - tail, tail), 0) << name;
+    }
+    EXPECT_EQ (*deflateSplice::splice (old, original), old);
+}
+
+TEST (DeflateSplice, refusesOldBytesThatAreNotOneCleanStream)
+{
+    const auto original = kitLikeBytes();
+    const auto old = deflatedInBlocks (original);
+    const auto fresh = changedAt (original, { 3 });
+
+    auto wrongChecksum = old;
+    wrongChecksum[old.getSize() - 1] ^= 1;
+    auto trailing = old;
+    trailing.append ("\0", 1);
+    auto cut = old;
+    cut.setSize (old.getSize() - 5);
+    auto dictionary = old;
+    dictionary[1] = (char) (dictionary[1] | 0x20);   // asks for a preset dictionary
+
+    for (const auto* broken : { &wrongChecksum, &trailing, &cut, &dictionary })
+        EXPECT_FALSE (deflateSplice::splice (*broken, fresh).has_value());
+    EXPECT_FALSE (deflateSplice::splice ({}, fresh).has_value());
+}
