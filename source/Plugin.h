@@ -440,9 +440,10 @@ public:
     /** Gives an imported kit its factory sample names and its name (or the fallback), and switches
         off playing, recording, host sync and the click. */
     static void prepareImportedKit (juce::ValueTree& kit, const juce::String& fallbackName);
-    /** Writes the kit (with its factory sample names) as a new preset file; false with error set. */
+    /** Writes the kit (with its factory sample names) as a new preset file; false with error set.
+        reusable: bytes the kit was just read from, offered to compressedTree::write. */
     static bool writePortableKit (const juce::ValueTree& kit, const juce::File& file, juce::String& error,
-                                  const AtomicFileWrite::Faults& faults = {});
+                                  const AtomicFileWrite::Faults& faults = {}, const juce::MemoryBlock* reusable = nullptr);
     /** False, with a sentence giving its size (and the name, when given), for a kit whose binary
         tree, with its factory sample names, exceeds one preset's limit. Whatever is saved as a User
         preset passes it, so that it can always be exported. */
@@ -807,9 +808,12 @@ private:
     /** Local mode: an imported kit into the lowest free slot; the slot, or -1 with error set. */
     int storeLocalImport (const juce::ValueTree& kit, juce::String& error);
     /** Reads and checks every preset of a soundbank in order, handing each completed kit to keep
-        with the name its index gives; false with error set at the first refusal (of keep too). Any thread. */
+        with the name its index gives, and with the preset file's bytes when completing the kit left
+        its binary form as long as it was (null otherwise), for the writer that stages it to reuse;
+        false with error set at the first refusal (of keep too). Any thread. */
     bool readSoundbank (const juce::File& bank, juce::String& error, const progressStreams::Report& report,
-                        const std::function<bool (const juce::ValueTree& kit, juce::String& error)>& keep) const;
+                        const std::function<bool (const juce::ValueTree& kit, std::shared_ptr<const juce::MemoryBlock> stored,
+                                                  juce::String& error)>& keep) const;
     /** Local mode: a bank's kits into the free slots in order, all or none; the number stored with
         firstSlot the first slot, or 0 with error set. */
     int storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot);
@@ -823,9 +827,12 @@ private:
     /** exportUserPreset from the kit on: the file written, verified and put in place; false with error set. Any thread. */
     bool writeExportedPreset (juce::ValueTree kit, const juce::File& chosen, ReplaceOther replaceOther, juce::String& error,
                               const progressStreams::Report& report) const;
-    /** exportUserSoundbank from the staged presets on; false with error set. Any thread. */
-    bool packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen,
-                        ReplaceOther replaceOther, juce::String& error, const progressStreams::Report& report) const;
+    /** exportUserSoundbank from the staged presets on; false with error set. Any thread.
+        checkedWhenStaged: the staged files were written here from kits checked as an import checks
+        them (stageLocalPresets), so reading them back would only repeat that. */
+    bool packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, bool checkedWhenStaged,
+                        const juce::File& chosen, ReplaceOther replaceOther, juce::String& error,
+                        const progressStreams::Report& report) const;
 
     // User presets (private)
     /** A save's name: trimmed and cut to the longest name, or the kit's own name when that leaves nothing. */

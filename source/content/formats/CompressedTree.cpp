@@ -171,13 +171,10 @@ bool inflatesTo (const juce::MemoryBlock& zlibBytes, WriteExpected&& writeExpect
     return comparing.same && zlib.finish() == compressedTree::Inflated::complete;
 }
 
-thread_local const compressedTree::ReusedEncoding* innermostReuse = nullptr;
-
 /** Puts out the bytes offered for this tree, or a splice of them, when they read back as the tree;
     false when there are none that do. */
-bool writeReused (const juce::ValueTree& tree, juce::OutputStream& destination)
+bool writeReused (const juce::ValueTree& tree, juce::OutputStream& destination, const juce::MemoryBlock* offered)
 {
-    const auto* offered = compressedTree::ReusedEncoding::current();
     if (offered == nullptr || offered->isEmpty())
         return false;
 
@@ -204,24 +201,9 @@ bool encodes (const juce::MemoryBlock& zlibBytes, const juce::ValueTree& tree)
     return inflatesTo (zlibBytes, [&tree] (juce::OutputStream& out) { tree.writeToStream (out); });
 }
 
-ReusedEncoding::ReusedEncoding (const juce::MemoryBlock& zlibBytes) : bytes (zlibBytes), outer (innermostReuse)
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const juce::MemoryBlock* reusable)
 {
-    innermostReuse = this;
-}
-
-ReusedEncoding::~ReusedEncoding()
-{
-    innermostReuse = outer;
-}
-
-const juce::MemoryBlock* ReusedEncoding::current() noexcept
-{
-    return innermostReuse != nullptr ? &innermostReuse->bytes : nullptr;
-}
-
-bool write (const juce::ValueTree& tree, juce::OutputStream& destination)
-{
-    if (writeReused (tree, destination))
+    if (writeReused (tree, destination, reusable))
         return true;
 
     ParallelDeflate zlib (destination);
@@ -229,10 +211,11 @@ bool write (const juce::ValueTree& tree, juce::OutputStream& destination)
     return zlib.finish();
 }
 
-bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const progressStreams::Report& report)
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const progressStreams::Report& report,
+            const juce::MemoryBlock* reusable)
 {
     if (report == nullptr)
-        return write (tree, destination);
+        return write (tree, destination, reusable);
 
     ParallelDeflate zlib (destination);
     progressStreams::Output reported (zlib, binarySize (tree), report);

@@ -11,39 +11,24 @@
 namespace compressedTree
 {
 /** Writes the tree's binary form as one complete zlib stream and flushes the destination; false
-    when compressing failed. The destination's own status tells whether it all arrived. */
-bool write (const juce::ValueTree& tree, juce::OutputStream& destination);
+    when compressing failed. The destination's own status tells whether it all arrived.
 
-/** write, reporting how much of the tree went in; false also when a report said stop. */
-bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const progressStreams::Report& report);
+    reusable: bytes that the tree was just read from, offered for writing it again. When given,
+    these bytes are put out in place of compressing a tree that they encode, or a splice of them
+    (deflateSplice) when the tree differs from what they hold only near its start; only what reads
+    back as the tree is written, and any other tree is compressed as usual. A soundbank's preset
+    that its import leaves as it was, or changes only in its first parameters, goes into the User
+    library without most of the deflate that would otherwise be the bulk of the import's work. */
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const juce::MemoryBlock* reusable = nullptr);
+
+/** write, reporting how much of the tree went in; false also when a report said stop. Without a
+    report it is write with the reusable bytes; with one, the tree is always compressed. */
+bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const progressStreams::Report& report,
+            const juce::MemoryBlock* reusable = nullptr);
 
 /** True when the bytes are one complete zlib stream whose inflated bytes are exactly the tree's
     binary form: a file of them reads back as that tree, whatever level compressed them. */
 bool encodes (const juce::MemoryBlock& zlibBytes, const juce::ValueTree& tree);
-
-/** Bytes that a tree was just read from, offered for writing it again. While one lives, write()
-    without a report on the same thread puts out these bytes in place of compressing a tree that
-    they encode, or a splice of them (deflateSplice) when the tree differs from what they hold only
-    near its start; only what reads back as the tree is written, and any other tree is compressed
-    as usual. A soundbank's preset that its import leaves as it was, or changes only in its first
-    parameters, goes into the User library without most of the deflate that would otherwise be
-    the bulk of the import's work. */
-class ReusedEncoding
-{
-public:
-    /** The bytes must outlive the object. */
-    explicit ReusedEncoding (const juce::MemoryBlock& zlibBytes);
-    ~ReusedEncoding();
-
-    /** The innermost on this thread, or null. */
-    static const juce::MemoryBlock* current() noexcept;
-
-private:
-    const juce::MemoryBlock& bytes;
-    const ReusedEncoding* const outer;
-
-    JUCE_DECLARE_NON_COPYABLE (ReusedEncoding)
-};
 
 /** The length of the tree's binary form, counted without storing it. */
 juce::uint64 binarySize (const juce::ValueTree& tree);

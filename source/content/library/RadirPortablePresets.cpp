@@ -242,7 +242,7 @@ void Radir::completeImportedKit (juce::ValueTree& kit, const juce::String& fallb
 }
 
 bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file, juce::String& error,
-                              const AtomicFileWrite::Faults& faults)
+                              const AtomicFileWrite::Faults& faults, const juce::MemoryBlock* reusable)
 {
     // Named once, for the size check and the file alike.
     auto named = kit.createCopy();
@@ -250,9 +250,9 @@ bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file
     if (! fitsPortableSize (named, error, {}))
         return false;
 
-    const auto written = AtomicFileWrite::write (file, [&named] (juce::OutputStream& out)
+    const auto written = AtomicFileWrite::write (file, [&named, reusable] (juce::OutputStream& out)
     {
-        return compressedTree::write (named, out);
+        return compressedTree::write (named, out, reusable);
     }, faults);
 
     if (! written.written)

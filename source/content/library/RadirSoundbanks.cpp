@@ -89,35 +89,6 @@ private:
     bool overflowed = false;
 };
 
-/** The stored bytes of the preset that readSoundbank hands to its keep, for the writer that stages
-    it (see BankPreset::stored); set on the reading thread only while keep runs. */
-thread_local std::shared_ptr<juce::MemoryBlock>* presetBeingKept = nullptr;
-
-/** Sets presetBeingKept for one call of keep. */
-struct KeepingPreset
-{
-    explicit KeepingPreset (std::shared_ptr<juce::MemoryBlock>& stored) { presetBeingKept = &stored; }
-    ~KeepingPreset() { presetBeingKept = nullptr; }
-    JUCE_DECLARE_NON_COPYABLE (KeepingPreset)
-};
-
-/** The stored bytes of the preset being kept, taken over; null when there are none worth offering. */
-std::shared_ptr<const juce::MemoryBlock> takeStoredBytes()
-{
-    return presetBeingKept != nullptr ? std::move (*presetBeingKept) : nullptr;
-}
-
-/** Runs a write of a kit with the bytes it was read from offered for reuse. */
-template <typename Write>
-bool writeReusing (const std::shared_ptr<const juce::MemoryBlock>& stored, Write&& write)
-{
-    if (stored == nullptr)
-        return write();
-
-    const compressedTree::ReusedEncoding reuse (*stored);
-    return write();
-}
-
 /** The index's tree; invalid when it is not XML this program writes. The reader refuses document
     types and entity declarations before they can define anything, so no entity expands. */
 juce::ValueTree readIndex (const juce::MemoryBlock& text)
@@ -144,19 +115,6 @@ juce::String unreadablePreset (const juce::String& name)
     return "Could not read the User preset " + name + ". No soundbank was written.";
 }
 
-/** The staged files of the export under way on this thread that were written here from kits
-    checked as an import checks them (stageLocalPresets), so that reading them back would only
-    repeat that; set by the export while it packs them. */
-thread_local const UserPresetLibrary::PresetFiles* stagedFromCheckedKits = nullptr;
-
-/** Sets stagedFromCheckedKits while it lives. */
-struct CheckedWhenStaged
-{
-    explicit CheckedWhenStaged (const UserPresetLibrary::PresetFiles& staged) { stagedFromCheckedKits = &staged; }
-    ~CheckedWhenStaged() { stagedFromCheckedKits = nullptr; }
-    JUCE_DECLARE_NON_COPYABLE (CheckedWhenStaged)
-};
-
 /** What checking one staged preset again gave. */
 struct Recheck
 {
@@ -173,9 +131,6 @@ struct Recheck
 bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error,
                     const progressStreams::Report& report)
 {
-    if (stagedFromCheckedKits == &staged)
-        return true;
-
     std::vector<Recheck> checks (staged.size());
     juce::uint64 bankBytes = 0;
 
@@ -312,10 +267,7 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
             }
         }
 
-        std::optional<CheckedWhenStaged> checked;
-        if (stagedLocally)
-            checked.emplace (staged);
-        if (! packSoundbank (staging, staged, chosen, replaceOther, error, {}))
+        if (! packSoundbank (staging, staged, stagedLocally, chosen, replaceOther, error, {}))
             return false;
 
         count = (int) staged.size();
@@ -384,8 +336,9 @@ bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const B
     });
 }
 
-bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen,
-                           ReplaceOther replaceOther, juce::String& error, const progressStreams::Report& report) const
+bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, bool checkedWhenStaged,
+                           const juce::File& chosen, ReplaceOther replaceOther, juce::String& error,
+                           const progressStreams::Report& report) const
 {
     if (staged.empty())
     {
@@ -400,7 +353,7 @@ bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::
         return false;
     }
 
-    if (! recheckStaged (*this, staged, error, progressStreams::phase (report, 0.0, 0.5)))
+    if (! checkedWhenStaged && ! recheckStaged (*this, staged, error, progressStreams::phase (report, 0.0, 0.5)))
         return false;
 
     const auto indexFile = staging.folder.getChildFile (portableFiles::bankIndexName);
@@ -490,10 +443,7 @@ bool Radir::startExportingUserSoundbank (const juce::File& chosen, ReplaceOther 
                 kits.clear();
             }
 
-            std::optional<CheckedWhenStaged> checked;
-            if (worker == nullptr)
-                checked.emplace (staged);
-            if (ready && packSoundbank (staging, staged, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
+            if (ready && packSoundbank (staging, staged, worker == nullptr, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
                 count = (int) staged.size();
         }
         catch (const std::bad_alloc&)
@@ -535,7 +485,8 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
         UserPresetLibrary::PresetFiles staged;
         std::vector<juce::ValueTree> kits;
         orderedJobs::Background writes;
-        const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit, juce::String&)
+        const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit,
+                                                               std::shared_ptr<const juce::MemoryBlock> presetBytes, juce::String&)
         {
             if (! shared)
             {
@@ -544,9 +495,9 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
             }
 
             const auto file = staging.folder.getChildFile ("preset-" + juce::String ((int) staged.size()) + portableFiles::presetExtension);
-            writes.add ([this, kit, file, stored = takeStoredBytes()] (juce::String& writeError)
+            writes.add ([this, kit, file, stored = std::move (presetBytes)] (juce::String& writeError)
             {
-                return writeReusing (stored, [&] { return writePortableKit (kit, file, writeError, portableFaults); });
+                return writePortableKit (kit, file, writeError, portableFaults, stored.get());
             });
             staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
             return true;
@@ -575,7 +526,8 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
 }
 
 bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const progressStreams::Report& report,
-                           const std::function<bool (const juce::ValueTree& kit, juce::String& error)>& keep) const
+                           const std::function<bool (const juce::ValueTree& kit, std::shared_ptr<const juce::MemoryBlock> stored,
+                                                     juce::String& error)>& keep) const
 {
     const auto size = bank.getSize();
     if (size < 1 || (juce::uint64) size > portableFiles::maxBankBytes)
@@ -695,8 +647,7 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
             return false;
         }
 
-        const KeepingPreset keeping (preset.stored);
-        return keep (preset.kit, error);
+        return keep (preset.kit, std::move (preset.stored), error);
     }, readsAtOnce);
 
     if (! read)
@@ -731,7 +682,8 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
             // importUserSoundbank); a deque keeps each in place for the write that fills it.
             std::deque<UserPresetLibrary::StagedPreset> staged;
             orderedJobs::Background writes;
-            const auto read = readSoundbank (bank, error, report, [&] (const juce::ValueTree& kit, juce::String&)
+            const auto read = readSoundbank (bank, error, report, [&] (const juce::ValueTree& kit,
+                                                                       std::shared_ptr<const juce::MemoryBlock> presetBytes, juce::String&)
             {
                 if (worker == nullptr)
                 {
@@ -739,10 +691,9 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
                     return true;
                 }
 
-                writes.add ([&worker, kit, &preset = staged.emplace_back(), stored = takeStoredBytes()] (juce::String& writeError)
+                writes.add ([&worker, kit, &preset = staged.emplace_back(), stored = std::move (presetBytes)] (juce::String& writeError)
                 {
-                    juce::Result written = juce::Result::ok();
-                    writeReusing (stored, [&] { written = worker->stage (kit, preset, {}); return written.wasOk(); });
+                    const auto written = worker->stage (kit, preset, {}, stored.get());
                     writeError = written.getErrorMessage();
                     return written.wasOk();
                 });

@@ -417,7 +417,8 @@ juce::Result UserPresetLibrary::write (int& slot, StagedPreset& staged, juce::St
     });
 }
 
-juce::Result UserPresetLibrary::stage (const juce::ValueTree& tree, StagedPreset& staged, const progressStreams::Report& report) const
+juce::Result UserPresetLibrary::stage (const juce::ValueTree& tree, StagedPreset& staged, const progressStreams::Report& report,
+                                      const juce::MemoryBlock* reusable) const
 {
     // Outside the lock, so outside underLock's care: memory that runs out is reported here.
     try
@@ -429,9 +430,9 @@ juce::Result UserPresetLibrary::stage (const juce::ValueTree& tree, StagedPreset
         StagedPreset made;
         made.id = newId();
         made.name = kitNameOf (tree);
-        const auto written = AtomicFileWrite::stage (presetFile (made.id), [&tree, &report] (juce::OutputStream& out)
+        const auto written = AtomicFileWrite::stage (presetFile (made.id), [&tree, &report, reusable] (juce::OutputStream& out)
         {
-            return compressedTree::write (tree, out, report);
+            return compressedTree::write (tree, out, report, reusable);
         }, faults, {}, made.file);
 
         if (! written.written)

@@ -77,8 +77,10 @@ public:
 
     /** Writes the kit as a staged preset file, without the lock and without looking at the cache,
         so that the long part of a save keeps the folder free for others; the report hears how much
-        is written and can stop it. */
-    juce::Result stage (const juce::ValueTree& tree, StagedPreset& staged, const progressStreams::Report& report) const;
+        is written and can stop it. reusable: bytes the tree was just read from, offered to
+        compressedTree::write. */
+    juce::Result stage (const juce::ValueTree& tree, StagedPreset& staged, const progressStreams::Report& report,
+                        const juce::MemoryBlock* reusable = nullptr) const;
 
     /** write for a staged preset: the same decisions under the lock, and the staged file becomes
         the slot's file by a rename. The staged preset is used up whatever the outcome. */

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace
 {
 juce::ValueTree kit()
@@ -21,10 +19,10 @@ juce::ValueTree kit()
     return tree;
 }
 
-juce::MemoryBlock written (const juce::ValueTree& tree)
+juce::MemoryBlock written (const juce::ValueTree& tree, const juce::MemoryBlock* reusable = nullptr)
 {
     juce::MemoryOutputStream out;
-    EXPECT_TRUE (compressedTree::write (tree, out));
+    EXPECT_TRUE (compressedTree::write (tree, out, reusable));
     return out.getMemoryBlock();
 }
 
@@ -197,22 +195,19 @@ TEST (CompressedTree, offeredBytesAreWrittenOnlyForTheTreeTheyHold)
     for (const auto& [name, toWrite, reused] : { Case { "unchanged", tree, true }, Case { "changed", changed, false },
                                                   Case { "longer", longer, false } })
     {
-        juce::MemoryBlock bytes;
-        {
-            const compressedTree::ReusedEncoding reuse (offered);
-            bytes = written (toWrite);
-        }
+        const auto bytes = written (toWrite, &offered);
         EXPECT_EQ (bytes == offered, reused) << name;
+
+        // The reporting writer takes the offer too when it has no report to make.
+        juce::MemoryOutputStream unreported;
+        EXPECT_TRUE (compressedTree::write (toWrite, unreported, progressStreams::Report(), &offered)) << name;
+        EXPECT_EQ (unreported.getMemoryBlock(), bytes) << name;
         EXPECT_EQ (bytes, reused ? offered : written (toWrite)) << name;
         const auto back = read (bytes);
         EXPECT_EQ (back.outcome, compressedTree::Inflated::complete) << name;
         EXPECT_EQ (binaryTreeBytes::of (back.tree), binaryTreeBytes::of (toWrite)) << name;
     }
 
-    // Only while offered, and only on the thread that offered them.
+    // Only when offered.
     EXPECT_NE (written (tree), offered);
-    const compressedTree::ReusedEncoding reuse (offered);
-    juce::MemoryBlock elsewhere;
-    std::thread ([&] { elsewhere = written (tree); }).join();
-    EXPECT_NE (elsewhere, offered);
 }
