@@ -128,9 +128,10 @@ TEST (SilentBlock, skippedBlocksKeepTime)
     EXPECT_EQ (soundRenders::differenceDb (a, b), -std::numeric_limits<double>::infinity());
 }
 
-// A sleeping effect chain is not handed the same settings again every block. Settings changed
-// while it sleeps must still reach it within the block, and a second of silence later it plays a
-// hit exactly as a kit that had them from the start.
+// A sleeping effect chain is not handed the same settings again every block, nor a silent voice
+// its control targets or its LFOs. Settings changed while they sleep must still reach them within
+// the block, and a second of silence later they play a hit exactly as a kit that had them from
+// the start.
 TEST (SilentBlock, settingsChangedWhileAChainSleepsReachIt)
 {
     struct Change
@@ -145,6 +146,8 @@ TEST (SilentBlock, settingsChangedWhileAChainSleepsReachIt)
         { "styled echo and the tempo", { { Radir::id (0, "fxDelay"), 0.4f }, { Radir::id (0, "fxDelayStyle"), 1.0f }, { "bpm", 97.0f } } },
         { "kit reverb", { { "kit_fxReverb", 0.6f } } },
         { "kit trim and width", { { "kit_trim", -9.0f }, { "kit_width", 0.2f } } },
+        { "voice tune, decay and cutoff", { { Radir::id (0, "tune"), 5.0f }, { Radir::id (0, "decay"), 0.9f }, { Radir::id (0, "cutoff"), 900.0f } } },
+        { "voice LFO on the pitch", { { Radir::id (0, "mod1Target"), 1.0f }, { Radir::id (0, "mod1Depth"), 0.8f }, { Radir::id (0, "mod1Rate"), 4.0f }, { Radir::id (0, "mod1Sync"), 0.0f } } },
     };
 
     for (const auto& change : changes)

@@ -5,14 +5,13 @@ void EffectChains::configure (double bpm, bool reset) noexcept
     for (int v = 0; v < numVoices; ++v)
     {
         auto voiceChain = chain (v);
-        const auto base = loadAll (sources.voices[v]);
-        const auto styles = loadAll (sources.styles[v]);
+        auto& given = settings[(size_t) v];
         // Settings given again to a sleeping chain would leave it exactly as it is; any change
         // still reaches it in this block, asleep or not.
-        if (settings[(size_t) v].repeats (base, styles, bpm) && ! reset && voiceChain.isAsleep())
+        if (! given.takeChanges (sources.voices[v], sources.styles[v], bpm) && ! reset && voiceChain.isAsleep())
             continue;
 
-        voiceChain.configure (base, styles, bpm, reset);
+        voiceChain.configure (given.base, given.styles, bpm, reset);
     }
 
     KitEffects::Values kit;

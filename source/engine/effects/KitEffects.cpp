@@ -107,8 +107,19 @@ bool KitEffects::holdsNoSound() const noexcept
 
 void KitEffects::skipSilence (int numSamples) noexcept
 {
+    if (tremoloRate.isSmoothing())
+    {
+        for (int i = 0; i < numSamples; ++i)
+            advanceTremolo();
+        return;
+    }
+
+    // A resting rate gives the same step every sample: the quotient once, the same sums after it.
+    const double step = tremoloRate.getTargetValue() / sampleRate;
+    double phase = tremoloPhase;
     for (int i = 0; i < numSamples; ++i)
-        advanceTremolo();
+        phase = wrappedPhase (phase + step);
+    tremoloPhase = phase;
 }
 
 void KitEffects::filter (float& l, float& r, float lowCutAmount, float highCutAmount, float lowCutOnNow,

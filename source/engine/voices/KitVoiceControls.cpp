@@ -18,8 +18,14 @@ void KitVoices::readSounds (const RawValue (&soundValues)[numVoices][numSoundFie
         const float oldSynth = snapshot[sfSynth], oldWave = snapshot[sfWave];
         const float oldFilter = snapshot[sfFilterMode], oldModel = snapshot[sfModel];
 
+        bool changed = false;
         for (int f = 0; f < numSoundFields; ++f)
-            snapshot[f] = load (soundValues[v][f]);
+        {
+            const float value = load (soundValues[v][f]);
+            changed = changed || value != snapshot[f];
+            snapshot[f] = value;
+        }
+        targetsFrom[v].soundChanged = targetsFrom[v].soundChanged || changed;
 
         const bool sourceChanged = isOn (snapshot[sfSynth]) != isOn (oldSynth)
                                 || snapshot[sfWave] != oldWave
@@ -37,10 +43,18 @@ void KitVoices::readSounds (const RawValue (&soundValues)[numVoices][numSoundFie
 
 void KitVoices::targetControls (int v, bool silencedBySolo, bool reset) noexcept
 {
+    const double gate = voices[(size_t) v].gate;
+
+    // The targets are made of the snapshot, the gate, the solo reading and the rate alone; given
+    // again unchanged they would leave every ramp as it is.
+    auto& from = targetsFrom[v];
+    if (! reset && ! from.soundChanged && from.gate == gate && from.silencedBySolo == silencedBySolo)
+        return;
+    from = { gate, silencedBySolo, false };
+
     const float* s = sounds[v];
     const double fs = rate;
     const double pan = s[sfPan];
-    const double gate = voices[(size_t) v].gate;
 
     double targets[numVoiceControls];
     targets[vcTune] = s[sfTune];

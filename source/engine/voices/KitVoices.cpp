@@ -16,6 +16,11 @@ void KitVoices::prepare (double sampleRate) noexcept
 
     for (auto& generation : seenTableGenerations)
         generation = 0;
+
+    for (auto& from : targetsFrom)
+        from.soundChanged = true;
+    for (auto& from : modulationFrom)
+        from.known = false;
 }
 
 void KitVoices::resetToConstruction() noexcept
@@ -78,7 +83,15 @@ void KitVoices::configureModulation (const RawValue (&modulationValues)[numVoice
             for (int field = 0; field < VoiceModulation::numFields; ++field)
                 values[(size_t) lfo][(size_t) field] = load (modulationValues[v][lfo * VoiceModulation::numFields + field]);
 
-        lfos[(size_t) v].configure (values, bpm, reset);
+        // Inactive LFOs given the very values and tempo again would stay exactly as they are (no
+        // depth ramp runs, or they would be active).
+        auto& from = modulationFrom[v];
+        auto& modulation = lfos[(size_t) v];
+        if (! reset && from.known && ! modulation.active && from.bpm == bpm && from.values == values)
+            continue;
+        from = { values, bpm, true };
+
+        modulation.configure (values, bpm, reset);
     }
 }
 

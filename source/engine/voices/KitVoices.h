@@ -126,4 +126,23 @@ private:
     float sounds[numVoices][numSoundFields] {};
     bool anySolo = false;
     std::uint64_t seenTableGenerations[numVoices] {};
+
+    /** What a voice's control targets were last made from; soundChanged stays raised from a
+        snapshot that moved until the targets are made again. */
+    struct TargetSource
+    {
+        double gate = 0.0;
+        bool silencedBySolo = false;
+        bool soundChanged = true;
+    };
+    TargetSource targetsFrom[numVoices] {};
+
+    /** What each voice's LFOs were last configured with; a new rate forgets it. */
+    struct ModulationSource
+    {
+        VoiceModulation::Values values {};
+        double bpm = 0.0;
+        bool known = false;
+    };
+    ModulationSource modulationFrom[numVoices] {};
 };
