@@ -34,13 +34,22 @@ void Radir::renderMasterSpan (float* mixLeft, float* mixRight, int numSamples, f
         [this] (float& left, float& right) { addPreview (left, right); }, outLeft, outRight);
 }
 
-int Radir::renderSoundingRun (int v, const BlockVoice& block, const double* c, const VoiceMixGains& gains,
-                              float* mixLeft, float* mixRight, int numSamples) noexcept
+namespace
 {
-    auto& voice = drumVoices.voice (v);
-    auto chain = voiceChain (v);
+/** The sounding run of one voice with its source and filter fixed: see Radir::renderSoundingRun. */
+template <class Choice>
+int soundingRun (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVoice& block, const double* controls,
+                 const VoiceMixGains& gains, float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    auto& voice = voices.voice (v);
+    const auto rate = voiceSynthesis::RateConstants::of (voices.sampleRate());
     constexpr int batch = 128;
     float levels[batch], inputs[batch], shaped[batch];
+
+    // The controls rest through the run: a copy of its own lets the loop keep them in registers,
+    // where the voice's stores could otherwise change them.
+    double c[numVoiceControls];
+    std::copy (controls, controls + numVoiceControls, c);
 
     int done = 0;
     while (done < numSamples && voice.velocity != 0.0f)
@@ -51,17 +60,21 @@ int Radir::renderSoundingRun (int v, const BlockVoice& block, const double* c, c
         int n = 0;
         for (; n < limit && ! (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote); ++n)
         {
-            const auto s = drumVoices.synthesiseToDrive (v, block, c);
+            const auto s = voiceSynthesis::toDrive (voice, v, block, c, rate, Choice {});
             levels[n] = s.level;
             inputs[n] = s.input;
         }
 
         fastTanhSpan (inputs, shaped, n);
 
+        const float velocity = voice.velocity;
+        for (int k = 0; k < n; ++k)
+            shaped[k] = KitVoices::stage (levels[k], shaped[k], velocity);
+
         for (int k = 0; k < n; ++k)
         {
-            float out = KitVoices::stage (levels[k], shaped[k], voice.velocity);
-            drumVoices.settle (v, out);
+            float out = shaped[k];
+            voices.settle (v, out);
             out = chain.processMono (out);
             gains.add (out, out, mixLeft[done + k], mixRight[done + k]);
         }
@@ -71,6 +84,35 @@ int Radir::renderSoundingRun (int v, const BlockVoice& block, const double* c, c
             break;
     }
     return done;
+}
+
+template <voiceSynthesis::Source source>
+int soundingRunOf (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVoice& block, const double* c,
+                   const VoiceMixGains& gains, float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    if (block.filterMode == 0)
+        return soundingRun<voiceSynthesis::FixedChoice<source, true>> (voices, chain, v, block, c, gains, mixLeft, mixRight, numSamples);
+    return soundingRun<voiceSynthesis::FixedChoice<source, false>> (voices, chain, v, block, c, gains, mixLeft, mixRight, numSamples);
+}
+} // namespace
+
+int Radir::renderSoundingRun (int v, const BlockVoice& block, const double* c, const VoiceMixGains& gains,
+                              float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    // Source and filter stay as the block chose them: each pair has a loop of its own.
+    using voiceSynthesis::Source;
+    auto run = [&] (auto loop) { return loop (drumVoices, voiceChain (v), v, block, c, gains, mixLeft, mixRight, numSamples); };
+    switch (voiceSynthesis::sourceOf (v, block))
+    {
+        case Source::wavetable: return run (soundingRunOf<Source::wavetable>);
+        case Source::model:     return run (soundingRunOf<Source::model>);
+        case Source::kickOrTom: return run (soundingRunOf<Source::kickOrTom>);
+        case Source::snare:     return run (soundingRunOf<Source::snare>);
+        case Source::clap:      return run (soundingRunOf<Source::clap>);
+        case Source::hat:       return run (soundingRunOf<Source::hat>);
+        case Source::perc:
+        default:                return run (soundingRunOf<Source::perc>);
+    }
 }
 
 void Radir::renderVoiceSpan (int v, BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept

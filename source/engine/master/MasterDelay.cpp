@@ -150,28 +150,48 @@ void MasterDelay::processSpan (float* left, float* right, int numSamples) noexce
         auto quiet = quietRun;
 
         const int start = i, end = i + run;
-        for (; i < end; ++i)
+        while (i < end)
         {
+            // A stretch in which neither the write nor either tap wraps round the line, and no
+            // longer than the quiet run still needs to fill a line's length: only its last sample
+            // can then put the lines to sleep.
             const auto nearer = positionBack (write, length, (size_t) split.whole);
             const auto farther = nearer == 0 ? length - 1 : nearer - 1;
-            const float dl = split.between (linesLeft[nearer], linesLeft[farther]);
-            const float dr = split.between (linesRight[nearer], linesRight[farther]);
+            const auto untilQuiet = quiet < length ? length - (size_t) quiet : 1;
+            const auto stretch = (int) std::min ({ (size_t) (end - i), length - write, length - nearer, length - farther, untilQuiet });
 
-            const float writtenLeft = dr * feedback + left[i], writtenRight = dl * feedback + right[i];
-            linesLeft[write] = writtenLeft;
-            linesRight[write] = writtenRight;
-            left[i] += dl * send;
-            right[i] += dr * send;
+            const float* const nearerLeft = linesLeft + nearer;
+            const float* const fartherLeft = linesLeft + farther;
+            const float* const nearerRight = linesRight + nearer;
+            const float* const fartherRight = linesRight + farther;
+            float* const writtenLefts = linesLeft + write;
+            float* const writtenRights = linesRight + write;
+            float* const outLeft = left + i;
+            float* const outRight = right + i;
 
-            quiet = belowSilenceFloor (writtenLeft) && belowSilenceFloor (writtenRight) ? quiet + 1 : 0;
-            if (++write == length)
+            for (int j = 0; j < stretch; ++j)
+            {
+                const float dl = split.between (nearerLeft[j], fartherLeft[j]);
+                const float dr = split.between (nearerRight[j], fartherRight[j]);
+
+                const float writtenLeft = dr * feedback + outLeft[j], writtenRight = dl * feedback + outRight[j];
+                writtenLefts[j] = writtenLeft;
+                writtenRights[j] = writtenRight;
+                outLeft[j] += dl * send;
+                outRight[j] += dr * send;
+
+                quiet = belowSilenceFloor (writtenLeft) && belowSilenceFloor (writtenRight) ? quiet + 1 : 0;
+            }
+
+            i += stretch;
+            write += (size_t) stretch;
+            if (write == length)
                 write = 0;
 
             if (quiet >= length)
             {
                 timeFade.forget();
                 asleep = true;
-                ++i;
                 break;
             }
         }

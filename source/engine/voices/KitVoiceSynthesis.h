@@ -26,30 +26,54 @@ namespace voiceSynthesis
 constexpr double baseFrequencies[numVoices] = { 48.0, 180.0, 180.0, 180.0, 180.0, 110.0,
                                                 165.0, 180.0, 220.0, 135.0, 52.0, 32.70319566257483 };
 
-/** The built-in "Original" sound of each drum class, from the fundamental's sine and the noise;
-    `exact` takes the clap's exponential from the library. */
-inline float originalTone (int voice, double phase, float noise, float& previousNoise, double age, double frequency, double fs,
-                    bool exact) noexcept
-{
-    const double sine = sineOfCycles (phase);
+/** Where a synthesised voice's tone comes from: the wavetable oscillator, a drum model, or the
+    built-in "Original" sound of its drum class. */
+enum class Source { wavetable, model, kickOrTom, snare, clap, hat, perc };
 
+/** The "Original" source of a voice's drum class. */
+constexpr Source originalSource (int voice) noexcept
+{
     switch (drumModels::classOf (voice))
     {
         case drumModels::DrumClass::kick:
-        case drumModels::DrumClass::tom:
+        case drumModels::DrumClass::tom:   return Source::kickOrTom;
+        case drumModels::DrumClass::snare: return Source::snare;
+        case drumModels::DrumClass::clap:  return Source::clap;
+        case drumModels::DrumClass::hat:   return Source::hat;
+        case drumModels::DrumClass::perc:
+        default:                           return Source::perc;
+    }
+}
+
+/** The source a block plays on a voice. */
+inline Source sourceOf (int voice, const BlockVoice& block) noexcept
+{
+    return block.synth ? Source::wavetable : block.model > 0 ? Source::model : originalSource (voice);
+}
+
+/** The built-in "Original" sound of each drum class, from the fundamental's sine and the noise;
+    `exact` takes the clap's exponential from the library. `source` is one of the original ones. */
+[[gnu::always_inline]] inline float originalTone (Source source, double phase, float noise, float& previousNoise, double age,
+                                                  double frequency, double fs, bool exact) noexcept
+{
+    const double sine = sineOfCycles (phase);
+
+    switch (source)
+    {
+        case Source::kickOrTom:
             return (float) sine;
 
-        case drumModels::DrumClass::snare:
+        case Source::snare:
             return (float) (0.3 * sine + 0.7 * noise);
 
-        case drumModels::DrumClass::clap:
+        case Source::clap:
         {
             // Three 12 ms bursts, then the tail.
             const double x = age < 0.036 ? -std::fmod (age, 0.012) / 0.003 : -(age - 0.036) / 0.06;
             return (float) ((0.9 * noise + 0.1 * sine) * exponential (x, exact));
         }
 
-        case drumModels::DrumClass::hat:
+        case Source::hat:
         {
             static constexpr double ratios[] = { 12.0, 17.0, 23.0, 29.0, 37.0, 43.0 };
             constexpr int numPartials = (int) std::size (ratios);
@@ -69,11 +93,46 @@ inline float originalTone (int voice, double phase, float noise, float& previous
             return tone;
         }
 
-        case drumModels::DrumClass::perc:
+        case Source::perc:
+        case Source::wavetable:
+        case Source::model:
         default:
             return (float) (sine * sineOfCycles (phase * 1.417));
     }
 }
+
+/** The "Original" sound of a voice's drum class. */
+inline float originalTone (int voice, double phase, float noise, float& previousNoise, double age, double frequency, double fs,
+                           bool exact) noexcept
+{
+    return originalTone (originalSource (voice), phase, noise, previousNoise, age, frequency, fs, exact);
+}
+
+/** What a voice's synthesis takes from the rate: the same for every sample at that rate. */
+struct RateConstants
+{
+    double fs, period, frequencyCeiling;
+
+    static RateConstants of (double fs) noexcept { return { fs, 1.0 / fs, 0.4 * fs }; }
+};
+
+/** A voice's choices of source and filter as the block makes them, read at every sample. */
+struct BlockChoice
+{
+    Source tone;
+    bool soft;
+
+    Source source() const noexcept { return tone; }
+    bool softFilter() const noexcept { return soft; }
+};
+
+/** The same choices fixed for a loop, so that it carries only the chosen path. */
+template <Source tone, bool soft>
+struct FixedChoice
+{
+    static constexpr Source source() noexcept { return tone; }
+    static constexpr bool softFilter() noexcept { return soft; }
+};
 
 inline double clampedCutoff (double cutoff, double ceiling) noexcept
 {
@@ -202,16 +261,20 @@ inline float stateVariable (int mode, float x, const double* c, double envelope,
     return level * driven * velocity * 0.23f;
 }
 
-[[gnu::always_inline]] inline KitVoices::DriveStage KitVoices::synthesiseToDrive (int v, const BlockVoice& block, const double* c) noexcept
+namespace voiceSynthesis
 {
-    auto& voice = voices[(size_t) v];
-    const double fs = rate;
+/** A synthesised sample of the voice up to its drive, its source and filter as `choice` says. */
+template <class Choice>
+[[gnu::always_inline]] inline KitVoices::DriveStage toDrive (DrumVoice& voice, int v, const BlockVoice& block, const double* c,
+                                                             RateConstants r, Choice choice) noexcept
+{
+    const double fs = r.fs;
 
     const double attack = voice.attackGain (c[vcAttack]);
 
     const double semitones = voice.pitch + c[vcTune] + c[vcPitchEnvelopeDepth] * voice.envelopes[DrumVoice::pitchEnvelope];
     const double ratio = voice.pitchRatio.follow (semitones, block.crushAhead);
-    const double frequency = atMost (voiceSynthesis::baseFrequencies[v] * ratio, 0.4 * fs);
+    const double frequency = atMost (baseFrequencies[v] * ratio, r.frequencyCeiling);
     const double increment = frequency / fs;
 
     // The increment stays below one cycle, so the phase wraps at most once.
@@ -222,13 +285,13 @@ inline float stateVariable (int mode, float x, const double* c, double envelope,
     const float noise = (float) ((double) xorshift32 (voice.noiseSeed) * 4.656612873077392578125e-10 - 1.0);
 
     float tone;
-    if (block.synth)
+    if (choice.source() == Source::wavetable)
     {
         const float morph = juce::jlimit (0.0f, 1.0f, (float) (c[vcSweep] * voice.envelopes[DrumVoice::sweepEnvelope] + c[vcScan]));
         const float wave = voiceOscillators::oscillator (voice.phase, increment, block.wave, morph, block.table);
         tone = saturate (wave, c[vcFold]);
     }
-    else if (block.model > 0)
+    else if (choice.source() == Source::model)
     {
         tone = drumModels::render (block.model, v, voice.cycles, voice.age, noise, voice.previousNoise,
                                    (float) c[vcCharacter], (float) c[vcSnap], increment,
@@ -237,25 +300,32 @@ inline float stateVariable (int mode, float x, const double* c, double envelope,
     }
     else
     {
-        tone = voiceSynthesis::originalTone (v, voice.phase, noise, voice.previousNoise, voice.age, frequency, fs, block.crushAhead);
+        tone = originalTone (choice.source(), voice.phase, noise, voice.previousNoise, voice.age, frequency, fs, block.crushAhead);
     }
 
     const float x = blendNoise (noise, tone, (float) c[vcNoiseMix]);
-    // The common soft low-pass inline, where the choice of filter is a call.
+    // The common soft low-pass inline, where the state-variable filter's modes are a switch.
     const double filterEnvelope = voice.envelopes[DrumVoice::filterEnvelope];
-    const float y = block.filterMode == 0
-                      ? voiceSynthesis::softLowpass (x, c, filterEnvelope, voice.lowpassState, fs)
-                      : filter (block.filterMode, x, c, filterEnvelope, { voice.lowpassState, voice.filterState, voice.filterCache });
+    const float y = choice.softFilter()
+                      ? softLowpass (x, c, filterEnvelope, voice.lowpassState, fs)
+                      : stateVariable (block.filterMode, x, c, filterEnvelope, voice.filterState, voice.filterCache, fs);
 
-    const DriveStage out { (float) (c[vcLevel] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack)),
-                           (float) c[vcDrive] * y };
+    const KitVoices::DriveStage out { (float) (c[vcLevel] * (voice.envelopes[DrumVoice::amplitudeEnvelope] * attack)),
+                                      (float) c[vcDrive] * y };
 
-    voice.age += 1.0 / fs;
+    voice.age += r.period;
     voice.envelopes[DrumVoice::amplitudeEnvelope] *= c[vcAmplitudeDecay];
     voice.envelopes[DrumVoice::pitchEnvelope] *= c[vcPitchDecay];
     voice.envelopes[DrumVoice::sweepEnvelope] *= c[vcSweepDecay];
     voice.envelopes[DrumVoice::filterEnvelope] *= c[vcFilterDecay];
     return out;
+}
+} // namespace voiceSynthesis
+
+[[gnu::always_inline]] inline KitVoices::DriveStage KitVoices::synthesiseToDrive (int v, const BlockVoice& block, const double* c) noexcept
+{
+    return voiceSynthesis::toDrive (voices[(size_t) v], v, block, c, voiceSynthesis::RateConstants::of (rate),
+                                    voiceSynthesis::BlockChoice { voiceSynthesis::sourceOf (v, block), block.filterMode == 0 });
 }
 
 inline float KitVoices::filter (int mode, float x, const double* c, double envelope, FilterChannel channel) const noexcept
