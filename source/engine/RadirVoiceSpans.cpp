@@ -1,5 +1,6 @@
 #include "engine/RadirBlockVoice.h"
 #include "engine/SpanLength.h"
+#include "engine/dsp/LibraryTanhSpan.h"
 #include "engine/voices/KitVoiceSynthesis.h"
 
 #include <algorithm>
@@ -201,32 +202,105 @@ void Radir::renderVoice (int v, const BlockVoice& block, float& left, float& rig
     mixVoiceOutput (c, l, r, left, right);
 }
 
+namespace
+{
+/** A styled voice's synthesis over a stretch, its source and filter fixed: each sample's controls
+    (with the LFOs' sums) and mix gains, and its output after the declick. The drive's tanh of the
+    sounding samples runs as one vector loop: synthesis reads nothing that the declick writes, so
+    it may run ahead of it until the note ends, where the per-sample order takes over again. */
+template <class Choice>
+void styledSynthesis (KitVoices& voices, int v, const BlockVoice& block, float* out, VoiceMixGains* gains,
+                      int n) noexcept
+{
+    auto& voice = voices.voice (v);
+    auto& mod = voices.modulation (v);
+    auto& controls = voices.controls (v);
+    const double fs = voices.sampleRate();
+    const auto rate = voiceSynthesis::RateConstants::of (fs);
+    float levels[longestSpan], inputs[longestSpan];
+
+    // Until the note ends each sample synthesises; from then on the note is faded out or silent,
+    // and only the controls and the LFOs move on.
+    int sounding = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double* c = controls.next();
+        VoiceModulation::Sums m {};
+        double scratch[numVoiceControls];
+        if (mod.active)
+        {
+            mod.advance (m);
+            c = voiceSynthesis::withModulation (c, true, m, fs, scratch);
+        }
+        gains[i] = VoiceMixGains::of (c);
+
+        if (sounding == i && voice.velocity != 0.0f
+            && ! (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote))
+        {
+            const auto s = voiceSynthesis::toDrive (voice, v, block, c, rate, Choice {});
+            levels[i] = s.level;
+            inputs[i] = s.input;
+            ++sounding;
+        }
+    }
+
+    if (block.crushAhead)
+        libraryTanhSpan (inputs, out, sounding);
+    else
+        fastTanhSpan (inputs, out, sounding);
+
+    const float velocity = voice.velocity;
+    for (int i = 0; i < sounding; ++i)
+    {
+        out[i] = KitVoices::stage (levels[i], out[i], velocity);
+        voices.settle (v, out[i]);
+    }
+
+    for (int i = sounding; i < n; ++i)
+    {
+        if (voice.velocity != 0.0f)
+            voice.fadeOut();
+        out[i] = 0.0f;
+        voices.settle (v, out[i]);
+    }
+}
+
+template <voiceSynthesis::Source source>
+void styledSynthesisOf (KitVoices& voices, int v, const BlockVoice& block, float* out, VoiceMixGains* gains, int n) noexcept
+{
+    if (block.filterMode == 0)
+        styledSynthesis<voiceSynthesis::FixedChoice<source, true>> (voices, v, block, out, gains, n);
+    else
+        styledSynthesis<voiceSynthesis::FixedChoice<source, false>> (voices, v, block, out, gains, n);
+}
+} // namespace
+
 void Radir::renderStyledVoiceSpan (int v, const BlockVoice& block, float* mixLeft, float* mixRight, int numSamples) noexcept
 {
     // As renderVoice, with the chain run over the span once the voice has made it: synthesis
     // reads nothing that the chain writes. A chain that is not idle keeps the voice from ever
-    // counting as silent, so no sample skips it.
-    auto& mod = drumVoices.modulation (v);
-    auto& controls = drumVoices.controls (v);
+    // counting as silent, so no sample skips it. Source and filter stay as the block chose them.
+    using voiceSynthesis::Source;
+    auto synthesis = styledSynthesisOf<Source::perc>;
+    switch (voiceSynthesis::sourceOf (v, block))
+    {
+        case Source::wavetable: synthesis = styledSynthesisOf<Source::wavetable>; break;
+        case Source::model:     synthesis = styledSynthesisOf<Source::model>; break;
+        case Source::kickOrTom: synthesis = styledSynthesisOf<Source::kickOrTom>; break;
+        case Source::snare:     synthesis = styledSynthesisOf<Source::snare>; break;
+        case Source::clap:      synthesis = styledSynthesisOf<Source::clap>; break;
+        case Source::hat:       synthesis = styledSynthesisOf<Source::hat>; break;
+        case Source::perc:
+        default:                break;
+    }
+
     float left[longestSpan], right[longestSpan];
     VoiceMixGains gains[longestSpan];
-
     for (int from = 0; from < numSamples; from += longestSpan)
     {
         const int n = std::min (longestSpan, numSamples - from);
-        for (int i = 0; i < n; ++i)
-        {
-            const double* c = controls.next();
-            VoiceModulation::Sums m {};
-            double scratch[numVoiceControls];
-            if (mod.active)
-            {
-                mod.advance (m);
-                c = voiceSynthesis::withModulation (c, true, m, drumVoices.sampleRate(), scratch);
-            }
-            left[i] = right[i] = drumVoices.synthesisedOutput (v, block, c);
-            gains[i] = VoiceMixGains::of (c);
-        }
+        synthesis (drumVoices, v, block, left, gains, n);
+        std::copy (left, left + n, right);
 
         voiceChain (v).processStereoSpan (left, right, n);
         for (int i = 0; i < n; ++i)
