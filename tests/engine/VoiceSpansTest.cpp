@@ -105,3 +105,51 @@ TEST_F (VoiceSpans, everyBlockSizeRendersTheSamplesOfOneSampleBlocks)
         }
     }
 }
+
+TEST_F (VoiceSpans, styledVoicesOfEverySourceAndFilterRenderTheSamplesOfOneSampleBlocks)
+{
+    // A styled voice synthesises its span ahead of its declick and drives it in one tanh loop:
+    // the library's where a crusher lies ahead (the kit's, or the voice's own), else the fast one.
+    struct Sound
+    {
+        int voice;
+        const char* field;
+        float value;
+    };
+    const Sound sounds[] { { 0, "synth", 1.0f },      { 2, "filterMode", 1.0f }, { 3, "filterMode", 2.0f },
+                           { 5, "model", 1.0f },      { 7, "filterMode", 3.0f }, { 8, "model", 3.0f },
+                           { 9, "filterEnv", 0.5f },  { 6, "fxCrush", 0.4f } };
+    for (const auto& s : sounds)
+        set (Radir::id (s.voice, s.field), s.value);
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        set (Radir::id (v, "mod1Target"), 1.0f); // pitch
+        set (Radir::id (v, "mod1Depth"), 0.3f);
+        set (Radir::id (v, "mod2Target"), 2.0f); // cutoff
+        set (Radir::id (v, "mod2Depth"), 0.3f);
+        set (Radir::id (v, "fxChorusStyle"), 2.0f);
+        set (Radir::id (v, "fxChorus"), 0.5f);
+        set (Radir::id (v, "decay"), 0.025f); // notes end inside spans
+        for (int step = v % 3; step < 16; step += 3)
+            setStep (v, step, 1.0f);
+    }
+
+    for (const bool kitCrusher : { true, false })
+    {
+        SCOPED_TRACE (kitCrusher ? "the kit's crusher ahead" : "no kit crusher");
+        set ("kit_fxCrush", kitCrusher ? 0.2f : 0.0f);
+
+        const auto renderIn = [&] (int blockSize) {
+            prepare();
+            return render (20000, blockSize, notes);
+        };
+        const auto reference = renderIn (1);
+        ASSERT_GT (reference.peak(), 0.05f);
+        for (int blockSize : blockSizes)
+        {
+            SCOPED_TRACE ("block size " + std::to_string (blockSize));
+            EXPECT_EQ (soundRenders::differenceDb (reference, renderIn (blockSize)), -std::numeric_limits<double>::infinity());
+        }
+    }
+}
