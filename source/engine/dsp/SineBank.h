@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 /** The sines of phases that move together: phase i = rates[i] · φ + offsets[i] cycles, for a
     shared phase φ. While φ keeps stepping by the same increment, each sine and cosine pair is
@@ -35,15 +36,7 @@ public:
     const std::array<double, size>& at (double phase, double increment) noexcept
     {
         if (valid && increment == rotationIncrement && --untilResync > 0)
-        {
-            for (std::size_t i = 0; i < size; ++i)
-            {
-                const double s = sines[i], c = cosines[i], stepS = stepSines[i], stepC = stepCosines[i];
-                sines[i] = s * stepC + c * stepS;
-                cosines[i] = c * stepC - s * stepS;
-            }
-            return sines;
-        }
+            return rotated();
 
         for (std::size_t i = 0; i < size; ++i)
             sines[i] = cosines[i] = rates[i] * phase + offsets[i];
@@ -70,8 +63,47 @@ public:
         return sines;
     }
 
+    /** How many of the next calls of `at` with this increment only rotate the pairs, if nothing
+        else calls in between: a loop that steps by it may call rotate for them, without the checks. */
+    int rotationsAhead (double increment) const noexcept
+    {
+        return valid && increment == rotationIncrement ? untilResync - 1 : 0;
+    }
+
+    /** One of the calls of `at` that rotationsAhead counted. */
+    const std::array<double, size>& rotate() noexcept
+    {
+        --untilResync;
+        return rotated();
+    }
+
+    /** Holds the very same state as the other bank, bit for bit: the same calls then give the
+        same sines. */
+    bool sameState (const SineBank& other) const noexcept
+    {
+        const auto same = [] (const std::array<double, size>& a, const std::array<double, size>& b) {
+            return std::memcmp (a.data(), b.data(), sizeof (a)) == 0;
+        };
+        const auto sameValue = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+        return valid == other.valid && untilResync == other.untilResync
+            && sameValue (rotationIncrement, other.rotationIncrement) && sameValue (lastIncrement, other.lastIncrement)
+            && same (rates, other.rates) && same (offsets, other.offsets) && same (sines, other.sines)
+            && same (cosines, other.cosines) && same (stepSines, other.stepSines) && same (stepCosines, other.stepCosines);
+    }
+
 private:
     static constexpr int resyncInterval = 4096;
+
+    const std::array<double, size>& rotated() noexcept
+    {
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            const double s = sines[i], c = cosines[i], stepS = stepSines[i], stepC = stepCosines[i];
+            sines[i] = s * stepC + c * stepS;
+            cosines[i] = c * stepC - s * stepS;
+        }
+        return sines;
+    }
 
     static void sinesOf (std::array<double, size>& values, double shift) noexcept
     {

@@ -133,12 +133,15 @@ template <bool wideVectors>
     const int shortestDelay = (int) std::min ((centreMs - 1.23 * depthMs) * samplesPerMs * 0.99, (double) longestSpan);
 
     float sums[2][longestSpan], saturated[2][longestSpan];
+    // The wobble's calls that only rotate; a span whose first sample still takes the old step
+    // leaves every call to `at`.
+    int rotations = step == newStep ? sines.rotationsAhead (step) : 0;
     for (int from = 0, count = 0; from < n; from += count)
     {
         count = std::min ({ longestSpan, n - from, std::max (1, shortestDelay - 1) });
         for (int j = 0; j < count; ++j)
         {
-            const auto& wobble = sines.at (phase, step);
+            const auto& wobble = rotations-- > 0 ? sines.rotate() : sines.at (phase, step);
             const double ahead = (double) j;
             std::array<float, 8> voiceTaps[2];
             for (int ch = 0; ch < 2; ++ch)

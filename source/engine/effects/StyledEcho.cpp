@@ -33,13 +33,14 @@ struct Reads
 {
     double at = phase;
     float level = envelope;
+    int rotations = sines.rotationsAhead (reads.phaseStep); // the wobbles' calls that only rotate
     for (int j = 0; j < count; ++j)
     {
         followPeak (level, std::max (std::abs (left[j]), std::abs (right[j])), reads.attack, reads.release);
         ducks[j] = 1.0f / (reads.duckScale * level + 1.0f);
 
         fade.follow (reads.time);
-        const auto& wobbles = sines.at (at, reads.phaseStep);
+        const auto& wobbles = rotations-- > 0 ? sines.rotate() : sines.at (at, reads.phaseStep);
         const double stretch[2] = { 1.0 * (1.0 + reads.motion * wobbles[0]), reads.secondScale * (1.0 + reads.motion * wobbles[1]) };
         const auto tapsAt = [&] (double delay)
         {

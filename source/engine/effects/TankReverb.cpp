@@ -155,6 +155,7 @@ template <bool wideVectors>
     // The input's low cut, the pre-delay and the diffusers hear only the input, so each runs over
     // a stretch before the tank, which feeds back on itself, goes sample by sample.
     float diffusedLeft[longestSpan], diffusedRight[longestSpan];
+    int rotations = sines.rotationsAhead (phaseStep); // the movement's calls that only rotate
     for (int from = 0; from < n; from += longestSpan)
     {
         const int count = std::min (longestSpan, n - from);
@@ -207,7 +208,7 @@ template <bool wideVectors>
             const double size = tankSize (roomSize, spread);
             const float open = 1.0f - frozen;
 
-            const auto& movement = sines.at (phase, phaseStep);
+            const auto& movement = rotations-- > 0 ? sines.rotate() : sines.at (phase, phaseStep);
 
             std::array<double, numTankLines> at;
             for (size_t k = 0; k < numTankLines; ++k)

@@ -52,6 +52,10 @@ void VoiceEffectChain::processStereoSpan (float* l, float* r, int n) noexcept
         {
             styles.processStageSpan (stage, l, r, n, leftValues);
         }
+        else if (stage == VoiceEffects::phaserStage)
+        {
+            VoiceEffects::phaserSpans (left, l, leftValues, right, r, rightValues, n);
+        }
         else
         {
             left.processStageSpan (l, n, stage, leftValues);

@@ -31,6 +31,7 @@ const std::array<EffectSpec, VoiceEffects::numSpecs> VoiceEffects::specs { {
 #include "engine/dsp/ChoiceIndex.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -66,10 +67,12 @@ namespace phaserStretch
 [[gnu::always_inline]] inline double sweep (SineBank<1>& sine, const PhaserSweep& table, double phase, double step,
                                             double depth, float* coefficients, int count) noexcept
 {
+    int rotations = sine.rotationsAhead (step); // the calls that only rotate
     for (int j = 0; j < count; ++j)
     {
         phase = wrappedPhase (phase + step);
-        coefficients[j] = table.coefficientAt (sine.at (phase, step)[0] * depth);
+        const auto& sines = rotations-- > 0 ? sine.rotate() : sine.at (phase, step);
+        coefficients[j] = table.coefficientAt (sines[0] * depth);
     }
     return phase;
 }
@@ -350,12 +353,47 @@ void VoiceEffects::phaserSpan (float* x, int n, const Values& v) noexcept
         return;
     }
 
-    // The sweep does not hear the input: each stretch's coefficients are worked out first, then
-    // the sections run over the stretch with their states and the phase in registers.
-    const double step = v[phaserRate] / sampleRate;
+    VoiceEffects* const channels[] { this };
+    float* const samples[] { x };
+    runPhaser (channels, samples, &mix, 1, n, v);
+}
+
+void VoiceEffects::phaserSpans (VoiceEffects& left, float* leftSamples, const Values& leftValues, VoiceEffects& right,
+                                float* rightSamples, const Values& rightValues, int n) noexcept
+{
+    if (! left.sweepsAsPhaser (right, leftValues, rightValues))
+    {
+        left.phaserSpan (leftSamples, n, leftValues);
+        right.phaserSpan (rightSamples, n, rightValues);
+        return;
+    }
+
+    VoiceEffects* const channels[] { &left, &right };
+    float* const samples[] { leftSamples, rightSamples };
+    const float mixes[] { leftValues[phaserMix], rightValues[phaserMix] };
+    runPhaser (channels, samples, mixes, 2, n, leftValues);
+    right.phaserSine = left.phaserSine;
+}
+
+bool VoiceEffects::sweepsAsPhaser (const VoiceEffects& other, const Values& v, const Values& otherValues) const noexcept
+{
+    // Bit for bit: only then does the other channel's sweep give the very same coefficients.
+    const auto same = [] (auto a, auto b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+    return isMixing (v[phaserMix]) && isMixing (otherValues[phaserMix]) && same (sampleRate, other.sampleRate)
+        && same (v[phaserRate], otherValues[phaserRate]) && same (v[phaserDepth], otherValues[phaserDepth])
+        && same (phaserPhase, other.phaserPhase) && phaserSine.sameState (other.phaserSine);
+}
+
+void VoiceEffects::runPhaser (VoiceEffects* const* channels, float* const* samples, const float* mixes, int numChannels,
+                              int n, const Values& v) noexcept
+{
+    // The sweep does not hear the input: each stretch's coefficients are worked out first (by the
+    // first channel, for all of them), then each channel's sections run over the stretch with
+    // their states and the phase in registers.
+    auto& sweeping = *channels[0];
+    const double step = v[phaserRate] / sweeping.sampleRate;
     const double depth = v[phaserDepth];
-    float state[4] = { phaserState[0], phaserState[1], phaserState[2], phaserState[3] };
-    double phase = phaserPhase;
+    double phase = sweeping.phaserPhase;
     float coefficients[longestSpan];
     const bool wide = takesWideBuild (n);
     for (int from = 0; from < n; from += longestSpan)
@@ -364,16 +402,18 @@ void VoiceEffects::phaserSpan (float* x, int n, const Values& v) noexcept
 #if ZURE_WIDE_VECTORS
         if (wide)
         {
-            phase = phaserStretch::sweepWide (phaserSine, sweep, phase, step, depth, coefficients, count);
-            phaserStretch::filterWide (state, coefficients, x + from, count, mix);
+            phase = phaserStretch::sweepWide (sweeping.phaserSine, sweeping.sweep, phase, step, depth, coefficients, count);
+            for (int c = 0; c < numChannels; ++c)
+                phaserStretch::filterWide (channels[c]->phaserState, coefficients, samples[c] + from, count, mixes[c]);
             continue;
         }
 #endif
-        phase = phaserStretch::sweep (phaserSine, sweep, phase, step, depth, coefficients, count);
-        phaserStretch::filter (state, coefficients, x + from, count, mix);
+        phase = phaserStretch::sweep (sweeping.phaserSine, sweeping.sweep, phase, step, depth, coefficients, count);
+        for (int c = 0; c < numChannels; ++c)
+            phaserStretch::filter (channels[c]->phaserState, coefficients, samples[c] + from, count, mixes[c]);
     }
-    std::copy (std::begin (state), std::end (state), std::begin (phaserState));
-    phaserPhase = phase;
+    for (int c = 0; c < numChannels; ++c)
+        channels[c]->phaserPhase = phase;
 }
 
 float VoiceEffects::delay (float x, const Values& v) noexcept

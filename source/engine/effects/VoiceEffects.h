@@ -83,6 +83,12 @@ public:
     /** processStage over n samples in place, with values that hold for all of them. */
     void processStageSpan (float* x, int n, int stage, const Values& v) noexcept;
 
+    /** The phaser stage of both channels of a stereo chain over n samples, each with its values.
+        Where the two sweeps stand alike (as they do unless one channel ran alone), the sweep is
+        worked out once for both. */
+    static void phaserSpans (VoiceEffects& left, float* leftSamples, const Values& leftValues, VoiceEffects& right,
+                             float* rightSamples, const Values& rightValues, int n) noexcept;
+
     /** Advances every ramp by one sample and returns the values for this sample. Once the
         ramps have landed the values stay put, so a resting chain copies nothing. */
     const Values& nextValues() noexcept
@@ -133,6 +139,9 @@ private:
     float crush (float x, const Values& v) noexcept;
     void crushSpan (float* x, int n, const Values& v) noexcept;
     void phaserSpan (float* x, int n, const Values& v) noexcept;
+    bool sweepsAsPhaser (const VoiceEffects& other, const Values& v, const Values& otherValues) const noexcept;
+    static void runPhaser (VoiceEffects* const* channels, float* const* samples, const float* mixes, int numChannels,
+                           int n, const Values& v) noexcept;
     void compressorSpan (float* x, int n, const Values& v) noexcept;
     float chorus (float x, const Values& v) noexcept;
     float phaser (float x, const Values& v) noexcept;

@@ -30,3 +30,34 @@ TEST (SineBank, followsItsPhasesWhetherTheStepHoldsOrChanges)
     }
     EXPECT_LT (worst, 1e-8);
 }
+
+TEST (SineBank, rotatesAsAtDoesForTheCallsThatRotationsAheadCounts)
+{
+    // A loop at one step calls rotate for the counted calls and `at` after them: the same bits
+    // as a bank that only calls `at`, over resyncs, a step change and a restart.
+    const std::array<double, 3> rates { 1.0, 1.511, 0.371 };
+    const std::array<double, 3> offsets { 0.0, 0.25, 0.7 };
+    SineBank<3> counted, plain;
+    counted.setLayout (rates, offsets);
+    plain.setLayout (rates, offsets);
+
+    double phase = 0.1;
+    int done = 0;
+    for (int stretch : { 1, 2, 300, 5000, 4096, 4097, 17, 9000 })
+    {
+        const double step = (done < 10000 ? 3.0 : 0.7) / 48000.0;
+        if (stretch == 17)
+        {
+            counted.restart();
+            plain.restart();
+        }
+        int rotations = counted.rotationsAhead (step);
+        for (int j = 0; j < stretch; ++j, ++done)
+        {
+            phase += step;
+            const auto& sines = rotations-- > 0 ? counted.rotate() : counted.at (phase, step);
+            ASSERT_EQ (sines, plain.at (phase, step)) << "call " << done;
+        }
+        ASSERT_TRUE (counted.sameState (plain));
+    }
+}

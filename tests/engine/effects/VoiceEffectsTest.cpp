@@ -266,3 +266,52 @@ TEST (VoiceEffects, reverbMixRampingToZeroCutsTheTailWhereItLands)
     for (size_t n = 479; n < fading.size(); ++n)
         EXPECT_EQ (fading[n], 0.0f) << n;
 }
+
+TEST (VoiceEffects, phaserSpansOfBothChannelsGiveWhatEachChannelsOwnSpanGives)
+{
+    // Where both channels' sweeps stand alike, the pair works the sweep out once: each channel
+    // must still get the very bits that its own span gives, past the sines' resync, and a pair
+    // whose sweeps differ must keep them apart.
+    const auto values = with ({ { VoiceEffects::phaserMix, 0.7f }, { VoiceEffects::phaserDepth, 0.8f },
+                                { VoiceEffects::phaserRate, 2.3f } });
+    auto otherRate = values;
+    otherRate[VoiceEffects::phaserRate] = 2.4f;
+    auto otherMix = values;
+    otherMix[VoiceEffects::phaserMix] = 0.3f;
+
+    struct Case
+    {
+        const char* what;
+        int leftAloneFirst;
+        const VoiceEffects::Values& right;
+    };
+    const Case cases[] { { "alike", 0, values },
+                         { "the right's own mix", 0, otherMix },
+                         { "the left ran alone first", 333, values },
+                         { "the right's own rate", 0, otherRate } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Chain pairLeft (values), pairRight (c.right), ownLeft (values), ownRight (c.right);
+        pairLeft.run (ramp (c.leftAloneFirst, 0.001f));
+        ownLeft.run (ramp (c.leftAloneFirst, 0.001f));
+
+        int done = 0;
+        for (int n : { 1, 7, 256, 300, 1000, 511, 4096, 2, 3000 })
+        {
+            std::vector<float> left ((size_t) n), right ((size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                left[(size_t) i] = std::sin (0.01f * (float) (done + i));
+                right[(size_t) i] = std::cos (0.013f * (float) (done + i));
+            }
+            auto ownLeftSamples = left, ownRightSamples = right;
+            VoiceEffects::phaserSpans (*pairLeft.fx, left.data(), values, *pairRight.fx, right.data(), c.right, n);
+            ownLeft.fx->processStageSpan (ownLeftSamples.data(), n, VoiceEffects::phaserStage, values);
+            ownRight.fx->processStageSpan (ownRightSamples.data(), n, VoiceEffects::phaserStage, c.right);
+            ASSERT_EQ (left, ownLeftSamples) << "span of " << n << " after " << done;
+            ASSERT_EQ (right, ownRightSamples) << "span of " << n << " after " << done;
+            done += n;
+        }
+    }
+}
