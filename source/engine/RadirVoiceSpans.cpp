@@ -1,5 +1,6 @@
 #include "engine/RadirBlockVoice.h"
 #include "engine/SpanLength.h"
+#include "engine/dsp/WideVectors.h"
 #include "engine/voices/KitVoiceSynthesis.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ namespace
 {
 /** The sounding run of one voice with its source and filter fixed: see Radir::renderSoundingRun. */
 template <class Choice>
-int soundingRun (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVoice& block, const double* controls,
+[[gnu::always_inline]] inline int soundingRunBody (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVoice& block, const double* controls,
                  const VoiceMixGains& gains, float* mixLeft, float* mixRight, int numSamples) noexcept
 {
     auto& voice = voices.voice (v);
@@ -56,14 +57,17 @@ int soundingRun (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVo
     {
         // Synthesis never reads what the declick and the chain change, so that it may run ahead
         // of them until the note ends; the end's fade-out is left to the per-sample loop.
+        // A copy of the voice, as of the controls, lets the loop keep its state in registers.
         const int limit = std::min (batch, numSamples - done);
+        auto running = voice;
         int n = 0;
-        for (; n < limit && ! (voice.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote); ++n)
+        for (; n < limit && ! (running.envelopes[DrumVoice::amplitudeEnvelope] < DrumVoice::endOfNote); ++n)
         {
-            const auto s = voiceSynthesis::toDrive (voice, v, block, c, rate, Choice {});
+            const auto s = voiceSynthesis::toDrive (running, v, block, c, rate, Choice {});
             levels[n] = s.level;
             inputs[n] = s.input;
         }
+        voice = running;
 
         fastTanhSpan (inputs, shaped, n);
 
@@ -71,13 +75,12 @@ int soundingRun (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVo
         for (int k = 0; k < n; ++k)
             shaped[k] = KitVoices::stage (levels[k], shaped[k], velocity);
 
+        // The declick, the resting chain and the mix each over the batch: each keeps its own
+        // state, and every sample meets them in the same order.
+        voiceSynthesis::settleRun (voices, v, shaped, n);
+        chain.processMonoAtRest (shaped, n);
         for (int k = 0; k < n; ++k)
-        {
-            float out = shaped[k];
-            voices.settle (v, out);
-            out = chain.processMono (out);
-            gains.add (out, out, mixLeft[done + k], mixRight[done + k]);
-        }
+            gains.add (shaped[k], shaped[k], mixLeft[done + k], mixRight[done + k]);
 
         done += n;
         if (n < limit)
@@ -86,13 +89,39 @@ int soundingRun (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVo
     return done;
 }
 
+template <class Choice>
+int soundingRun (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVoice& block, const double* c,
+                 const VoiceMixGains& gains, float* mixLeft, float* mixRight, int numSamples) noexcept
+{
+    return soundingRunBody<Choice> (voices, chain, v, block, c, gains, mixLeft, mixRight, numSamples);
+}
+
+#if ZURE_WIDE_VECTORS
+/** The same run built for the processor's 256-bit vectors (see WideVectors.h). */
+template <class Choice>
+[[gnu::target ("avx2")]] int soundingRunWide (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVoice& block,
+                                              const double* c, const VoiceMixGains& gains, float* mixLeft,
+                                              float* mixRight, int numSamples) noexcept
+{
+    return soundingRunBody<Choice> (voices, chain, v, block, c, gains, mixLeft, mixRight, numSamples);
+}
+#endif
+
 template <voiceSynthesis::Source source>
 int soundingRunOf (KitVoices& voices, VoiceEffectChain chain, int v, const BlockVoice& block, const double* c,
                    const VoiceMixGains& gains, float* mixLeft, float* mixRight, int numSamples) noexcept
 {
+    auto run = [&] (auto choice) {
+        using Choice = decltype (choice);
+#if ZURE_WIDE_VECTORS
+        if (wideVectorsAvailable())
+            return soundingRunWide<Choice> (voices, chain, v, block, c, gains, mixLeft, mixRight, numSamples);
+#endif
+        return soundingRun<Choice> (voices, chain, v, block, c, gains, mixLeft, mixRight, numSamples);
+    };
     if (block.filterMode == 0)
-        return soundingRun<voiceSynthesis::FixedChoice<source, true>> (voices, chain, v, block, c, gains, mixLeft, mixRight, numSamples);
-    return soundingRun<voiceSynthesis::FixedChoice<source, false>> (voices, chain, v, block, c, gains, mixLeft, mixRight, numSamples);
+        return run (voiceSynthesis::FixedChoice<source, true> {});
+    return run (voiceSynthesis::FixedChoice<source, false> {});
 }
 } // namespace
 
