@@ -36,17 +36,26 @@ inline float fastTanh (float x) noexcept
     return (float) fastTanhFit::ratio (c);
 }
 
+#if defined(__SSE2__)
+namespace fastTanhFit
+{
+/** fastTanh of the two doubles in x, side by side, as floats in the low half of the result. max
+    and min hand back their second operand when either is NaN, so a NaN passes, as in fastTanh. */
+[[gnu::always_inline]] inline __m128 pair (__m128d x) noexcept
+{
+    const __m128d c = _mm_min_pd (_mm_set1_pd (edge), _mm_max_pd (_mm_set1_pd (-edge), x));
+    return _mm_cvtpd_ps (ratio (c));
+}
+} // namespace fastTanhFit
+#endif
+
 /** fastTanh of the two channels at once, side by side in one vector register, each with the bits
     fastTanh gives it. The master stage runs both channels through it. */
 inline void fastTanhPair (float& left, float& right) noexcept
 {
 #if defined(__SSE2__)
-    using fastTanhFit::edge;
-    const __m128d x = _mm_cvtps_pd (_mm_setr_ps (left, right, 0.0f, 0.0f));
-    // max and min hand back their second operand when either is NaN, so a NaN passes, as above.
-    const __m128d c = _mm_min_pd (_mm_set1_pd (edge), _mm_max_pd (_mm_set1_pd (-edge), x));
     alignas (16) float out[4];
-    _mm_store_ps (out, _mm_cvtpd_ps (fastTanhFit::ratio (c)));
+    _mm_store_ps (out, fastTanhFit::pair (_mm_cvtps_pd (_mm_setr_ps (left, right, 0.0f, 0.0f))));
     left = out[0];
     right = out[1];
 #else
@@ -55,12 +64,17 @@ inline void fastTanhPair (float& left, float& right) noexcept
 #endif
 }
 
-/** fastTanh of each of n inputs, bit for bit, in a loop the compiler turns into vector code: the
-    clamp is a minimum and a maximum with no branch, ordered so that a NaN passes through as
-    fastTanh lets it. */
+/** fastTanh of each of n inputs, bit for bit, two at a time side by side. */
 inline void fastTanhSpan (const float* in, float* out, int n) noexcept
 {
-    constexpr double edge = fastTanhFit::edge;
-    for (int i = 0; i < n; ++i)
-        out[i] = (float) fastTanhFit::ratio (std::max (std::min ((double) in[i], edge), -edge));
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= n; i += 2)
+    {
+        const __m128 x = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (in + i)));
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (out + i), _mm_castps_si128 (fastTanhFit::pair (_mm_cvtps_pd (x))));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = fastTanh (in[i]);
 }

@@ -100,7 +100,7 @@ bool KitEffects::holdsNoSound() const noexcept
         return false;
 
     for (int channel = 0; channel < 2; ++channel)
-        if (! belowSilenceFloor (lowCutState[channel]) || ! belowSilenceFloor (highCutState[channel]))
+        if (! belowSilenceFloor (cuts.low[channel]) || ! belowSilenceFloor (cuts.high[channel]))
             return false;
     return true;
 }
@@ -114,6 +114,11 @@ void KitEffects::skipSilence (int numSamples) noexcept
         return;
     }
 
+    advanceRestingTremolo (numSamples);
+}
+
+void KitEffects::advanceRestingTremolo (int numSamples) noexcept
+{
     // A resting rate gives the same step every sample: the quotient once, the same sums after it.
     const double step = tremoloRate.getTargetValue() / sampleRate;
     double phase = tremoloPhase;
@@ -122,22 +127,126 @@ void KitEffects::skipSilence (int numSamples) noexcept
     tremoloPhase = phase;
 }
 
-void KitEffects::filter (float& l, float& r, float lowCutAmount, float highCutAmount, float lowCutOnNow,
-                         float highCutOnNow) noexcept
+[[gnu::always_inline]] inline void KitEffects::filter (CutStates& states, float& l, float& r, float lowCutAmount,
+                                                       float highCutAmount, float lowCutOnNow, float highCutOnNow) noexcept
 {
     for (int channel : { 0, 1 })
     {
         float& x = channel == 0 ? l : r;
-        x -= lowPass (lowCutState[channel], x, lowCutAmount) * lowCutOnNow;
-        x += (lowPass (highCutState[channel], x, highCutAmount) - x) * highCutOnNow;
+        x -= lowPass (states.low[channel], x, lowCutAmount) * lowCutOnNow;
+        x += (lowPass (states.high[channel], x, highCutAmount) - x) * highCutOnNow;
     }
+}
+
+KitEffects::RestState KitEffects::restState() const noexcept
+{
+    return { cuts, left.idleFollower(), right.idleFollower(), envelope, 0.0f, 0.0f };
+}
+
+KitEffects::RestSettings KitEffects::restSettings() const noexcept
+{
+    return { lowCutCoefficient.getTargetValue(), highCutCoefficient.getTargetValue(), lowCutOn.getTargetValue(),
+             highCutOn.getTargetValue(), trim.getTargetValue(), active.getTargetValue(), attack, release };
+}
+
+void KitEffects::keep (const RestState& state) noexcept
+{
+    cuts = state.cuts;
+    left.keep (state.left);
+    right.keep (state.right);
+    envelope = state.envelope;
+}
+
+template <bool cutsAreOff>
+[[gnu::always_inline]] inline void KitEffects::restStep (RestState& state, const RestSettings& settings,
+                                                         float& leftSample, float& rightSample) noexcept
+{
+    const float dryLeft = leftSample, dryRight = rightSample;
+    float l = dryLeft, r = dryRight;
+    if constexpr (cutsAreOff)
+    {
+        // An off cut passes its input exactly; its state still follows.
+        for (int channel : { 0, 1 })
+        {
+            const float x = channel == 0 ? l : r;
+            lowPass (state.cuts.low[channel], x, settings.lowCut);
+            lowPass (state.cuts.high[channel], x, settings.highCut);
+        }
+    }
+    else
+    {
+        filter (state.cuts, l, r, settings.lowCut, settings.highCut, settings.lowCutOn, settings.highCutOn);
+    }
+
+    l = state.left.pass (l);
+    r = state.right.pass (r);
+    state.chainLeft = l;
+    state.chainRight = r;
+    followPeak (state.envelope, std::max (std::abs (l), std::abs (r)), settings.attack, settings.release);
+
+    leftSample = trimmed (dryLeft, l, settings.trim, settings.on);
+    rightSample = trimmed (dryRight, r, settings.trim, settings.on);
+}
+
+void KitEffects::passAtRest (float& leftSample, float& rightSample) noexcept
+{
+    const bool silentIn = leftSample == 0.0f && rightSample == 0.0f;
+    extended.takePendingResets (left, right);
+    auto state = restState();
+    const auto settings = restSettings();
+    float l = leftSample, r = rightSample;
+    cutsOff ? restStep<true> (state, settings, l, r) : restStep<false> (state, settings, l, r);
+    keep (state);
+    extended.holdOutput (state.chainLeft, state.chainRight);
+    advanceTremolo();
+    leftSample = l;
+    rightSample = r;
+    if (silentIn && holdsNoSound())
+        fallAsleep();
+}
+
+int KitEffects::passAtRestSpan (float* leftSamples, float* rightSamples, int n) noexcept
+{
+    return cutsOff ? passAtRestSpanOf<true> (leftSamples, rightSamples, n)
+                   : passAtRestSpanOf<false> (leftSamples, rightSamples, n);
+}
+
+template <bool cutsAreOff>
+int KitEffects::passAtRestSpanOf (float* leftSamples, float* rightSamples, int n) noexcept
+{
+    // Only a sample of silence can put the bus to sleep, so only there does the loop hand its
+    // state back and look.
+    extended.takePendingResets (left, right);
+    auto state = restState();
+    const auto settings = restSettings();
+    int done = 0;
+    bool falls = false;
+    while (done < n && ! falls)
+    {
+        const bool silentIn = leftSamples[done] == 0.0f && rightSamples[done] == 0.0f;
+        restStep<cutsAreOff> (state, settings, leftSamples[done], rightSamples[done]);
+        ++done;
+        if (silentIn)
+        {
+            keep (state);
+            falls = holdsNoSound();
+        }
+    }
+
+    keep (state);
+    if (done > 0)
+        extended.holdOutput (state.chainLeft, state.chainRight);
+    advanceRestingTremolo (done);
+    if (falls)
+        fallAsleep();
+    return done;
 }
 
 [[gnu::always_inline]] inline void KitEffects::beforeChain (float& l, float& r) noexcept
 {
     const float amount = saturation.getNextValue();
     const float k = drive.getNextValue();
-    filter (l, r, lowCutCoefficient.getNextValue(), highCutCoefficient.getNextValue(), lowCutOn.getNextValue(),
+    filter (cuts, l, r, lowCutCoefficient.getNextValue(), highCutCoefficient.getNextValue(), lowCutOn.getNextValue(),
             highCutOn.getNextValue());
 
     if (amount > 0.0f)
@@ -182,8 +291,32 @@ void KitEffects::filter (float& l, float& r, float lowCutAmount, float highCutAm
     r = trimmed (dryRight, r * compression, gain, on);
 }
 
+void KitEffects::process (float& leftSample, float& rightSample) noexcept
+{
+    if (resting && ! asleep)
+        passAtRest (leftSample, rightSample);
+    else
+        processInFull (leftSample, rightSample);
+}
+
 void KitEffects::processSpan (float* leftSamples, float* rightSamples, int n) noexcept
 {
+    if (resting)
+    {
+        // Asleep, a sample at a time until sound wakes it; awake, in one loop until it sleeps.
+        for (int i = 0; i < n;)
+        {
+            if (asleep)
+            {
+                processInFull (leftSamples[i], rightSamples[i]);
+                ++i;
+            }
+            else
+                i += passAtRestSpan (leftSamples + i, rightSamples + i, n - i);
+        }
+        return;
+    }
+
     // Awake, styled and with no value of the chain ramping: the chain cannot fall asleep or
     // change its stages within the span, so it runs over the span between the bus's own steps.
     if (asleep || resting || ! chain().spansStereo())
@@ -244,8 +377,7 @@ void KitEffects::processInFull (float& leftSample, float& rightSample) noexcept
 void KitEffects::fallAsleep() noexcept
 {
     envelope = 0.0f;
-    std::fill (std::begin (highCutState), std::end (highCutState), 0.0f);
-    std::fill (std::begin (lowCutState), std::end (lowCutState), 0.0f);
+    cuts = {};
     left.feedSilence();
     right.feedSilence();
     asleep = true;
@@ -257,6 +389,5 @@ void KitEffects::clear() noexcept
     asleep = false;
     envelope = 0.0f;
     tremoloPhase = 0.0;
-    std::fill (std::begin (highCutState), std::end (highCutState), 0.0f);
-    std::fill (std::begin (lowCutState), std::end (lowCutState), 0.0f);
+    cuts = {};
 }

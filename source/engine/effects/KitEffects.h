@@ -36,17 +36,11 @@ public:
     /** Takes the block's values; reset snaps every ramp instead of ramping. */
     void configure (const Values& values, double bpm, bool reset) noexcept;
 
-    /** One stereo sample in place. Most kits leave the bus at rest, so that path is here, where
-        the engine can inline it. */
-    void process (float& leftSample, float& rightSample) noexcept
-    {
-        if (resting && ! asleep)
-            passAtRest (leftSample, rightSample);
-        else
-            processInFull (leftSample, rightSample);
-    }
+    /** One stereo sample in place. */
+    void process (float& leftSample, float& rightSample) noexcept;
 
-    /** process over n samples in place, the chain stage after stage where it allows. */
+    /** process over n samples in place: a bus at rest in one loop, else the chain stage after
+        stage where it allows. */
     void processSpan (float* leftSamples, float* rightSamples, int n) noexcept;
 
     /** Empties the chains, the follower, the tremolo phase and the filters; ramps stay. */
@@ -87,6 +81,10 @@ private:
         tremoloPhase = wrappedPhase (tremoloPhase + tremoloRate.getNextValue() / sampleRate);
     }
 
+    /** advanceTremolo over n samples of a resting rate: the same step every sample, its quotient
+        worked out once. */
+    void advanceRestingTremolo (int numSamples) noexcept;
+
     /** Nothing ramps, the chain is idle and unstyled, and saturation, the compressor, width and
         tremolo leave the sound alone: all that the bus still does is cheap, and it is known for
         the whole block. */
@@ -101,42 +99,45 @@ private:
     void beforeChain (float& l, float& r) noexcept;
     void afterChain (float dryLeft, float dryRight, float& l, float& r) noexcept;
 
+    /** The low and the high cut's filter states, one of each per channel. */
+    struct CutStates
+    {
+        float low[2] {}, high[2] {};
+    };
+
+    /** All that passing at rest moves, as values that a loop keeps in registers, and the settings
+        it reads, which rest through the block. */
+    struct RestState
+    {
+        CutStates cuts;
+        VoiceEffects::IdleFollower left, right;
+        float envelope;
+        float chainLeft = 0.0f, chainRight = 0.0f; // the chain's last output, for the styled unit to hold
+    };
+
+    struct RestSettings
+    {
+        float lowCut, highCut, lowCutOn, highCutOn, trim, on, attack, release;
+    };
+
+    RestState restState() const noexcept;
+    RestSettings restSettings() const noexcept;
+    void keep (const RestState& state) noexcept;
+
+    /** One sample of passAtRest, without the tremolo and the sleep check. */
+    template <bool cutsAreOff>
+    static void restStep (RestState& state, const RestSettings& settings, float& leftSample, float& rightSample) noexcept;
+
     /** The same samples as processInFull while the bus rests and is awake, with the stages that
         leave the sound alone skipped. Every ramp is at its target, and the chain runs as its
         unstyled idle path: only the states that stages coming on later start from move. */
-    void passAtRest (float& leftSample, float& rightSample) noexcept
-    {
-        const float dryLeft = leftSample, dryRight = rightSample;
-        float l = dryLeft, r = dryRight;
-        if (cutsOff)
-        {
-            // An off cut passes its input exactly; its state still follows.
-            for (int channel : { 0, 1 })
-            {
-                const float x = channel == 0 ? l : r;
-                lowPass (lowCutState[channel], x, lowCutCoefficient.getTargetValue());
-                lowPass (highCutState[channel], x, highCutCoefficient.getTargetValue());
-            }
-        }
-        else
-        {
-            filter (l, r, lowCutCoefficient.getTargetValue(), highCutCoefficient.getTargetValue(),
-                    lowCutOn.getTargetValue(), highCutOn.getTargetValue());
-        }
+    void passAtRest (float& leftSample, float& rightSample) noexcept;
 
-        extended.takePendingResets (left, right);
-        l = left.process (l);
-        r = right.process (r);
-        extended.holdOutput (l, r);
-
-        followPeak (envelope, std::max (std::abs (l), std::abs (r)), attack, release);
-        advanceTremolo();
-
-        leftSample = trimmed (dryLeft, l, trim.getTargetValue(), active.getTargetValue());
-        rightSample = trimmed (dryRight, r, trim.getTargetValue(), active.getTargetValue());
-        if (dryLeft == 0.0f && dryRight == 0.0f && holdsNoSound())
-            fallAsleep();
-    }
+    /** passAtRest over up to n samples: all of them, or up to and with the one where the bus
+        falls asleep. Returns how many it took. */
+    int passAtRestSpan (float* leftSamples, float* rightSamples, int n) noexcept;
+    template <bool cutsAreOff>
+    int passAtRestSpanOf (float* leftSamples, float* rightSamples, int n) noexcept;
 
     /** The bus's output: the processed sample through the trim, crossfaded with the dry one by
         the bypass. */
@@ -146,8 +147,8 @@ private:
     }
 
     /** The low cut and then the high cut, each faded in by its on value, on both channels. */
-    void filter (float& l, float& r, float lowCutAmount, float highCutAmount, float lowCutOnNow,
-                 float highCutOnNow) noexcept;
+    static void filter (CutStates& states, float& l, float& r, float lowCutAmount, float highCutAmount,
+                        float lowCutOnNow, float highCutOnNow) noexcept;
 
     LinearRamp<float> saturation, drive, trim, active, compressorMix, threshold, ratio;
     float envelope = 0.0f;
@@ -157,7 +158,7 @@ private:
     bool asleep = false;
     bool resting = false; // restsNow() as the block's settings left it
     bool cutsOff = false; // resting with the low and the high cut both off
-    float highCutState[2] {}, lowCutState[2] {};
+    CutStates cuts;
     LinearRamp<float> lowCutCoefficient, highCutCoefficient, lowCutOn, highCutOn, width, tremoloDepth, tremoloRate;
 
     // What the bus was last given: a sleeping bus handed the very same settings is left alone.

@@ -34,6 +34,15 @@ struct VoiceEffectChain
         return y;
     }
 
+    /** processMono over n samples in place, for a chain that restsMono. */
+    void processMonoAtRest (float* x, int n) noexcept
+    {
+        if (n == 0)
+            return;
+        left.passIdleSpan (x, n);
+        styles.holdOutput (x[n - 1], x[n - 1]);
+    }
+
     /** One stereo sample in place, each stage in its base or its styled unit. */
     void processStereo (float& leftSample, float& rightSample) noexcept;
 

@@ -12,6 +12,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -59,10 +60,41 @@ public:
     {
         if (idle)
         {
-            followLevel (x);
-            return limit (x);
+            auto follower = idleFollower();
+            const float y = follower.pass (x);
+            keep (follower);
+            return y;
         }
         return processStages (x);
+    }
+
+    /** All that an idle chain does to a sample, as a value that a loop keeps in registers: the
+        level follower moves, and the sample is held to -4..4. */
+    struct IdleFollower
+    {
+        float envelope, attack, release;
+
+        float pass (float x) noexcept
+        {
+            followPeak (envelope, std::abs (x), attack, release);
+            return limit (x);
+        }
+    };
+
+    /** The idle path's follower as it stands; keep hands its moved envelope back. */
+    IdleFollower idleFollower() const noexcept { return { envelope, attack, release }; }
+    void keep (const IdleFollower& follower) noexcept { envelope = follower.envelope; }
+
+    /** process of an idle chain over n samples in place: the follower's steps, then the limits
+        side by side. */
+    void passIdleSpan (float* x, int n) noexcept
+    {
+        auto follower = idleFollower();
+        for (int i = 0; i < n; ++i)
+            (void) follower.pass (x[i]); // the limit's results are left to the loop below
+        keep (follower);
+        for (int i = 0; i < n; ++i)
+            x[i] = limit (x[i]);
     }
 
     /** One stage with the given current values; other stage numbers pass x unchanged. */
@@ -128,7 +160,8 @@ public:
         return isMixing (mix.getCurrentValue()) || isMixing (mix.getTargetValue());
     }
 
-    static float limit (float x) noexcept { return x < -4.0f ? -4.0f : (x > 4.0f ? 4.0f : x); }
+    /** x held to -4..4, as x < -4 ? -4 : (x > 4 ? 4 : x) holds it: a NaN passes through. */
+    static float limit (float x) noexcept { return std::min (std::max (x, -4.0f), 4.0f); }
 
     /** A stage runs, here or in a styled stereo stage, only while its mix is above silence. */
     static bool isMixing (float mix) noexcept { return mix > 0.000001f; }

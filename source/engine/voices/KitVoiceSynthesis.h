@@ -79,7 +79,9 @@ inline Source sourceOf (int voice, const BlockVoice& block) noexcept
             constexpr int numPartials = (int) std::size (ratios);
 
             // The sines first, with no branch between them, so that they are computed side by side.
+            // Unrolled whole before the vectoriser sees it, the loop would run one sine at a time.
             double partials[numPartials];
+#pragma GCC unroll 1
             for (int k = 0; k < numPartials; ++k)
                 partials[k] = sineOfCycles (phase * ratios[k]);
 
@@ -263,6 +265,18 @@ inline float stateVariable (int mode, float x, const double* c, double envelope,
 
 namespace voiceSynthesis
 {
+/** KitVoices::settle over n samples of a voice in place: the declick a sample at a time while one
+    runs; after it, only the last output is kept. */
+inline void settleRun (KitVoices& voices, int v, float* out, int n) noexcept
+{
+    auto& voice = voices.voice (v);
+    int k = 0;
+    for (; k < n && (voice.restart || voice.fadeRemaining > 0); ++k)
+        voices.declick (v, out[k], nullptr, nullptr);
+    if (k < n)
+        voice.lastOutput = out[n - 1];
+}
+
 /** A synthesised sample of the voice up to its drive, its source and filter as `choice` says. */
 template <class Choice>
 [[gnu::always_inline]] inline KitVoices::DriveStage toDrive (DrumVoice& voice, int v, const BlockVoice& block, const double* c,
