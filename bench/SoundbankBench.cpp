@@ -125,15 +125,34 @@ bool zipUnpacked (const juce::File& unpackedFolder, const juce::File& archive)
 }
 } // namespace
 
-// Export of 99 presets with samples, beside zip -6 of the same presets unpacked: each preset staged
-// (written from the slots, or its slot file copied), read back and checked, then stored in the
-// archive, which is checked before it replaces the target. "shared" 1 keeps the presets in a User
-// library, as the plug-in does; 0 in the processor.
+/** Before each export from the processor's slots: without kept bytes, every slot gets a copy of
+    its kit, as a restored state gives it, so that nothing written before is known to hold it; with
+    them, every tenth slot gets another kit (a copy of a neighbour's), as a musician's edits after
+    an import give it, and the others stay as the import left them. */
+void prepareSlots (Radir& radir, bool kept, int round)
+{
+    const auto slots = radir.banks.size();
+    for (size_t slot = 0; slot < slots; ++slot)
+    {
+        auto& kit = radir.banks[slot];
+        if (kit.isValid() && ! kept)
+            kit = kit.createCopy();
+        else if (kit.isValid() && slot % 10 == 0)
+            kit = radir.banks[(slot + 1 + (size_t) round) % slots].createCopy();
+    }
+}
+
+// Export of 99 presets with samples, beside zip -6 of the same presets unpacked: each preset made
+// ready (its slot file checked, or its kit compressed or its kept bytes checked), staged and put
+// into the archive, which is checked before it replaces the target. "shared" 1 keeps the presets
+// in a User library, as the plug-in does; 0 in the processor, where "kept" 0 has every kit
+// compressed, and 1 has the slots filled by importing the bank, a tenth of them edited.
 static void soundbankExport (benchmark::State& state)
 {
     ScratchFolder scratch;
     Radir radir;
-    fillSlots (radir, state.range (0) != 0 ? scratch.folder.getChildFile ("library") : juce::File());
+    const bool shared = state.range (0) != 0, kept = state.range (1) != 0;
+    fillSlots (radir, shared ? scratch.folder.getChildFile ("library") : juce::File());
     const auto target = scratch.folder.getChildFile ("Bench.zodiruri");
 
     // The unpacked presets for the baseline, each a file of its own.
@@ -147,12 +166,29 @@ static void soundbankExport (benchmark::State& state)
     for (size_t i = 0; i < unpacked.size(); ++i)
         unpackedFolder.getChildFile ("preset-" + juce::String ((int) i)).replaceWithData (unpacked[i].getData(), unpacked[i].getSize());
 
+    if (kept)
+    {
+        const auto bank = scratch.folder.getChildFile ("Imported.zodiruri");
+        target.copyFileTo (bank);
+        for (auto& slot : radir.banks)
+            slot = {};
+        int first = -1;
+        if (radir.importUserSoundbank (bank, error, first) != presets)
+            state.SkipWithError (error.toRawUTF8());
+    }
+
     BaselineRatios ratios;
+    int round = 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        if (! shared)
+            prepareSlots (radir, kept, round++);
+        state.ResumeTiming();
+
         const auto ours = BaselineRatios::seconds ([&]
         {
-            if (! radir.exportUserSoundbank (target, error, count) || count != presets)
+            if (! radir.exportUserSoundbank (target, error, count, Radir::ReplaceOther::replace) || count != presets)
                 state.SkipWithError (error.toRawUTF8());
         });
 
@@ -167,7 +203,7 @@ static void soundbankExport (benchmark::State& state)
     report (state, target.getSize(), totalSize (unpacked));
     ratios.report (state);
 }
-BENCHMARK (soundbankExport)->ArgName ("shared")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (soundbankExport)->ArgNames ({ "shared", "kept" })->Args ({ 0, 0 })->Args ({ 0, 1 })->Args ({ 1, 0 })->Unit (benchmark::kMillisecond)->Iterations (3);
 
 // Import of that bank into empty slots, beside unzip -t of the bank and a zlib inflate of each
 // preset: each preset inflated, checked, completed and staged, then all put into the slots (a new

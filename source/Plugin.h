@@ -4,6 +4,7 @@
 
 #include "content/state/KitVoiceContent.h"
 #include "content/library/PresetFileJobs.h"
+#include "content/library/SlotFileBytes.h"
 #include "content/library/UserPresetLibrary.h"
 #include "engine/wavetables/CustomTable.h"
 #include "engine/samples/DrumSample.h"
@@ -38,6 +39,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class StoredZipWriter;
 
 class ParameterIndex;
 
@@ -816,23 +819,33 @@ private:
                                                   juce::String& error)>& keep) const;
     /** Local mode: a bank's kits into the free slots in order, all or none; the number stored with
         firstSlot the first slot, or 0 with error set. */
-    int storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot);
-    /** The kits of the used slots of banks, ascending. */
-    std::vector<juce::ValueTree> usedBanks() const;
-    /** Local mode: writes the kits into the staging folder as a soundbank's presets; false with error set. */
-    bool stageLocalPresets (const std::vector<juce::ValueTree>& kits, const BankStaging& staging,
-                            UserPresetLibrary::PresetFiles& staged, juce::String& error) const;
+    int storeLocalBank (const std::vector<juce::ValueTree>& kits, const std::vector<SlotFileBytes::Bytes>& fileBytes,
+                        juce::String& error, int& firstSlot);
+    /** Local mode: the kits as a soundbank for the chosen file, each written from the bytes offered
+        for it when they hold exactly it, else compressed, and checked as an import checks it;
+        written gets the bytes each kit went in as. False with error set. Any thread. */
+    bool exportLocalPresets (const std::vector<juce::ValueTree>& kits, const std::vector<SlotFileBytes::Bytes>& offered,
+                             std::vector<SlotFileBytes::Bytes>& written, const juce::File& chosen, ReplaceOther replaceOther,
+                             juce::String& error, const progressStreams::Report& report) const;
+    /** Shared mode: the staged copies of the library's files as a soundbank for the chosen file,
+        each read and checked as an import reads it and put in as it is unless its factory sample
+        names change it; false with error set. Any thread. */
+    bool exportStagedPresets (const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen, ReplaceOther replaceOther,
+                              juce::String& error, const progressStreams::Report& report) const;
     bool startImportingUserPreset (const juce::File& file);
     bool startImportingUserSoundbank (const juce::File& bank);
     /** exportUserPreset from the kit on: the file written, verified and put in place; false with error set. Any thread. */
     bool writeExportedPreset (juce::ValueTree kit, const juce::File& chosen, ReplaceOther replaceOther, juce::String& error,
                               const progressStreams::Report& report) const;
-    /** exportUserSoundbank from the staged presets on; false with error set. Any thread.
-        checkedWhenStaged: the staged files were written here from kits checked as an import checks
-        them (stageLocalPresets), so reading them back would only repeat that. */
-    bool packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, bool checkedWhenStaged,
-                        const juce::File& chosen, ReplaceOther replaceOther, juce::String& error,
-                        const progressStreams::Report& report) const;
+    /** Writes the soundbank for the chosen file: writePresets puts the presets into the archive in
+        the order of entries (each an entry's file name and its preset's name), as they are ready,
+        or fails with error set; then the index goes in. The archive replaces the target only when
+        whole and opened by an import's checks. False with error set. Any thread. */
+    bool packSoundbank (const std::vector<std::pair<juce::String, juce::String>>& entries,
+                        const std::function<bool (StoredZipWriter& archive, juce::String& error)>& writePresets,
+                        const juce::File& chosen, ReplaceOther replaceOther, juce::String& error) const;
+    /** Local mode: the preset file bytes kept for the slots' kits. */
+    SlotFileBytes slotFileBytes;
 
     // User presets (private)
     /** A save's name: trimmed and cut to the longest name, or the kit's own name when that leaves nothing. */

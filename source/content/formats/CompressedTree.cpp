@@ -171,21 +171,19 @@ bool inflatesTo (const juce::MemoryBlock& zlibBytes, WriteExpected&& writeExpect
     return comparing.same && zlib.finish() == compressedTree::Inflated::complete;
 }
 
-/** Puts out the bytes offered for this tree, or a splice of them, when they read back as the tree;
-    false when there are none that do. */
-bool writeReused (const juce::ValueTree& tree, juce::OutputStream& destination, const juce::MemoryBlock* offered)
+/** Puts out the bytes offered for a tree of this binary form, or a splice of them, when they read
+    back as it; false when there are none that do. */
+bool writeReused (const juce::MemoryBlock& binary, juce::OutputStream& destination, const juce::MemoryBlock* offered)
 {
     if (offered == nullptr || offered->isEmpty())
         return false;
 
-    juce::MemoryBlock binary;
-    {
-        juce::MemoryOutputStream out (binary, false);
-        tree.writeToStream (out);
-    }
-
+    // Offered bytes come back as they are only when inflating them, to their checksum and end, gave
+    // exactly the binary form: they are checked already. A splice is checked here.
     const auto spliced = deflateSplice::splice (*offered, binary);
-    if (! spliced.has_value() || ! inflatesTo (*spliced, [&binary] (juce::OutputStream& out) { out.write (binary.getData(), binary.getSize()); }))
+    if (! spliced.has_value())
+        return false;
+    if (*spliced != *offered && ! inflatesTo (*spliced, [&binary] (juce::OutputStream& out) { out.write (binary.getData(), binary.getSize()); }))
         return false;
 
     destination.write (spliced->getData(), spliced->getSize());
@@ -201,10 +199,32 @@ bool encodes (const juce::MemoryBlock& zlibBytes, const juce::ValueTree& tree)
     return inflatesTo (zlibBytes, [&tree] (juce::OutputStream& out) { tree.writeToStream (out); });
 }
 
+juce::MemoryBlock binaryOf (const juce::ValueTree& tree)
+{
+    juce::MemoryBlock binary;
+    {
+        juce::MemoryOutputStream out (binary, false);
+        tree.writeToStream (out);
+    }
+    return binary;
+}
+
+bool writeBinary (const juce::MemoryBlock& binary, juce::OutputStream& destination, const juce::MemoryBlock* reusable)
+{
+    if (writeReused (binary, destination, reusable))
+        return true;
+
+    ParallelDeflate zlib (destination);
+    zlib.write (binary.getData(), binary.getSize());
+    return zlib.finish();
+}
+
 bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const juce::MemoryBlock* reusable)
 {
-    if (writeReused (tree, destination, reusable))
-        return true;
+    // Without bytes to reuse, the tree goes into the compressor as it is written out, so that its
+    // binary form is never held whole.
+    if (reusable != nullptr && ! reusable->isEmpty())
+        return writeBinary (binaryOf (tree), destination, reusable);
 
     ParallelDeflate zlib (destination);
     tree.writeToStream (zlib);

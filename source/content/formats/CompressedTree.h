@@ -21,6 +21,13 @@ namespace compressedTree
     library without most of the deflate that would otherwise be the bulk of the import's work. */
 bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const juce::MemoryBlock* reusable = nullptr);
 
+/** write for a tree whose binary form the caller holds already (binary), so that it is made
+    only once for measuring, reusing and compressing alike. */
+bool writeBinary (const juce::MemoryBlock& binary, juce::OutputStream& destination, const juce::MemoryBlock* reusable = nullptr);
+
+/** The tree's binary form. */
+juce::MemoryBlock binaryOf (const juce::ValueTree& tree);
+
 /** write, reporting how much of the tree went in; false also when a report said stop. Without a
     report it is write with the reusable bytes; with one, the tree is always compressed. */
 bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const progressStreams::Report& report,

@@ -1,5 +1,7 @@
 #include "content/library/PortableFiles.h"
 
+#include "content/library/UserPresetLibrary.h"
+
 namespace portableFiles
 {
 juce::String presetTooLargeMessage (juce::uint64 bytes, const juce::String& presetName)
@@ -8,6 +10,15 @@ juce::String presetTooLargeMessage (juce::uint64 bytes, const juce::String& pres
            + juce::String ((double) bytes / 1048576.0, 1)
            + " MiB unpacked; the limit is 256 MiB. Remove unused samples or use shorter source files, then save the kit "
              "again. Trimming alone retains the embedded original.";
+}
+
+bool writePresetFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content,
+                      const AtomicFileWrite::Faults& faults, juce::String& error)
+{
+    const auto written = AtomicFileWrite::write (file, content, faults);
+    if (! written.written)
+        error = written.diskFull ? UserPresetLibrary::diskFull : written.streamErrorOr ("Could not write a preset file.");
+    return written.written;
 }
 
 juce::String bankEntryName (int position)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/files/AtomicFileWrite.h"
+
 #include <juce_core/juce_core.h>
 
 /** Names and limits of the files that carry User presets out of the program and back in: one
@@ -38,6 +40,11 @@ constexpr juce::uint64 maxBankIndexBytes = 65536;
 
 /** A soundbank holds 1 to 99 presets and its index. */
 constexpr int maxBankEntries = 100;
+
+/** Writes one preset file whole with what content puts into it; false with the writer's sentence
+    (a full disk named as such) when it cannot. */
+bool writePresetFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content,
+                      const AtomicFileWrite::Faults& faults, juce::String& error);
 
 /** "preset-001.radizeved" and on: the name of a soundbank's preset by its position from 1. */
 juce::String bankEntryName (int position);

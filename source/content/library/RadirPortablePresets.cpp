@@ -30,7 +30,6 @@ const juce::String tooLarge (portableFiles::tooLargeMessage),
     cannotOpen ("Could not open the preset."),
     noFreeSlot ("All 99 User presets are used. Delete one to make room."),
     selectPreset ("Select a User preset to export."),
-    cannotWriteFile ("Could not write a preset file."),
     cannotWriteExport ("Could not write the preset file."),
     cannotSave ("Could not save the preset. Choose a writable folder."),
     cannotVerify ("Could not verify the exported preset."),
@@ -250,14 +249,10 @@ bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file
     if (! fitsPortableSize (named, error, {}))
         return false;
 
-    const auto written = AtomicFileWrite::write (file, [&named, reusable] (juce::OutputStream& out)
+    return portableFiles::writePresetFile (file, [&named, reusable] (juce::OutputStream& out)
     {
         return compressedTree::write (named, out, reusable);
-    }, faults);
-
-    if (! written.written)
-        error = written.diskFull ? UserPresetLibrary::diskFull : written.streamErrorOr (cannotWriteFile);
-    return written.written;
+    }, faults, error);
 }
 
 //==============================================================================
@@ -337,6 +332,7 @@ int Radir::storeLocalImport (const juce::ValueTree& kit, juce::String& error)
     }
 
     banks[(size_t) free.front()] = kit;
+    slotFileBytes.forgetReplaced (banks);
     return free.front();
 }
 

@@ -4,11 +4,13 @@
 #include "content/formats/CheckedValueTree.h"
 #include "content/formats/CompressedTree.h"
 #include "content/formats/CheckedZip.h"
+#include "content/formats/StoredZipWriter.h"
 #include "content/library/PortableFiles.h"
 #include "content/state/SafeStateXml.h"
 #include "content/presets/ZureFactoryNames.h"
 
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <new>
@@ -115,111 +117,168 @@ juce::String unreadablePreset (const juce::String& name)
     return "Could not read the User preset " + name + ". No soundbank was written.";
 }
 
-/** What checking one staged preset again gave. */
+/** One preset file's bytes as they go into a soundbank, with the checksum the archive gives them. */
+struct PresetBytes
+{
+    SlotFileBytes::Bytes bytes;
+    juce::uint32 crc = 0;
+
+    void set (SlotFileBytes::Bytes written)
+    {
+        bytes = std::move (written);
+        crc = StoredZipWriter::checksum (bytes->getData(), bytes->getSize());
+    }
+};
+
+/** The tree's preset file in memory, from bytes offered for it when they hold it (the offered
+    block itself when nothing had to change); null when compressing failed. */
+SlotFileBytes::Bytes presetFileOf (const juce::MemoryBlock& binary, const SlotFileBytes::Bytes& offered)
+{
+    juce::MemoryOutputStream out;
+    if (! compressedTree::writeBinary (binary, out, offered.get()))
+        return nullptr;
+    if (offered != nullptr && out.getDataSize() == offered->getSize()
+        && std::memcmp (out.getData(), offered->getData(), offered->getSize()) == 0)
+        return offered;
+    return std::make_shared<const juce::MemoryBlock> (out.getData(), out.getDataSize());
+}
+
+/** What making one staged preset ready again gave. */
 struct Recheck
 {
     bool read = false, checked = false, named = true;
     juce::uint64 unpacked = 0;
     juce::String error;
+    PresetBytes file;
 };
 
-/** Reads each staged preset again as an import will, with one total for the bank, and gives it
-    its factory sample names; false with error set to the first real cause met: a preset over its
-    own limit (named, with its size), presets over the bank's limit together, a preset that cannot
-    be read (named), or one that fails the import's checks. The presets are checked side by side
-    and met in order, so the cause reported is the first in the bank's order. */
-bool recheckStaged (const Radir& radir, const UserPresetLibrary::PresetFiles& staged, juce::String& error,
-                    const progressStreams::Report& report)
+/** Reads one staged preset as an import will, against its own limit alone (so that a refusal can
+    say which limit was passed), and keeps its bytes for the archive: the file as it is, or written
+    anew when a sample gets its factory name. */
+void recheckStaged (const Radir& radir, const juce::File& file, Recheck& check)
 {
-    std::vector<Recheck> checks (staged.size());
-    juce::uint64 bankBytes = 0;
+    // The bytes are read once, for the check and the archive alike, up to a quarter of a preset's
+    // limit (as an import keeps them), so that the presets under way hold little more than their
+    // trees; a larger file is read as a stream, and again when it goes into the archive.
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return;
 
-    return orderedJobs::run (staged.size(), [&] (size_t i)
+    auto bytes = std::make_shared<juce::MemoryBlock>();
+    juce::ValueTree kit;
+    if ((juce::uint64) in.getTotalLength() <= portableFiles::maxPresetBytes / 4)
     {
-        const auto& file = staged[i].first;
-        auto& check = checks[i];
-        juce::ValueTree kit;
-        {
-            // Each preset is read against its own limit alone, so that a refusal can say which
-            // limit was passed.
-            juce::FileInputStream in (file);
-            if (in.openedOk())
-                kit = Radir::readPortableKit (in, check.error, check.unpacked);
-        }
-
-        check.read = kit.isValid();
-        check.checked = check.read && check.unpacked <= portableFiles::maxPresetBytes
-                        && radir.validatePortablePreset (kit, check.error);
-        if (! check.checked)
-            return;
-
-        // Compressing again is the slow part of an export, so a preset is rewritten only when a
-        // sample gets its factory name. The tree is this reader's own, so it is named in place.
-        if (ZureFactoryNames::normaliseTree (kit))
-            check.named = Radir::writePortableKit (kit, file, check.error, radir.portableFaults);
-    }, [&] (size_t i)
+        in.readIntoMemoryBlock (*bytes);
+        juce::MemoryInputStream kept (*bytes, false);
+        kit = Radir::readPortableKit (kept, check.error, check.unpacked);
+    }
+    else
     {
-        const auto check = std::move (checks[i]);
-        const auto& [file, name] = staged[i];
+        kit = Radir::readPortableKit (in, check.error, check.unpacked);
+    }
 
-        if (report != nullptr && ! report ((double) i / (double) staged.size()))
-        {
-            error = cannotSaveBank;
-            return false;
-        }
+    check.read = kit.isValid();
+    check.checked = check.read && check.unpacked <= portableFiles::maxPresetBytes && radir.validatePortablePreset (kit, check.error);
+    if (! check.checked)
+        return;
 
-        if (check.unpacked > portableFiles::maxPresetBytes)
-        {
-            error = portableFiles::presetTooLargeMessage (unpackedSize (file), name);
-            return false;
-        }
+    // Compressing again is the slow part of an export, so a preset is rewritten only when a sample
+    // gets its factory name. The tree is this reader's own, so it is named in place.
+    if (! ZureFactoryNames::normaliseTree (kit))
+    {
+        if (! bytes->isEmpty())
+            check.file.set (std::move (bytes));
+        return;
+    }
 
-        if (! check.read)
-        {
-            error = unreadablePreset (name);
-            return false;
-        }
+    const auto binary = compressedTree::binaryOf (kit);
+    check.named = binary.getSize() <= portableFiles::maxPresetBytes;
+    if (! check.named)
+    {
+        check.error = portableFiles::presetTooLargeMessage (binary.getSize());
+        return;
+    }
 
-        bankBytes += check.unpacked;
-        if (bankBytes > portableFiles::maxBankBytes)
-        {
-            error = bankTooLarge;
-            return false;
-        }
-
-        if (! check.checked)
-        {
-            error = check.error;
-            return false;
-        }
-
-        if (! check.named)
-        {
-            error = check.error.isNotEmpty() ? check.error : cannotPrepareNames;
-            return false;
-        }
-
-        return true;
-    });
+    const auto renamed = presetFileOf (binary, nullptr);
+    check.named = renamed != nullptr;
+    if (check.named)
+        check.file.set (renamed);
 }
 
-/** The index of the staged presets, written as "Soundbank.xml" into the folder; false when it
-    cannot be written or is larger than an import reads. */
-bool writeIndex (const UserPresetLibrary::PresetFiles& staged, const juce::File& indexFile)
+/** The index of a soundbank's entries (each an entry's file name and its preset's name). */
+juce::MemoryBlock indexOf (const std::vector<std::pair<juce::String, juce::String>>& entries)
 {
     juce::ValueTree index (indexType);
     index.setProperty (versionProperty, 1, nullptr);
-    for (const auto& [file, name] : staged)
+    for (const auto& [file, name] : entries)
     {
         juce::ValueTree entry (presetType);
-        entry.setProperty (fileProperty, file.getFileName(), nullptr);
+        entry.setProperty (fileProperty, file, nullptr);
         entry.setProperty (nameProperty, name, nullptr);
         index.appendChild (entry, nullptr);
     }
 
     juce::MemoryOutputStream text;
     index.createXml()->writeTo (text);
-    return text.getDataSize() <= portableFiles::maxBankIndexBytes && indexFile.replaceWithData (text.getData(), text.getDataSize());
+    return text.getMemoryBlock();
+}
+
+/** The used slots of the processor's own, ascending, with their kits and the file bytes kept for
+    them: what an export from the slots takes. */
+struct UsedSlots
+{
+    std::vector<size_t> slots;
+    std::vector<juce::ValueTree> kits;
+    std::vector<SlotFileBytes::Bytes> offered;
+
+    template <typename Banks>
+    UsedSlots (const Banks& banks, SlotFileBytes& kept)
+    {
+        kept.forgetReplaced (banks);
+        for (size_t slot = 0; slot < banks.size(); ++slot)
+        {
+            if (! banks[slot].isValid())
+                continue;
+            slots.push_back (slot);
+            kits.push_back (banks[slot]);
+            offered.push_back (kept.find (slot, banks[slot]));
+        }
+    }
+
+    /** After an export: what it wrote of each kit, kept while its slot still holds it. */
+    template <typename Banks>
+    void keepWritten (const Banks& banks, SlotFileBytes& kept, const std::vector<SlotFileBytes::Bytes>& written) const
+    {
+        for (size_t i = 0; i < slots.size() && i < written.size(); ++i)
+            if (banks[slots[i]] == kits[i])
+                kept.keep (slots[i], kits[i], written[i]);
+    }
+};
+
+/** Takes bytes and keeps none. */
+class DiscardedOutput final : public juce::OutputStream
+{
+public:
+    void flush() override {}
+    bool setPosition (juce::int64) override { return false; }
+    juce::int64 getPosition() override { return position; }
+    bool write (const void*, size_t size) override
+    {
+        position += (juce::int64) size;
+        return true;
+    }
+
+private:
+    juce::int64 position = 0;
+};
+
+/** Says how far an export is, in presets; false, with the export's message, when asked to stop. */
+bool reportPreset (const progressStreams::Report& report, size_t i, size_t count, juce::String& error)
+{
+    if (report == nullptr || report ((double) i / (double) count))
+        return true;
+    error = cannotSaveBank;
+    return false;
 }
 } // namespace
 
@@ -244,14 +303,16 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
 
     try
     {
-        const BankStaging staging;
+        std::optional<BankStaging> staging;
         UserPresetLibrary::PresetFiles staged;
-        bool stagedLocally = false;
+        std::optional<UsedSlots> used;
+        std::vector<SlotFileBytes::Bytes> written;
         {
             const juce::ScopedLock lock (stateLock);
             if (library != nullptr)
             {
-                const auto result = library->snapshotFiles (staging.folder, staged);
+                staging.emplace();
+                const auto result = library->snapshotFiles (staging->folder, staged);
                 copyLibraryStubs();
                 if (result.failed())
                 {
@@ -261,16 +322,25 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
             }
             else
             {
-                stagedLocally = true;
-                if (! stageLocalPresets (usedBanks(), staging, staged, error))
-                    return false;
+                used.emplace (banks, slotFileBytes);
             }
         }
 
-        if (! packSoundbank (staging, staged, stagedLocally, chosen, replaceOther, error, {}))
+        // The slots' kits are only read, on other threads while this one, which owns them, waits.
+        if (! used.has_value())
+        {
+            if (! exportStagedPresets (staged, chosen, replaceOther, error, {}))
+                return false;
+            count = (int) staged.size();
+            return true;
+        }
+
+        if (! exportLocalPresets (used->kits, used->offered, written, chosen, replaceOther, error, {}))
             return false;
 
-        count = (int) staged.size();
+        const juce::ScopedLock lock (stateLock);
+        used->keepWritten (banks, slotFileBytes, written);
+        count = (int) used->kits.size();
         return true;
     }
     catch (const std::bad_alloc&)
@@ -280,67 +350,169 @@ bool Radir::exportUserSoundbank (const juce::File& chosen, juce::String& error, 
     }
 }
 
-std::vector<juce::ValueTree> Radir::usedBanks() const
+bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const std::vector<SlotFileBytes::Bytes>& offered,
+                                std::vector<SlotFileBytes::Bytes>& written, const juce::File& chosen, ReplaceOther replaceOther,
+                                juce::String& error, const progressStreams::Report& report) const
 {
-    std::vector<juce::ValueTree> kits;
-    for (const auto& kit : banks)
-        if (kit.isValid())
-            kits.push_back (kit);
-    return kits;
-}
-
-bool Radir::stageLocalPresets (const std::vector<juce::ValueTree>& kits, const BankStaging& staging,
-                               UserPresetLibrary::PresetFiles& staged, juce::String& error) const
-{
-    // The kits are compressed side by side; only reading them happens off this thread, which waits
-    // here meanwhile, so nothing changes them. Each is checked as an import would check the file
-    // written of it, from the same tree, so the export need not read the files back; the causes
-    // are met in slot order, as the check of the files would meet them.
-    struct Staging
+    // The kits are made ready side by side and put in in slot order, so that the cause reported is
+    // the first in the bank's order. Each is checked as an import would check its file, from the
+    // tree the file is made of, so the export need not read the files back; each file is made
+    // from its binary tree, which is measured once, and a kit is copied only when naming changes
+    // it. The files are staged as the presets of a bank are, and go into the archive from memory.
+    const BankStaging staging;
+    struct Ready
     {
+        PresetBytes file;
         juce::uint64 bytes = 0;
         juce::String error, checkError;
         bool written = false, readable = false, checked = false;
     };
-    std::vector<Staging> results (kits.size());
-    juce::uint64 bankBytes = 0;
-    const auto fileOf = [&staging] (size_t i) { return staging.folder.getChildFile (portableFiles::bankEntryName ((int) i + 1)); };
-    const auto nameOf = [&kits] (size_t i) { return kits[i].getProperty (kitNameProperty).toString(); };
+    std::vector<Ready> results (kits.size());
+    std::vector<std::pair<juce::String, juce::String>> entries;
+    for (size_t i = 0; i < kits.size(); ++i)
+        entries.emplace_back (portableFiles::bankEntryName ((int) i + 1), kits[i].getProperty (kitNameProperty).toString());
+    written.assign (kits.size(), nullptr);
 
-    return orderedJobs::run (kits.size(), [&] (size_t i)
+    return packSoundbank (entries, [&] (StoredZipWriter& archive, juce::String& presetError)
     {
-        auto& result = results[i];
-        auto named = kits[i].createCopy();
-        ZureFactoryNames::normaliseTree (named);
-        result.bytes = portablePresetBytes (named);
-        result.written = checkPortableSize (named, result.error, nameOf (i))
-                         && writePortableKit (named, fileOf (i), result.error, portableFaults);
-        result.readable = result.written && CheckedValueTree::accepts (named, CheckedValueTree::Limits {});
-        result.checked = result.readable && validatePortablePreset (named, result.checkError);
-    }, [&] (size_t i)
-    {
-        const auto& result = results[i];
-        bankBytes += result.bytes;
-        const bool fits = bankBytes <= portableFiles::maxBankBytes;
-        if (! result.written)
-            error = result.error;
-        else if (! result.readable)
-            error = unreadablePreset (nameOf (i));
-        else if (! fits)
-            error = bankTooLarge;
-        else if (! result.checked)
-            error = result.checkError;
-        else
-            staged.emplace_back (fileOf (i), nameOf (i));
-        return result.checked && fits;
-    });
+        juce::uint64 bankBytes = 0;
+        return orderedJobs::run (kits.size(), [&] (size_t i)
+        {
+            auto& result = results[i] = {};
+            const auto named = ZureFactoryNames::named (kits[i]);
+            {
+                const auto binary = compressedTree::binaryOf (named);
+                result.bytes = binary.getSize();
+                if (result.bytes > portableFiles::maxPresetBytes)
+                {
+                    result.error = portableFiles::presetTooLargeMessage (result.bytes, entries[i].second);
+                    return;
+                }
+
+                auto file = presetFileOf (binary, i < offered.size() ? offered[i] : nullptr);
+                if (file == nullptr)
+                {
+                    result.error = cannotSaveBank;
+                    return;
+                }
+                result.written = portableFiles::writePresetFile (staging.folder.getChildFile (entries[i].first), [&file] (juce::OutputStream& out)
+                {
+                    return out.write (file->getData(), file->getSize());
+                }, portableFaults, result.error);
+                if (! result.written)
+                    return;
+                result.file.set (std::move (file));
+            }
+            result.readable = CheckedValueTree::accepts (named, CheckedValueTree::Limits {});
+            result.checked = result.readable && validatePortablePreset (named, result.checkError);
+        }, [&] (size_t i)
+        {
+            auto result = std::move (results[i]);
+            if (! reportPreset (report, i, kits.size(), presetError))
+                return false;
+
+            bankBytes += result.bytes;
+            const bool fits = bankBytes <= portableFiles::maxBankBytes;
+            if (! result.written)
+                presetError = result.error;
+            else if (! result.readable)
+                presetError = unreadablePreset (entries[i].second);
+            else if (! fits)
+                presetError = bankTooLarge;
+            else if (! result.checked)
+                presetError = result.checkError;
+            else if (! archive.add (entries[i].first, result.file.bytes->getData(), result.file.bytes->getSize(), result.file.crc))
+                presetError = bankTooLarge;
+            else
+                written[i] = std::move (result.file.bytes);
+            return written[i] != nullptr;
+        });
+    }, chosen, replaceOther, error);
 }
 
-bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::PresetFiles& staged, bool checkedWhenStaged,
-                           const juce::File& chosen, ReplaceOther replaceOther, juce::String& error,
-                           const progressStreams::Report& report) const
+bool Radir::exportStagedPresets (const UserPresetLibrary::PresetFiles& staged, const juce::File& chosen, ReplaceOther replaceOther,
+                                 juce::String& error, const progressStreams::Report& report) const
 {
-    if (staged.empty())
+    // Each staged preset is read again as an import will, with one total for the bank, and given
+    // its factory sample names. The presets are checked side by side and met in order, so the
+    // cause reported is the first in the bank's order.
+    std::vector<Recheck> checks (staged.size());
+    std::vector<std::pair<juce::String, juce::String>> entries;
+    for (const auto& [file, name] : staged)
+        entries.emplace_back (file.getFileName(), name);
+
+    return packSoundbank (entries, [&] (StoredZipWriter& archive, juce::String& presetError)
+    {
+        juce::uint64 bankBytes = 0;
+        return orderedJobs::run (staged.size(), [&] (size_t i)
+        {
+            recheckStaged (*this, staged[i].first, checks[i] = {});
+        }, [&] (size_t i)
+        {
+            const auto check = std::move (checks[i]);
+            const auto& [file, name] = staged[i];
+            if (! reportPreset (report, i, staged.size(), presetError))
+                return false;
+
+            if (check.unpacked > portableFiles::maxPresetBytes)
+            {
+                presetError = portableFiles::presetTooLargeMessage (unpackedSize (file), name);
+                return false;
+            }
+
+            if (! check.read)
+            {
+                presetError = unreadablePreset (name);
+                return false;
+            }
+
+            bankBytes += check.unpacked;
+            if (bankBytes > portableFiles::maxBankBytes)
+            {
+                presetError = bankTooLarge;
+                return false;
+            }
+
+            if (! check.checked)
+            {
+                presetError = check.error;
+                return false;
+            }
+
+            if (! check.named)
+            {
+                presetError = check.error.isNotEmpty() ? check.error : cannotPrepareNames;
+                return false;
+            }
+
+            // A preset too large to be kept while it was checked is read again now.
+            auto bytes = check.file;
+            if (bytes.bytes == nullptr)
+            {
+                auto whole = std::make_shared<juce::MemoryBlock>();
+                if (! file.loadFileAsData (*whole))
+                {
+                    presetError = unreadablePreset (name);
+                    return false;
+                }
+                bytes.set (std::move (whole));
+            }
+
+            if (! archive.add (entries[i].first, bytes.bytes->getData(), bytes.bytes->getSize(), bytes.crc))
+            {
+                presetError = bankTooLarge;
+                return false;
+            }
+            return true;
+        });
+    }, chosen, replaceOther, error);
+}
+
+bool Radir::packSoundbank (const std::vector<std::pair<juce::String, juce::String>>& entries,
+                           const std::function<bool (StoredZipWriter& archive, juce::String& error)>& writePresets,
+                           const juce::File& chosen, ReplaceOther replaceOther, juce::String& error) const
+{
+    if (entries.empty())
     {
         error = nothingToExport;
         return false;
@@ -353,31 +525,25 @@ bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::
         return false;
     }
 
-    if (! checkedWhenStaged && ! recheckStaged (*this, staged, error, progressStreams::phase (report, 0.0, 0.5)))
-        return false;
-
-    const auto indexFile = staging.folder.getChildFile (portableFiles::bankIndexName);
-    if (! writeIndex (staged, indexFile))
+    // The presets go into the archive as each is ready and found good, with the index after them;
+    // the first refusal ends the write, and the target is replaced only by an archive that an
+    // import opens.
+    const auto index = indexOf (entries);
+    juce::String presetError, verifyError;
+    const auto written = AtomicFileWrite::write (target, [&] (juce::OutputStream& out)
     {
-        error = cannotCreateIndex;
-        return false;
-    }
+        StoredZipWriter archive (out);
+        if (! writePresets (archive, presetError))
+            return false;
 
-    juce::ZipFile::Builder archive;
-    juce::uint64 archiveBytes = 0;
-    for (const auto& preset : staged)
-    {
-        archive.addFile (preset.first, 0, preset.first.getFileName());
-        archiveBytes += (juce::uint64) juce::jmax ((juce::int64) 0, preset.first.getSize());
-    }
-    archive.addFile (indexFile, 0, portableFiles::bankIndexName);
-
-    // The target is replaced only by an archive that an import opens.
-    juce::String verifyError;
-    const auto written = AtomicFileWrite::write (target, [&archive, &report, archiveBytes] (juce::OutputStream& out)
-    {
-        progressStreams::Output reported (out, archiveBytes, progressStreams::phase (report, 0.5, 1.0));
-        return archive.writeToStream (reported, nullptr) && ! reported.stopped();
+        if (index.getSize() > portableFiles::maxBankIndexBytes
+            || ! archive.add (portableFiles::bankIndexName, index.getData(), index.getSize(),
+                              StoredZipWriter::checksum (index.getData(), index.getSize())))
+        {
+            presetError = cannotCreateIndex;
+            return false;
+        }
+        return archive.finish();
     }, portableFaults, [&] (const juce::File& temporary)
     {
         if ((juce::uint64) temporary.getSize() > portableFiles::maxBankBytes)
@@ -386,12 +552,22 @@ bool Radir::packSoundbank (const BankStaging& staging, const UserPresetLibrary::
             return false;
         }
         const CheckedZip check (temporary, portableFiles::maxBankEntries);
-        return check.isValid() && check.entries().size() == staged.size() + 1;
+        return check.isValid() && check.entries().size() == entries.size() + 1;
     });
+
+    if (! written.written && written.failedAt == AtomicFileWrite::Step::open && presetError.isEmpty())
+    {
+        // A preset's own cause comes before the target's: the presets are looked at without an
+        // archive to go into.
+        DiscardedOutput nowhere;
+        StoredZipWriter archive (nowhere);
+        writePresets (archive, presetError);
+    }
 
     if (! written.written)
     {
-        error = written.diskFull                                  ? diskFullForExport
+        error = presetError.isNotEmpty()                          ? presetError
+                : written.diskFull                                ? diskFullForExport
                 : written.failedAt == AtomicFileWrite::Step::open ? chooseWritableFolder
                 : verifyError.isNotEmpty()                        ? verifyError
                                                                   : cannotSaveBank;
@@ -407,58 +583,70 @@ bool Radir::startExportingUserSoundbank (const juce::File& chosen, ReplaceOther 
         return false;
 
     // The slot files are copied by a copy of the library on the worker; in local mode the kits
-    // themselves are copied here.
+    // themselves are copied here, with the file bytes kept for them.
     std::shared_ptr<UserPresetLibrary> worker;
+    std::shared_ptr<const UsedSlots> used;
     std::vector<juce::ValueTree> kits;
     {
         const juce::ScopedLock lock (stateLock);
         if (library != nullptr)
+        {
             worker = library->copy();
+        }
         else
-            for (const auto& kit : usedBanks())
+        {
+            used = std::make_shared<const UsedSlots> (banks, slotFileBytes);
+            for (const auto& kit : used->kits)
                 kits.push_back (kit.createCopy());
+        }
     }
 
-    return startPresetFileJob ("Exporting the User soundbank", [this, worker, kits, chosen, replaceOther]
+    return startPresetFileJob ("Exporting the User soundbank", [this, worker, used, kits, chosen, replaceOther]
                                                                (const PresetFileJobs::Progress& report) mutable
     {
         juce::String error;
         int count = 0;
         bool snapshotTaken = false;
+        std::vector<SlotFileBytes::Bytes> written;
         try
         {
-            const BankStaging staging;
-            UserPresetLibrary::PresetFiles staged;
-            bool ready = true;
             if (worker != nullptr)
             {
+                const BankStaging staging;
+                UserPresetLibrary::PresetFiles staged;
                 const auto result = worker->snapshotFiles (staging.folder, staged);
                 snapshotTaken = true;
                 error = result.getErrorMessage();
-                ready = result.wasOk();
+                if (result.wasOk() && exportStagedPresets (staged, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
+                    count = (int) staged.size();
             }
             else
             {
-                ready = stageLocalPresets (kits, staging, staged, error);
+                if (exportLocalPresets (kits, used->offered, written, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
+                    count = (int) kits.size();
                 kits.clear();
             }
-
-            if (ready && packSoundbank (staging, staged, worker == nullptr, chosen, replaceOther, error, progressStreams::phase (report, 0.1, 1.0)))
-                count = (int) staged.size();
         }
         catch (const std::bad_alloc&)
         {
             error = cannotSaveBank;
             count = 0;
+            written.clear();
         }
 
-        return [this, worker, snapshotTaken, count, error]
+        return [this, worker, snapshotTaken, count, error, used, written]
         {
             if (snapshotTaken && library != nullptr)
             {
                 const juce::ScopedLock lock (stateLock);
                 library->adopt (*worker);
                 copyLibraryStubs();
+            }
+
+            if (count > 0 && used != nullptr && library == nullptr)
+            {
+                const juce::ScopedLock lock (stateLock);
+                used->keepWritten (banks, slotFileBytes, written);
             }
 
             presetFileOutcome = PresetFileOutcome { PresetFileOutcome::Operation::exportBank, count > 0, -1, count, {},
@@ -484,6 +672,7 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
         const BankStaging staging;
         UserPresetLibrary::PresetFiles staged;
         std::vector<juce::ValueTree> kits;
+        std::vector<SlotFileBytes::Bytes> kitBytes;
         orderedJobs::Background writes;
         const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit,
                                                                std::shared_ptr<const juce::MemoryBlock> presetBytes, juce::String&)
@@ -491,6 +680,7 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
             if (! shared)
             {
                 kits.push_back (kit);
+                kitBytes.push_back (std::move (presetBytes));
                 return true;
             }
 
@@ -515,7 +705,7 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
             return storeStagedBank (staged, error, firstSlot);
 
         const juce::ScopedLock lock (stateLock);
-        return storeLocalBank (kits, error, firstSlot);
+        return storeLocalBank (kits, kitBytes, error, firstSlot);
     }
     catch (const std::bad_alloc&)
     {
@@ -672,6 +862,7 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
     {
         juce::String error;
         std::vector<juce::ValueTree> kits;
+        std::vector<SlotFileBytes::Bytes> kitBytes;
         std::optional<juce::Result> stored;
         std::vector<int> slots;
         try
@@ -688,6 +879,7 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
                 if (worker == nullptr)
                 {
                     kits.push_back (kit);
+                    kitBytes.push_back (std::move (presetBytes));
                     return true;
                 }
 
@@ -713,10 +905,11 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
         {
             error = nothingImported + portableFiles::tooLargeMessage;
             kits.clear();
+            kitBytes.clear();
             stored.reset();
         }
 
-        return [this, worker, kits, stored, slots, error]() mutable
+        return [this, worker, kits, kitBytes, stored, slots, error]() mutable
         {
             PresetFileOutcome outcome { PresetFileOutcome::Operation::import };
             {
@@ -730,7 +923,7 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
                 }
                 else if (! kits.empty())
                 {
-                    outcome.count = storeLocalBank (kits, error, outcome.slot);
+                    outcome.count = storeLocalBank (kits, kitBytes, error, outcome.slot);
                 }
             }
 
@@ -763,7 +956,8 @@ int Radir::storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::
     return 0;
 }
 
-int Radir::storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::String& error, int& firstSlot)
+int Radir::storeLocalBank (const std::vector<juce::ValueTree>& kits, const std::vector<SlotFileBytes::Bytes>& fileBytes,
+                           juce::String& error, int& firstSlot)
 {
     const auto free = freeBanks();
     if (free.size() < kits.size())
@@ -772,8 +966,13 @@ int Radir::storeLocalBank (const std::vector<juce::ValueTree>& kits, juce::Strin
         return 0;
     }
 
+    // A kit's file bytes are kept for a later export, which writes them again when the kit is still exactly
+    // what they hold.
     for (size_t i = 0; i < kits.size(); ++i)
+    {
         banks[(size_t) free[i]] = kits[i];
+        slotFileBytes.keep ((size_t) free[i], kits[i], i < fileBytes.size() ? fileBytes[i] : nullptr);
+    }
 
     firstSlot = free.front();
     return (int) kits.size();

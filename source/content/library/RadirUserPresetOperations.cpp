@@ -353,6 +353,7 @@ void Radir::copyLibraryStubs()
 {
     for (size_t slot = 0; slot < banks.size(); ++slot)
         banks[slot] = library->slots[slot].createCopy();
+    slotFileBytes.forgetReplaced (banks);
 }
 
 std::vector<int> Radir::freeBanks() const
@@ -372,5 +373,7 @@ void Radir::forgetDeletedBank()
 
 void Radir::userPresetsChanged()
 {
+    // Every change of the slot list passes here: file bytes kept for a kit that left its slot go.
+    slotFileBytes.forgetReplaced (banks);
     updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }

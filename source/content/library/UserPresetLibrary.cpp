@@ -2,6 +2,7 @@
 
 #include "content/formats/CompressedTree.h"
 #include "content/files/FolderOverride.h"
+#include "content/files/OrderedJobs.h"
 #include "content/state/KitLimits.h"
 #include "content/library/PortableFiles.h"
 #include "content/state/SafeStateXml.h"
@@ -619,19 +620,29 @@ juce::Result UserPresetLibrary::snapshotFiles (const juce::File& staging, Preset
 {
     return underLock (Access::read, [&]
     {
-        int copied = 0;
-        for (int slot = 0; slot < numSlots; ++slot)
+        // The files are copied side by side, each flushed to the disk on its own, and met in slot
+        // order, so that the first failure in that order is the one reported.
+        std::vector<size_t> used;
+        for (size_t slot = 0; slot < ids.size(); ++slot)
+            if (ids[slot].isNotEmpty())
+                used.push_back (slot);
+
+        const auto copyOf = [&staging] (size_t i) { return staging.getChildFile (portableFiles::bankEntryName ((int) i + 1)); };
+        std::vector<AtomicFileWrite::Outcome> outcomes (used.size());
+        auto result = juce::Result::ok();
+        orderedJobs::run (used.size(), [&] (size_t i)
         {
-            if (ids[(size_t) slot].isEmpty())
-                continue;
-
-            const auto copy = staging.getChildFile (portableFiles::bankEntryName (++copied));
-            const auto written = copyWhole (presetFile (ids[(size_t) slot]), copy, faults);
-            if (! written.written)
-                return fail (written.diskFull ? diskFull : snapshotFailed);
-
-            copies.emplace_back (copy, slots[(size_t) slot].getProperty (kitNameProperty).toString());
-        }
-        return juce::Result::ok();
+            outcomes[i] = copyWhole (presetFile (ids[used[i]]), copyOf (i), faults);
+        }, [&] (size_t i)
+        {
+            if (! outcomes[i].written)
+            {
+                result = fail (outcomes[i].diskFull ? diskFull : snapshotFailed);
+                return false;
+            }
+            copies.emplace_back (copyOf (i), slots[used[i]].getProperty (kitNameProperty).toString());
+            return true;
+        });
+        return result;
     });
 }

@@ -97,14 +97,38 @@ juce::String ZureFactoryNames::Table::restoredName (const juce::String& name, co
     return displayNameFor (*record, name);
 }
 
+namespace
+{
+const juce::Identifier& sampleType()
+{
+    static const juce::Identifier type ("Sample");
+    return type;
+}
+} // namespace
+
+juce::ValueTree ZureFactoryNames::named (const juce::ValueTree& kit)
+{
+    juce::ValueTree samples (kit.getType());
+    for (const auto& child : kit)
+        if (child.hasType (sampleType()))
+            samples.appendChild (child.createCopy(), nullptr);
+
+    if (! normaliseTree (samples))
+        return kit;
+
+    auto renamed = kit.createCopy();
+    normaliseTree (renamed);
+    return renamed;
+}
+
 bool ZureFactoryNames::Table::normaliseTree (juce::ValueTree& kit) const
 {
-    static const juce::Identifier sampleType ("Sample"), nameProperty ("name"), dataProperty ("data");
+    static const juce::Identifier nameProperty ("name"), dataProperty ("data");
 
     bool renamed = false;
     for (auto child : kit)
     {
-        if (! child.hasType (sampleType))
+        if (! child.hasType (sampleType()))
             continue;
 
         // The name is looked up first, so that ordinary samples cost one digest of their name.

@@ -74,6 +74,10 @@ public:
         true when a name changed. */
     static bool normaliseTree (juce::ValueTree& kit) { return builtIn().normaliseTree (kit); }
 
+    /** The kit with its factory sample names: the kit itself when no name changes, else a renamed
+        copy. Only its samples are copied to find out, so that a kit is not copied whole for nothing. */
+    static juce::ValueTree named (const juce::ValueTree& kit);
+
     /** Embedded sample data longer than this is never decoded here. */
     static constexpr int maxDataCharacters = 138240000;
 };

@@ -132,4 +132,5 @@ void Radir::readStatePresets (const juce::ValueTree& state)
         else
             banks[(size_t) slot] = kit.createCopy();
     }
+    slotFileBytes.forgetReplaced (banks);
 }
