@@ -3,6 +3,7 @@
 #include "editor/Editor.h"
 #include "processor/ParameterIndex.h"
 #include "processor/ParameterWriter.h"
+#include "processor/ProcessorUpkeep.h"
 
 #include <utility>
 
@@ -10,7 +11,7 @@ namespace
 {
 /** The message thread's upkeep: the performance queue drained as fast as before any editor, or a
     few times a second beside an editor that drains it itself. */
-constexpr int upkeepHz = 60, upkeepHzBesideEditor = 10;
+constexpr int upkeepHz = 60, upkeepHzBesideEditor = 1;
 } // namespace
 
 const int Radir::notes[numVoices] = { 36, 38, 39, 42, 46, 45, 50, 37, 40, 47, 35, 24 };
@@ -202,14 +203,10 @@ juce::AudioProcessorEditor* Radir::createEditor()
 
 void Radir::timerCallback()
 {
-    flushPerformance();
-    // A preset file operation also ends while no editor is open to take it.
-    finishPresetFileJob();
-    // Last, so that the state's children also hold what the two above changed.
-    parameterTreeFlush.flushChanged();
+    runProcessorUpkeep (*this);
 
-    // An editor in a window drains the performance queue on every frame it shows; beside it the
-    // timer only keeps the tree and a preset file job current, which a few times a second does.
+    // An editor in a window drains the performance queue on every frame it shows and runs the
+    // upkeep with each refresh; beside it the timer only notices the editor leaving.
     const auto* editor = getActiveEditor();
     // (In a window at all: whether it shows would ask the window system on every tick.)
     const int hz = editor != nullptr && editor->getPeer() != nullptr ? upkeepHzBesideEditor : upkeepHz;

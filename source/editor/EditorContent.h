@@ -3,7 +3,9 @@
 #include "content/dice/SoundDiceState.h"
 #include "content/dice/SoundDiceWorker.h"
 #include "editor/FramePace.h"
+#include "editor/look/HoverTooltips.h"
 #include "editor/look/Look.h"
+#include "editor/TreeChangeCount.h"
 #include "editor/MappingWindow.h"
 #include "editor/ParameterEdit.h"
 #include "editor/ZurePianoWindow.h"
@@ -66,6 +68,10 @@ public:
         the display's frames, or by the timer off screen) and right after every change the page
         makes. Stopping the timer stops the refresh. */
     void timerCallback() override;
+
+    /** The refresh on the display's frames: as timerCallback, but the grid's cells and the lanes'
+        key hints are looked at only when something they show changed since the last refresh. */
+    void pacedRefresh();
 
     //==============================================================================
     // Pages and selection
@@ -194,8 +200,9 @@ public:
     /** The learn target of a component or of the nearest parent that has one; -1 when none. */
     int learnable (juce::Component*) const;
 
-    /** The key caps, tooltips and titles of the lanes from the learned keys. */
-    void refreshKeyboardHints();
+    /** The key caps, tooltips and titles of the lanes from the learned keys; not whole, only when
+        the learned keys or the Keys switch changed since they were last shown. */
+    void refreshKeyboardHints (bool whole = true);
 
     /** Forgets held performance keys that are no longer down, or all of them. */
     void releaseKeysNoLongerDown();
@@ -214,7 +221,7 @@ public:
     Radir& drums;
     std::unique_ptr<ZurePianoWindow> pianoWindow;
     drumsUI::Look look;
-    juce::TooltipWindow tooltips { this, 650 };
+    drumsUI::HoverTooltips tooltips { *this, 650 };
     juce::UndoManager undoManager { 131072, 2 };
     int selectedVoice = 0, selectedStep = 0, inspectorTab = 0, patternPage = 0;
 
@@ -280,13 +287,35 @@ private:
     void takeLearnedAssignment();
     void takeRecordedTake();
     void refreshRecording();
-    void refreshPageOnShow();
+    void refreshPageOnShow (bool whole);
     bool refreshClock();
     void refreshPlayButtons (bool following);
 
     /** The learn prompt or the kit line, whichever learning shows, brought up to date at once. */
     void showLearnState();
-    void refreshGrid (PatternGeometry);
+    void refresh (bool whole);
+    void refreshGrid (PatternGeometry, bool whole);
+
+    /** What the grid's cells, lane selection and playhead show depends on: each paced refresh
+        compares it with what the last grid refresh saw before looking at 192 cells. */
+    struct GridInputs
+    {
+        juce::uint32 parameterChanges = 0;
+        int playhead = -1, firstStep = -1, selectedVoice = -1, selectedStep = -1, length = -1, stepsPerBar = -1;
+        bool operator== (const GridInputs&) const noexcept;
+    };
+    GridInputs gridShown;
+
+    /** Counts every change of the processor's parameter tree: a parameter's value reaches it once
+        the processor's upkeep (run first by each refresh) flushed it. */
+    drumsUI::TreeChangeCount parameterChanges { drums.parameters.state };
+
+    /** The parameter changes the kit effects page last saw while another page showed. */
+    juce::uint32 kitFxSeenChanges = 0;
+
+    /** The learned keys and the Keys switch that the lanes' key hints last showed. */
+    std::array<int, 128> hintedKeys {};
+    bool hintedKeysEnabled = false, keyHintsShown = false;
 
     /** Shows, enables and labels the cells and step labels for the pattern page on show; only when
         the pattern page or the pattern changed since. */
@@ -300,7 +329,7 @@ private:
     /** Paces the refresh; last, so that it leaves the frames first. Between refreshes each frame
         drains the performance queue, so that learned MIDI controls act as fast as the display
         shows. */
-    drumsUI::FramePace pace { *this, *this, 24, [this] { timerCallback(); }, [this] { drums.flushPerformance(); } };
+    drumsUI::FramePace pace { *this, *this, 24, [this] { pacedRefresh(); }, [this] { drums.flushPerformance(); } };
 
     /** The learn target that a component ID names by itself; -1 when it names none. */
     int learnTargetOf (juce::String componentID) const;

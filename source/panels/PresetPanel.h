@@ -3,6 +3,7 @@
 #include "Plugin.h"
 #include "content/library/ZureBrowseHistory.h"
 #include "editor/look/FileDialog.h"
+#include "editor/look/TextField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -108,7 +109,7 @@ public:
                      saveNewButton { "Save as new" }, replaceButton { "Replace selected" },
                      deleteButton { "Delete preset" }, undoDeleteButton { "Undo delete" };
     juce::ToggleButton presetTempoToggle { "Use preset tempo" };
-    juce::TextEditor nameEditor;
+    TextField nameEditor;
     juce::Label titleLabel, detailLabel, factsLabel, currentKitLabel, saveHeading, countLabel, nameLabel,
                 statusLabel, emptyLabel;
     /** The kit before the last load, for one step of "Undo load"; invalid when there is none. */

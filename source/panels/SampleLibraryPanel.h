@@ -3,6 +3,7 @@
 #include "content/samples/SampleLibrary.h"
 #include "content/library/ZureBrowseHistory.h"
 #include "content/transfer/SampleTransfer.h"
+#include "editor/look/TextField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -76,7 +77,7 @@ public:
     SampleLibrary library;
     /** Indices into the library's entries, one per list row. */
     std::vector<int> rows;
-    juce::TextEditor searchBox;
+    TextField searchBox;
     juce::ComboBox categoryPicker, collectionPicker;
     PreviewList list;
     juce::TextButton loadButton { "Load sample" }, previewButton { "Preview" }, backButton { "Back to sample" },

@@ -61,7 +61,6 @@ SampleTransferPanel::SampleTransferPanel (SampleTransfer::Options options)
     copyCodeButton.onClick = [this] { juce::SystemClipboard::copyTextToClipboard (transfer.accessCode); };
 
     refresh();
-    startTimerHz (2);
 }
 
 SampleTransferPanel::~SampleTransferPanel()
@@ -86,6 +85,12 @@ void SampleTransferPanel::refresh()
     codeField.setText (running ? transfer.accessCode : juce::String(), juce::dontSendNotification);
     copyAddressButton.setEnabled (running);
     copyCodeButton.setEnabled (running);
+
+    // Only a running server has anything to follow: a stopped page wakes nobody.
+    if (! running)
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimerHz (2);
 }
 
 void SampleTransferPanel::timerCallback()

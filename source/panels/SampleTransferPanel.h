@@ -13,8 +13,8 @@ namespace drumsUI
 
     Only the standalone application makes it (the sample browser decides). The server runs only
     while the page is on screen: leaving it, hiding it or its window, or destroying it stops the
-    server. A 2 Hz timer follows the server; the access code is shown only while it runs and
-    never goes anywhere but the page and the clipboard on request. Message thread only. */
+    server. A 2 Hz timer follows the server while it runs; the access code is shown only while it
+    runs and never goes anywhere but the page and the clipboard on request. Message thread only. */
 class SampleTransferPanel : public juce::Component, public juce::Timer
 {
 public:

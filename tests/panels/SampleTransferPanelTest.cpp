@@ -243,3 +243,21 @@ TEST_F (SampleBrowserInAPluginHost, hasNoUploadPageNoButtonAndNoListeningSocket)
     EXPECT_EQ (browser.titleLabel.getWidth(), browser.getWidth() - 280);
     EXPECT_EQ (listeningSocketsOfThisProcess(), 0);
 }
+
+TEST_F (SampleTransferPage, followsTheServerOnATimerOnlyWhileItRuns)
+{
+    input.click (browser->transferButton);
+    EXPECT_FALSE (page().isTimerRunning()) << "a stopped page wakes nobody";
+
+    startOnLoopback();
+    EXPECT_TRUE (page().isTimerRunning());
+    input.click (page().startButton);
+    EXPECT_FALSE (page().isTimerRunning()) << "stopped by the user";
+
+    // A server that stopped itself: the timer brings the page back to off, then rests.
+    startOnLoopback();
+    page().transfer.stop();
+    page().timerCallback();
+    EXPECT_EQ (state(), "Start transfer | Transfer is off. |  | - -");
+    EXPECT_FALSE (page().isTimerRunning());
+}

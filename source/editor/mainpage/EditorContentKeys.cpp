@@ -84,12 +84,21 @@ void EditorContent::setKeyboardEnabled (bool enabled)
     repaint();
 }
 
-void EditorContent::refreshKeyboardHints()
+void EditorContent::refreshKeyboardHints (bool whole)
 {
+    std::array<int, 128> learned {};
+    for (int character = firstPrintable; character <= lastPrintable; ++character)
+        learned[(size_t) character] = drums.keyMap[(size_t) character].load();
+    if (! whole && keyHintsShown && learned == hintedKeys && keysEnabled == hintedKeysEnabled)
+        return;
+    hintedKeys = learned;
+    hintedKeysEnabled = keysEnabled;
+    keyHintsShown = true;
+
     std::array<juce::String, numVoices> keys;
     for (int character = firstPrintable; character <= lastPrintable; ++character)
     {
-        const int voice = drums.keyMap[(size_t) character].load() - drums.hitTarget (0);
+        const int voice = learned[(size_t) character] - drums.hitTarget (0);
         if (juce::isPositiveAndBelow (voice, numVoices))
             keys[(size_t) voice] += juce::String::charToString ((juce::juce_wchar) character);
     }

@@ -4,6 +4,7 @@
 #include "editor/HitFlash.h"
 #include "editor/look/Palette.h"
 #include "editor/mainpage/PatternPages.h"
+#include "processor/ProcessorUpkeep.h"
 
 // The 24 Hz refresh polls the processor and touches a control only when what it shows changed,
 // so that a tick with nothing new repaints nothing. Parameters are read through the processor's
@@ -23,8 +24,26 @@ void setCaption (juce::Button& button, const juce::String& caption, bool asTitle
 
 void EditorContent::timerCallback()
 {
-    drums.flushPerformance();
-    refreshKeyboardHints();
+    refresh (true);
+}
+
+void EditorContent::pacedRefresh()
+{
+    refresh (false);
+}
+
+bool EditorContent::GridInputs::operator== (const GridInputs& other) const noexcept
+{
+    return parameterChanges == other.parameterChanges && playhead == other.playhead && firstStep == other.firstStep
+           && selectedVoice == other.selectedVoice && selectedStep == other.selectedStep && length == other.length
+           && stepsPerBar == other.stepsPerBar;
+}
+
+void EditorContent::refresh (bool whole)
+{
+    // First, so that the parameter tree holds every change the page is about to compare against.
+    runProcessorUpkeep (drums);
+    refreshKeyboardHints (whole);
     refreshLaneActivity();
     statusRow.refreshMidiIndicator();
     refreshKeysAndMetronome();
@@ -34,7 +53,7 @@ void EditorContent::timerCallback()
     refreshRecording();
     transport.padsIconButton.setToggleState (drums.padsOpen.load(), juce::dontSendNotification);
     refreshPattern();
-    refreshPageOnShow();
+    refreshPageOnShow (whole);
 
     const bool following = refreshClock();
     const auto pattern = geometry();
@@ -45,7 +64,7 @@ void EditorContent::timerCallback()
     header.refreshLearnPrompt();
     bottomBar.undoButton.setEnabled (undoManager.canUndo());
     bottomBar.redoButton.setEnabled (undoManager.canRedo());
-    refreshGrid (pattern);
+    refreshGrid (pattern, whole);
     inspector.refreshWavetableStatus();
     header.refreshKitLine();
 }
@@ -70,15 +89,20 @@ void EditorContent::refreshLaneActivity()
 
 void EditorContent::refreshKeysAndMetronome()
 {
-    auto& keys = transport.keysButton;
-    setCaption (keys, keysEnabled ? "Keys: On" : "Keys: Off", true);
-    keys.setToggleState (keysEnabled, juce::dontSendNotification);
-    drumsUI::setTooltipIfChanged (keys, keysEnabled ? "Keys On: play the key badges beside all 12 drums. Click again or press "
-                                                      "Escape to turn off. Maps can restore the default keys."
-                                                    : "Keys Off: click to play all 12 drums using their displayed keyboard "
-                                                      "keys. MIDI stays active. Use Key learn to remap.");
+    // Made once: a text built on every refresh costs more than the comparison that finds it unchanged.
+    static const juce::String keysOn ("Keys: On"), keysOff ("Keys: Off"), metronomeOn ("Metronome: On"),
+        metronomeOff ("Metronome: Off"),
+        keysOnTip ("Keys On: play the key badges beside all 12 drums. Click again or press Escape to turn off. "
+                   "Maps can restore the default keys."),
+        keysOffTip ("Keys Off: click to play all 12 drums using their displayed keyboard keys. MIDI stays active. "
+                    "Use Key learn to remap.");
 
-    setCaption (transport.metronomeButton, isOn (drums.metronomeValue) ? "Metronome: On" : "Metronome: Off", false);
+    auto& keys = transport.keysButton;
+    setCaption (keys, keysEnabled ? keysOn : keysOff, true);
+    keys.setToggleState (keysEnabled, juce::dontSendNotification);
+    drumsUI::setTooltipIfChanged (keys, keysEnabled ? keysOnTip : keysOffTip);
+
+    setCaption (transport.metronomeButton, isOn (drums.metronomeValue) ? metronomeOn : metronomeOff, false);
 }
 
 void EditorContent::takeLearnedAssignment()
@@ -119,7 +143,7 @@ void EditorContent::refreshRecording()
         setStatus ("Recording queue was full; some hits were missed. Try a larger audio buffer or record fewer controls at once.");
 }
 
-void EditorContent::refreshPageOnShow()
+void EditorContent::refreshPageOnShow (bool whole)
 {
     // A page's refresh may change the page on show, so each test reads it anew.
     if (page == MainPage::sampleEditor)
@@ -132,7 +156,14 @@ void EditorContent::refreshPageOnShow()
         soundStudio.refresh();
     if (page == MainPage::voiceFx)
         voiceFx.refresh();
-    kitFx.refresh();
+
+    // Off its page, the kit effects page follows only its parameters.
+    const auto changes = parameterChanges.count();
+    if (whole || page == MainPage::kitFx || changes != kitFxSeenChanges)
+    {
+        kitFxSeenChanges = changes;
+        kitFx.refresh();
+    }
 }
 
 bool EditorContent::refreshClock()
@@ -149,26 +180,34 @@ bool EditorContent::refreshClock()
 
 void EditorContent::refreshPlayButtons (bool following)
 {
+    static const juce::String followCaption ("DAW transport"), stopCaption ("Stop playback"), playCaption ("Play"),
+        followTip ("Follow DAW: use the host transport to start or stop playback."),
+        stopTip ("Stop playback: stop the internal sequencer."), playTip ("Play: start the internal sequencer.");
+
     const bool running = isOn (drums.runValue);
-    const char* caption = following ? "DAW transport" : running ? "Stop playback" : "Play";
+    const auto& caption = following ? followCaption : running ? stopCaption : playCaption;
     setCaption (header.playButton, caption, true);
 
     auto& play = transport.transportPlayButton;
     setCaption (play, caption, true);
     play.setToggleState (following ? drums.playing.load() : running, juce::dontSendNotification);
-    drumsUI::setTooltipIfChanged (play, following ? "Follow DAW: use the host transport to start or stop playback."
-                                        : running ? "Stop playback: stop the internal sequencer."
-                                                  : "Play: start the internal sequencer.");
+    drumsUI::setTooltipIfChanged (play, following ? followTip : running ? stopTip : playTip);
 }
 
-void EditorContent::refreshGrid (PatternGeometry pattern)
+void EditorContent::refreshGrid (PatternGeometry pattern, bool whole)
 {
+    const int playhead = drums.stepEntry.load() ? drums.stepCursor.load() : drums.currentStep.load();
+    const int firstStep = patternPages::stepsPerPage * patternPage;
+
+    const GridInputs inputs { parameterChanges.count(), playhead, firstStep, selectedVoice, selectedStep, pattern.length,
+                              pattern.stepsPerBar };
+    if (! whole && inputs == gridShown)
+        return;
+    gridShown = inputs;
+
     bool anySolo = false;
     for (const auto& solo : drums.soloValues)
         anySolo = anySolo || isOn (solo);
-
-    const int playhead = drums.stepEntry.load() ? drums.stepCursor.load() : drums.currentStep.load();
-    const int firstStep = patternPages::stepsPerPage * patternPage;
 
     for (int v = 0; v < numVoices; ++v)
     {

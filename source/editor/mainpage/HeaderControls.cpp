@@ -3,6 +3,7 @@
 #include "Plugin.h"
 #include "editor/EditorContent.h"
 #include "editor/look/Palette.h"
+#include "editor/look/TextColour.h"
 #include "engine/voice/DrumModels.h"
 
 namespace drumsUI
@@ -112,7 +113,7 @@ void HeaderControls::refreshLearnPrompt()
     auto& label = learnLabel;
     if (page.learnMode == 0)
     {
-        label.setColour (juce::Label::textColourId, muted);
+        setTextColourIfChanged (label, muted);
         return;
     }
 
@@ -122,7 +123,7 @@ void HeaderControls::refreshLearnPrompt()
     if (page.learnMode == 1 && target < 0 && page.learnLayer.selected != nullptr)
         page.learnLayer.clearSelection();
 
-    label.setColour (juce::Label::textColourId, mint);
+    setTextColourIfChanged (label, mint);
     label.setText (target < 0 ? "LEARN  /  Click the control or Hit button to assign. Escape cancels."
                               : "Learning " + page.drums.targetName (target),
                    juce::dontSendNotification);

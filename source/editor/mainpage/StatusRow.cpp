@@ -3,6 +3,7 @@
 #include "Plugin.h"
 #include "editor/EditorContent.h"
 #include "editor/look/Palette.h"
+#include "editor/look/TextColour.h"
 #include "editor/mainpage/PatternPages.h"
 #include "editor/mainpage/PageWidgets.h"
 
@@ -72,7 +73,7 @@ void StatusRow::refreshMidiIndicator()
                            + juce::String (event & 0x7f),
                        juce::dontSendNotification);
     }
-    label.setColour (juce::Label::textColourId, midiFlash > 0 ? mint : muted);
+    setTextColourIfChanged (label, midiFlash > 0 ? mint : muted);
 }
 
 void StatusRow::refreshPosition (PatternGeometry pattern, bool following)

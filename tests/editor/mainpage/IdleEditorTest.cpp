@@ -4,6 +4,7 @@
 #include "support/ParameterProbe.h"
 
 #include <functional>
+#include <thread>
 
 // An editor left alone on the screen, its refresh running as it does for a user: what the
 // processor reports, parameters set elsewhere and learned controllers show at the usual pace.
@@ -101,4 +102,59 @@ TEST_F (IdleEditor, aLearnedControllerMovesItsParameterOnTheNextFrames)
         juce::MessageManager::getInstance()->runDispatchLoopUntil ((trial * 7) % 23);
     }
     EXPECT_LT (total / trials, 14.0) << "mean milliseconds from the block to the parameter";
+}
+
+TEST_F (IdleEditor, showsWhatChangedBehindTheGridsBackWithinARefreshOrTwo)
+{
+    // The frames' refresh looks at the cells and the key hints only when something they show
+    // changed: each change here reaches them by a different way, none through the page itself.
+    constexpr double shownWithinMs = 250.0;
+    auto& grid = content().grid;
+    const auto hostSets = [this] (const juce::String& parameterID, float normalised)
+    {
+        // As a host's automation: on a thread of its own.
+        std::thread host ([&] { radir->parameters.getParameter (parameterID)->setValueNotifyingHost (normalised); });
+        host.join();
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    };
+    const std::vector<Case> cases {
+        { "a step the host's automation turns on", [&] { hostSets (Radir::stepID (7, 9, "on"), 1.0f); },
+          [&] { return grid.cells[7][9].getToggleState(); } },
+        { "a solo elsewhere dims the lane", [&] { hostSets (Radir::id (3, "solo"), 1.0f); },
+          [&] { return grid.cells[0][0].muted && ! grid.cells[3][0].muted; } },
+        { "the playhead the audio thread reports", [&] { radir->currentStep.store (6); },
+          [&] { return grid.cells[0][6].playhead && ! grid.cells[0][5].playhead; } },
+        { "a key learned elsewhere", [&] { radir->keyMap['~'] = radir->hitTarget (4); },
+          [&] { return content().lanes.laneButtons[4].getProperties()["drumKeys"].toString().contains ("~"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Idle first: refreshes with nothing new have passed.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+        ASSERT_FALSE (c.shown()) << c.what;
+        c.change();
+        const double shown = millisecondsUntil (c.shown);
+        EXPECT_GE (shown, 0.0) << c.what;
+        EXPECT_LT (shown, shownWithinMs) << c.what;
+    }
+}
+
+TEST_F (IdleEditor, keepsTheProcessorsStateCurrentWhileItsTimerRests)
+{
+    // Beside a shown editor the processor's own timer runs once a second; the editor's refresh
+    // keeps its parameter tree and performance queue current at the refresh's pace.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1100);
+    const auto id = Radir::stepID (5, 3, "on");
+    probe.set (id, 1.0f);
+    const double written = millisecondsUntil (
+        [&] { return (float) radir->parameters.state.getChildWithProperty ("id", id)["value"] == 1.0f; });
+    EXPECT_GE (written, 0.0);
+    EXPECT_LT (written, 100.0) << "the state's child follows its parameter";
 }
