@@ -201,6 +201,11 @@ juce::AudioProcessorEditor* Radir::createEditor()
     return new Editor (*this);
 }
 
+void Radir::editorLeaving()
+{
+    startTimerHz (upkeepHz);
+}
+
 void Radir::timerCallback()
 {
     runProcessorUpkeep (*this);

@@ -138,6 +138,9 @@ public:
     bool isMidiEffect() const override;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
+    /** The editor's window is going: the processor's own timer takes its upkeep back at the full
+        rate at once, so that learned controllers do not wait for its slow tick beside the editor. */
+    void editorLeaving();
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int) override;

@@ -34,6 +34,7 @@ Editor::Editor (Radir& radir)
 
 Editor::~Editor()
 {
+    drums.editorLeaving();
     pads.reset();
     confirmation.reset();
     // Without its children the window alone lets go of its look; handed down the page, the change

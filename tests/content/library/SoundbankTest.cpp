@@ -679,3 +679,20 @@ TEST_F (Soundbanks, anExportFromTheSlotsRefusesWhatAnImportWouldRefuseInSlotOrde
         }
     }
 }
+
+TEST_F (Soundbanks, slotsRestoredFromTheHostStateExportAsTheyWereSaved)
+{
+    ASSERT_EQ (local->saveUserPreset (0, "Saved"), 0);
+    juce::MemoryBlock state;
+    local->getStateInformation (state);
+
+    Radir restored;
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (restored.banks[0].isValid());
+
+    const auto target = scratch.file ("Restored.zodiruri");
+    juce::String error;
+    int count = -1;
+    ASSERT_TRUE (restored.exportUserSoundbank (target, error, count)) << error;
+    EXPECT_EQ (count, 1);
+}

@@ -158,3 +158,19 @@ TEST_F (IdleEditor, keepsTheProcessorsStateCurrentWhileItsTimerRests)
     EXPECT_GE (written, 0.0);
     EXPECT_LT (written, 100.0) << "the state's child follows its parameter";
 }
+
+TEST_F (IdleEditor, aLearnedControllerMovesItsParameterAtOnceAfterTheEditorCloses)
+{
+    radir->midiMap[(size_t) liveMidi::controllerSource (1, 7)] = radir->parameterIndex ("master");
+    auto& master = *radir->parameters.getParameter ("master");
+
+    // Long enough for the processor's timer to have slowed down beside the shown editor.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1100);
+    shown.reset();
+    editor.reset();
+
+    block ({ juce::MidiMessage::controllerEvent (1, 7, 99) });
+    const double moved = millisecondsUntil ([&] { return std::abs (master.getValue() - 99.0f / 127.0f) < 1e-5f; });
+    EXPECT_GE (moved, 0.0);
+    EXPECT_LT (moved, 100.0) << "milliseconds from the block to the parameter with the editor gone";
+}
