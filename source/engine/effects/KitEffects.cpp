@@ -2,6 +2,7 @@
 #include "engine/SpanLength.h"
 
 #include "engine/dsp/Decibels.h"
+#include "engine/dsp/PhaseSteps.h"
 #include "engine/dsp/FastSine.h"
 #include "engine/dsp/LibraryTanh.h"
 #include "engine/dsp/SilenceFloor.h"
@@ -115,11 +116,7 @@ void KitEffects::skipSilence (int numSamples) noexcept
     }
 
     // A resting rate gives the same step every sample: the quotient once, the same sums after it.
-    const double step = tremoloRate.getTargetValue() / sampleRate;
-    double phase = tremoloPhase;
-    for (int i = 0; i < numSamples; ++i)
-        phase = wrappedPhase (phase + step);
-    tremoloPhase = phase;
+    tremoloPhase = phaseAfterSteps (tremoloPhase, tremoloRate.getTargetValue() / sampleRate, numSamples);
 }
 
 void KitEffects::filter (float& l, float& r, float lowCutAmount, float highCutAmount, float lowCutOnNow,
