@@ -91,19 +91,32 @@ void Radir::cacheParameterPointers (const ParameterIndex& index)
         { &Radir::runValue, "run" }, { &Radir::syncValue, "sync" }, { &Radir::bpmValue, "bpm" },
         { &Radir::swingValue, "swing" }, { &Radir::masterValue, "master" }, { &Radir::delayValue, "delay" },
         { &Radir::feedbackValue, "feedback" }, { &Radir::barsValue, "bars" }, { &Radir::resolutionValue, "resolution" },
-        { &Radir::kitSaturationValue, "kit_saturation" }, { &Radir::kitDriveValue, "kit_drive" },
-        { &Radir::kitTrimValue, "kit_trim" }, { &Radir::kitBypassValue, "kit_bypass" },
-        { &Radir::kitHighpassValue, "kit_highpass" }, { &Radir::kitLowpassValue, "kit_lowpass" },
-        { &Radir::kitWidthValue, "kit_width" }, { &Radir::kitTremoloValue, "kit_tremolo" },
-        { &Radir::kitTremoloRateValue, "kit_tremoloRate" }, { &Radir::countInValue, "countIn" },
-        { &Radir::metronomeValue, "metronome" }, { &Radir::clickLevelValue, "clickLevel" }
+        { &Radir::countInValue, "countIn" }, { &Radir::metronomeValue, "metronome" },
+        { &Radir::clickLevelValue, "clickLevel" }
     };
     for (const auto& [slot, parameterID] : singles)
         this->*slot = rawValue (index, parameterID);
 
+    // The parameters the audio thread reads every block are also watched for changes, by group.
+    using Changes = ParameterChangeCounts;
+    const auto cacheWatched = [&] (RawValue& slot, Changes::Group group, int row, const ShortText& parameterID) {
+        slot = rawValue (index, parameterID.view());
+        parameterChanges.watch (group, row, parameterID.ref());
+    };
+
+    static constexpr std::pair<RawValue Radir::*, const char*> kitBusSingles[] = {
+        { &Radir::kitSaturationValue, "kit_saturation" }, { &Radir::kitDriveValue, "kit_drive" },
+        { &Radir::kitTrimValue, "kit_trim" }, { &Radir::kitBypassValue, "kit_bypass" },
+        { &Radir::kitHighpassValue, "kit_highpass" }, { &Radir::kitLowpassValue, "kit_lowpass" },
+        { &Radir::kitWidthValue, "kit_width" }, { &Radir::kitTremoloValue, "kit_tremolo" },
+        { &Radir::kitTremoloRateValue, "kit_tremoloRate" }
+    };
+    for (const auto& [slot, parameterID] : kitBusSingles)
+        cacheWatched (this->*slot, Changes::effects, Changes::kitRow, ShortText() << parameterID);
+
     for (int v = 0; v < numVoices; ++v)
         for (int f = 0; f < numSoundFields; ++f)
-            soundValues[v][f] = rawValue (index, idText (v, soundFieldNames[f]).view());
+            cacheWatched (soundValues[v][f], Changes::sounds, v, idText (v, soundFieldNames[f]));
 
     // The engine reads a step's fields in the order on, prob, vel, pitch, gate, accent.
     static constexpr const char* stepReadOrder[numStepFields] = { "on", "prob", "vel", "pitch", "gate", "accent" };
@@ -114,10 +127,10 @@ void Radir::cacheParameterPointers (const ParameterIndex& index)
 
     for (int v = 0; v < numVoices; ++v)
         for (int r = 0; r < VoiceEffects::numSpecs; ++r)
-            effectValues[v][r] = rawValue (index, idText (v, VoiceEffects::specs[(size_t) r].id).view());
+            cacheWatched (effectValues[v][r], Changes::effects, v, idText (v, VoiceEffects::specs[(size_t) r].id));
 
     for (int r = 0; r < VoiceEffects::numSpecs; ++r)
-        kitEffectValues[r] = rawValue (index, kitIDText (VoiceEffects::specs[(size_t) r].id).view());
+        cacheWatched (kitEffectValues[r], Changes::effects, Changes::kitRow, kitIDText (VoiceEffects::specs[(size_t) r].id));
 
     for (int v = 0; v < numVoices; ++v)
         soloValues[v] = rawValue (index, idText (v, "solo").view());
@@ -125,13 +138,14 @@ void Radir::cacheParameterPointers (const ParameterIndex& index)
     for (int v = 0; v < numVoices; ++v)
         for (int lfo = 0; lfo < VoiceModulation::numLfos; ++lfo)
             for (int field = 0; field < VoiceModulation::numFields; ++field)
-                modulationValues[v][lfo * VoiceModulation::numFields + field] = rawValue (index, idText (v, VoiceModulation::key (lfo, field)).view());
+                cacheWatched (modulationValues[v][lfo * VoiceModulation::numFields + field], Changes::modulation, v,
+                              idText (v, VoiceModulation::key (lfo, field)));
 
     for (int v = 0; v <= numVoices; ++v)
         for (int r = 0; r < ExtendedDrumEffects::numSpecs; ++r)
         {
             const char* suffix = ExtendedDrumEffects::specs[(size_t) r].id;
-            extendedEffectValues[v][r] = rawValue (index, (v < numVoices ? idText (v, suffix) : kitIDText (suffix)).view());
+            cacheWatched (extendedEffectValues[v][r], Changes::effects, v, v < numVoices ? idText (v, suffix) : kitIDText (suffix));
         }
 }
 

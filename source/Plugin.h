@@ -28,6 +28,7 @@
 #include "engine/voices/VoiceOscillators.h"
 #include "engine/sequencer/ZurePianoEvents.h"
 #include "processor/MessageThreadHold.h"
+#include "processor/ParameterChangeCounts.h"
 #include "processor/ParameterTreeFlush.h"
 #include "processor/ParameterVocabulary.h"
 #include "processor/ShortText.h"
@@ -208,7 +209,10 @@ public:
     //==============================================================================
     // Audio block and transport
     /** Copies the sound parameters for the block and restarts voices whose sound source changed. */
-    void readControls() noexcept { drumVoices.readSounds (soundValues, soloValues); }
+    void readControls() noexcept
+    {
+        drumVoices.readSounds (soundValues, soloValues, parameterChanges.counts (ParameterChangeCounts::sounds));
+    }
 
     /** Another voice is soloed and this one is not: its solo is below one half (a solo of exactly
         one half neither solos nor mutes). From the block's solo reading. */
@@ -566,6 +570,11 @@ public:
         framework's walk over every parameter; the processor's timer calls it. */
     ParameterTreeFlush parameterTreeFlush { parameters };
 
+    /** Raised on any thread as the parameters that the audio thread reads every block change; the
+        audio thread reads their values only after its row's count moved. After the tree, so that
+        the watch ends before the tree goes. */
+    ParameterChangeCounts parameterChanges { parameters };
+
     //==============================================================================
     // Message thread. stateLock serialises whole-kit and whole-pattern changes, host state, the
     // User presets, installing a table or sample, and the performance drain.
@@ -682,7 +691,8 @@ private:
     // The voices' effect chains and the kit bus; they read their parameters from the raw values above.
     EffectChains effects { { effectValues, extendedEffectValues, &kitEffectValues, &kitHighpassValue, &kitLowpassValue,
                              &kitSaturationValue, &kitDriveValue, &kitWidthValue, &kitTremoloValue,
-                             &kitTremoloRateValue, &kitTrimValue, &kitBypassValue } };
+                             &kitTremoloRateValue, &kitTrimValue, &kitBypassValue,
+                             parameterChanges.counts (ParameterChangeCounts::effects) } };
 
     void timerCallback() override;
 
@@ -782,7 +792,10 @@ private:
     // Effects (private)
 
     // LFO modulation (private)
-    void configureModulation (double bpm, bool reset) noexcept { drumVoices.configureModulation (modulationValues, bpm, reset); }
+    void configureModulation (double bpm, bool reset) noexcept
+    {
+        drumVoices.configureModulation (modulationValues, parameterChanges.counts (ParameterChangeCounts::modulation), bpm, reset);
+    }
 
     // Kit tree and host state (private)
     /** Forgets takes and step entry and makes queued events stale, as every new kit does. */

@@ -129,15 +129,22 @@ TEST (SilentBlock, skippedBlocksKeepTime)
 }
 
 // A sleeping effect chain is not handed the same settings again every block, nor a silent voice
-// its control targets or its LFOs. Settings changed while they sleep must still reach them within
-// the block, and a second of silence later they play a hit exactly as a kit that had them from
-// the start.
+// its control targets or its LFOs, and parameters that did not change are not read again at all.
+// Settings changed while they sleep - one value alone, or a whole restored state - must still
+// reach them within the block, and a second of silence later they play a hit exactly as a kit
+// that had them from the start.
 TEST (SilentBlock, settingsChangedWhileAChainSleepsReachIt)
 {
+    using Values = std::vector<std::pair<juce::String, float>>;
+    const auto lfo = [] (const char* field) { return Radir::id (0, juce::String ("mod1") + field); };
+    const Values pitchLfoWithoutDepth { { lfo ("Target"), 1.0f }, { lfo ("Rate"), 4.0f }, { lfo ("Sync"), 0.0f } };
+
     struct Change
     {
         const char* what;
-        std::vector<std::pair<juce::String, float>> values;
+        Values values;
+        Values everyKit = {}; // set in every kit from the start
+        bool restored = false; // reaches the sleeping kit as a state restored from a kit that has it
     };
     const Change changes[] = {
         { "voice delay", { { Radir::id (0, "fxDelay"), 0.5f } } },
@@ -148,23 +155,40 @@ TEST (SilentBlock, settingsChangedWhileAChainSleepsReachIt)
         { "kit trim and width", { { "kit_trim", -9.0f }, { "kit_width", 0.2f } } },
         { "voice tune, decay and cutoff", { { Radir::id (0, "tune"), 5.0f }, { Radir::id (0, "decay"), 0.9f }, { Radir::id (0, "cutoff"), 900.0f } } },
         { "voice LFO on the pitch", { { Radir::id (0, "mod1Target"), 1.0f }, { Radir::id (0, "mod1Depth"), 0.8f }, { Radir::id (0, "mod1Rate"), 4.0f }, { Radir::id (0, "mod1Sync"), 0.0f } } },
+        { "voice cutoff alone", { { Radir::id (0, "cutoff"), 900.0f } } },
+        { "voice LFO depth alone", { { lfo ("Depth"), 0.8f } }, pitchLfoWithoutDepth },
+        { "kit trim alone", { { "kit_trim", -9.0f } } },
+        { "restored voice echo, cutoff and LFO depth and kit reverb",
+          { { Radir::id (0, "fxDelay"), 0.5f }, { Radir::id (0, "cutoff"), 900.0f }, { lfo ("Depth"), 0.8f }, { "kit_fxReverb", 0.6f } },
+          pitchLfoWithoutDepth, true },
     };
 
     for (const auto& change : changes)
     {
         EchoingKit slept, fresh, unchanged;
-        const auto apply = [&] (EchoingKit& kit) {
-            for (const auto& [parameterID, value] : change.values)
+        const auto apply = [] (EchoingKit& kit, const Values& values) {
+            for (const auto& [parameterID, value] : values)
                 kit.set (parameterID, value);
         };
 
-        apply (fresh);
+        for (auto* kit : { &slept, &fresh, &unchanged })
+            apply (*kit, change.everyKit);
+        apply (fresh, change.values);
         for (auto* kit : { &slept, &fresh, &unchanged })
             kit->prepare();
         slept.render (10, kick);
         ASSERT_TRUE (slept.asleep()) << change.what;
 
-        apply (slept);
+        if (change.restored)
+        {
+            juce::MemoryBlock state;
+            fresh.radir->getStateInformation (state);
+            slept.radir->setStateInformation (state.getData(), (int) state.getSize());
+        }
+        else
+        {
+            apply (slept, change.values);
+        }
         for (auto* kit : { &slept, &fresh, &unchanged })
             kit->render (1);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChangeCount.h"
 #include "engine/MachineSize.h"
 #include "engine/RawValues.h"
 #include "engine/effects/ChainSettings.h"
@@ -31,6 +32,7 @@ public:
         const RawValue* tremoloHz;
         const RawValue* trimDb;
         const RawValue* bypass;
+        const ChangeCount* changes; // numVoices + 1: each voice's effects and styles, the last the kit bus's
     };
 
     explicit EffectChains (const Sources& parameterSources) noexcept : sources (parameterSources) {}
@@ -42,8 +44,8 @@ public:
     /** The engine reset: every stage of every chain and of the bus empty; values and ramps stay. */
     void reset() noexcept;
 
-    /** Reads every effect parameter once and gives the voices' chains and the bus their values;
-        reset snaps every ramp instead of ramping. */
+    /** Gives the voices' chains and the bus their values, read again only for a row whose
+        parameters changed since they were last read; reset snaps every ramp instead of ramping. */
     void configure (double bpm, bool reset) noexcept;
 
     /** The voice's effect units as one chain. */
@@ -93,4 +95,6 @@ private:
     std::array<ExtendedDrumEffects, numVoices> styled {};
     std::array<ChainSettings, numVoices> settings {};
     KitEffects bus;
+    KitEffects::Values busSettings {};
+    ChangeCount::Seen seen[numVoices + 1] {}; // the last the kit bus's
 };

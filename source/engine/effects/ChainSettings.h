@@ -31,11 +31,19 @@ struct ChainSettings
     {
         static_assert (baseSize == std::tuple_size_v<VoiceEffects::Values>
                        && stylesSize == std::tuple_size_v<ExtendedDrumEffects::Values>);
-        bool changed = ! known || std::memcmp (&bpm, &newBpm, sizeof bpm) != 0;
+        bool changed = takeTempo (newBpm);
         changed = takeRow (base, baseRaws) || changed;
         changed = takeRow (styles, styleRaws) || changed;
-        bpm = newBpm;
         known = true;
+        return changed;
+    }
+
+    /** Records the tempo alone, for settings known to hold their values still; true when it
+        differs bit for bit from what was recorded (or nothing was). */
+    bool takeTempo (double newBpm) noexcept
+    {
+        const bool changed = ! known || std::memcmp (&bpm, &newBpm, sizeof bpm) != 0;
+        bpm = newBpm;
         return changed;
     }
 

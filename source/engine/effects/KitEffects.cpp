@@ -2,6 +2,7 @@
 #include "engine/SpanLength.h"
 
 #include "engine/dsp/Decibels.h"
+#include "engine/dsp/PhaseSteps.h"
 #include "engine/dsp/FastSine.h"
 #include "engine/dsp/LibraryTanh.h"
 #include "engine/dsp/SilenceFloor.h"
@@ -120,11 +121,7 @@ void KitEffects::skipSilence (int numSamples) noexcept
 void KitEffects::advanceRestingTremolo (int numSamples) noexcept
 {
     // A resting rate gives the same step every sample: the quotient once, the same sums after it.
-    const double step = tremoloRate.getTargetValue() / sampleRate;
-    double phase = tremoloPhase;
-    for (int i = 0; i < numSamples; ++i)
-        phase = wrappedPhase (phase + step);
-    tremoloPhase = phase;
+    tremoloPhase = phaseAfterSteps (tremoloPhase, tremoloRate.getTargetValue() / sampleRate, numSamples);
 }
 
 [[gnu::always_inline]] inline void KitEffects::filter (CutStates& states, float& l, float& r, float lowCutAmount,

@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-void KitVoices::readSounds (const RawValue (&soundValues)[numVoices][numSoundFields], const RawValue (&soloValues)[numVoices]) noexcept
+void KitVoices::readSounds (const RawValue (&soundValues)[numVoices][numSoundFields], const RawValue (&soloValues)[numVoices],
+                            const ChangeCount* soundChanges) noexcept
 {
     anySolo = false;
     for (const auto& solo : soloValues)
@@ -14,6 +15,10 @@ void KitVoices::readSounds (const RawValue (&soundValues)[numVoices][numSoundFie
 
     for (int v = 0; v < numVoices; ++v)
     {
+        // Unchanged parameters would be read into the snapshot as the very values it holds.
+        if (! soundsSeen[v].moved (soundChanges[v]))
+            continue;
+
         float* snapshot = sounds[v];
         const float oldSynth = snapshot[sfSynth], oldWave = snapshot[sfWave];
         const float oldFilter = snapshot[sfFilterMode], oldModel = snapshot[sfModel];

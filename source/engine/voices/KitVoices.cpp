@@ -21,6 +21,9 @@ void KitVoices::prepare (double sampleRate) noexcept
         from.soundChanged = true;
     for (auto& from : modulationFrom)
         from.known = false;
+    for (auto* seen : { soundsSeen, modulationSeen })
+        for (int v = 0; v < numVoices; ++v)
+            seen[v].forget();
 }
 
 void KitVoices::resetToConstruction() noexcept
@@ -73,25 +76,32 @@ void KitVoices::trigger (int v, float velocity, float pitch, float gate) noexcep
     ramps[v].jump (vcAmplitudeDecay, decayFactor ((double) gate * decay, rate));
 }
 
-void KitVoices::configureModulation (const RawValue (&modulationValues)[numVoices][numModulationValues], double bpm,
-                                     bool reset) noexcept
+void KitVoices::configureModulation (const RawValue (&modulationValues)[numVoices][numModulationValues],
+                                     const ChangeCount* modulationChanges, double bpm, bool reset) noexcept
 {
     for (int v = 0; v < numVoices; ++v)
     {
-        VoiceModulation::Values values;
-        for (int lfo = 0; lfo < VoiceModulation::numLfos; ++lfo)
-            for (int field = 0; field < VoiceModulation::numFields; ++field)
-                values[(size_t) lfo][(size_t) field] = load (modulationValues[v][lfo * VoiceModulation::numFields + field]);
+        auto& from = modulationFrom[v];
+        bool same = from.known && from.bpm == bpm;
+        if (modulationSeen[v].moved (modulationChanges[v]) || ! from.known)
+        {
+            VoiceModulation::Values values;
+            for (int lfo = 0; lfo < VoiceModulation::numLfos; ++lfo)
+                for (int field = 0; field < VoiceModulation::numFields; ++field)
+                    values[(size_t) lfo][(size_t) field] = load (modulationValues[v][lfo * VoiceModulation::numFields + field]);
+            same = same && from.values == values;
+            from.values = values;
+        }
 
         // Inactive LFOs given the very values and tempo again would stay exactly as they are (no
         // depth ramp runs, or they would be active).
-        auto& from = modulationFrom[v];
         auto& modulation = lfos[(size_t) v];
-        if (! reset && from.known && ! modulation.active && from.bpm == bpm && from.values == values)
+        if (! reset && same && ! modulation.active)
             continue;
-        from = { values, bpm, true };
+        from.bpm = bpm;
+        from.known = true;
 
-        modulation.configure (values, bpm, reset);
+        modulation.configure (from.values, bpm, reset);
     }
 }
 

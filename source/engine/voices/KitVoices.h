@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChangeCount.h"
 #include "engine/MachineSize.h"
 #include "engine/RawValues.h"
 #include "engine/modulation/VoiceModulation.h"
@@ -64,16 +65,19 @@ public:
 
     //==============================================================================
     // Controls
-    /** Copies the sound parameters and the solo switches for the block; a voice whose sound
-        source changed goes on with the new one, crossfaded from what it played. */
-    void readSounds (const RawValue (&soundValues)[numVoices][numSoundFields], const RawValue (&soloValues)[numVoices]) noexcept;
+    /** Copies the sound parameters and the solo switches for the block, a voice's sound only
+        when its count of sound changes (numVoices of them) moved; a voice whose sound source
+        changed goes on with the new one, crossfaded from what it played. */
+    void readSounds (const RawValue (&soundValues)[numVoices][numSoundFields], const RawValue (&soloValues)[numVoices],
+                     const ChangeCount* soundChanges) noexcept;
 
     /** Retargets the voice's smoothed controls from its sound snapshot; reset snaps them. */
     void targetControls (int v, bool silencedBySolo, bool reset) noexcept;
 
-    /** Reads every voice's LFO parameters and configures its LFOs. */
-    void configureModulation (const RawValue (&modulationValues)[numVoices][numModulationValues], double bpm,
-                              bool reset) noexcept;
+    /** Configures every voice's LFOs, reading a voice's LFO parameters only when its count of
+        LFO changes (numVoices of them) moved. */
+    void configureModulation (const RawValue (&modulationValues)[numVoices][numModulationValues],
+                              const ChangeCount* modulationChanges, double bpm, bool reset) noexcept;
 
     /** Moves the running LFOs over samples that render nothing. */
     void skipModulation (int numSamples) noexcept;
@@ -145,4 +149,8 @@ private:
         bool known = false;
     };
     ModulationSource modulationFrom[numVoices] {};
+
+    /** The change counts each voice's snapshot and LFO values were last read at; a new rate
+        forgets them. */
+    ChangeCount::Seen soundsSeen[numVoices] {}, modulationSeen[numVoices] {};
 };

@@ -15,6 +15,7 @@ struct SoundRows
     std::atomic<float> solos[numVoices] {};
     RawValue soundValues[numVoices][numSoundFields] {};
     RawValue soloValues[numVoices] {};
+    ChangeCount soundChanges[numVoices] {};
 
     SoundRows()
     {
@@ -42,7 +43,7 @@ TEST (KitVoices, prepareLeavesNothingOfAPlayedKit)
     SoundRows rows;
     KitVoices voices;
     voices.prepare (48000.0);
-    voices.readSounds (rows.soundValues, rows.soloValues);
+    voices.readSounds (rows.soundValues, rows.soloValues, rows.soundChanges);
     BlockVoice blocks[numVoices];
     for (int v = 0; v < numVoices; ++v)
     {
