@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -14,11 +15,17 @@ constexpr size_t zlibHeaderBytes = 2, checksumBytes = 4;
 
 using deflateSplice::Boundary;
 
-/** Inflates the old stream, comparing it with the new bytes: the block boundaries and
-    one past the last difference (0 when none). False when the old stream is not one clean zlib
-    stream as long as the new bytes. */
+/** Where two byte strings of one length differ: from the first differing byte to one past the
+    last; both 0 when they are the same. */
+struct Differences
+{
+    size_t begin = 0, end = 0;
+};
+
+/** Inflates the old stream, comparing it with the new bytes: the block boundaries and where they
+    differ. False when the old stream is not one clean zlib stream as long as the new bytes. */
 bool compare (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBytes, std::vector<Boundary>& boundaries,
-              size_t& differencesEnd)
+              Differences& differences)
 {
     z_stream stream {};
     if (inflateInit (&stream) != Z_OK)
@@ -28,7 +35,7 @@ bool compare (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBy
     std::vector<Bytef> out (65536);
     stream.next_in = const_cast<Bytef*> (static_cast<const Bytef*> (oldStream.getData()));
     stream.avail_in = (uInt) oldStream.getSize();
-    differencesEnd = 0;
+    differences = {};
     int result = Z_OK;
 
     while (result == Z_OK)
@@ -42,12 +49,19 @@ bool compare (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBy
         if (before + made > newBytes.getSize())
             break;
         if (std::memcmp (out.data(), fresh + before, made) != 0)
+        {
+            size_t first = 0;
+            while (out[first] == fresh[before + first])
+                ++first;
+            if (differences.end == 0)
+                differences.begin = before + first;
             for (size_t i = made; i > 0; --i)
                 if (out[i - 1] != fresh[before + i - 1])
                 {
-                    differencesEnd = before + i;
+                    differences.end = before + i;
                     break;
                 }
+        }
 
         if (deflateSplice::atBoundary (stream.data_type))
             boundaries.push_back ({ deflateSplice::bitsBefore (stream), (size_t) stream.total_out });
@@ -60,12 +74,18 @@ bool compare (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBy
     return clean;
 }
 
-/** Raw deflate data of the bytes at level 6, ended by a sync flush so that more data may follow. */
-bool deflatePrefix (const Bytef* data, size_t size, juce::MemoryOutputStream& out)
+/** Raw deflate data at level 6 of the size bytes at data, which may refer back into the window
+    before them (the bytes from windowStart on), ended by a sync flush so that more data may follow. */
+bool deflatePart (const Bytef* windowStart, const Bytef* data, size_t size, juce::MemoryOutputStream& out)
 {
     z_stream stream {};
     if (deflateInit2 (&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
+    if (data > windowStart && deflateSetDictionary (&stream, windowStart, (uInt) (data - windowStart)) != Z_OK)
+    {
+        deflateEnd (&stream);
+        return false;
+    }
 
     std::vector<Bytef> step (65536);
     stream.next_in = const_cast<Bytef*> (data);
@@ -83,13 +103,18 @@ bool deflatePrefix (const Bytef* data, size_t size, juce::MemoryOutputStream& ou
     return result == Z_OK;
 }
 
-/** Where the data of a head deflated by deflatePrefix ends, in bits, before the empty block of its
-    flush; 0 when it does not inflate to exactly these bytes, ending at a block's end. */
-size_t dataBitsOfHead (const juce::MemoryOutputStream& head, const Bytef* expected, size_t size)
+/** Where the data of a part deflated by deflatePart ends, in bits, before the empty block of its
+    flush; 0 when it does not inflate to exactly its bytes, ending at a block's end. */
+size_t dataBitsOfPart (const juce::MemoryOutputStream& head, const Bytef* windowStart, const Bytef* expected, size_t size)
 {
     z_stream stream {};
     if (inflateInit2 (&stream, -15) != Z_OK)
         return 0;
+    if (expected > windowStart && inflateSetDictionary (&stream, windowStart, (uInt) (expected - windowStart)) != Z_OK)
+    {
+        inflateEnd (&stream);
+        return 0;
+    }
 
     std::vector<Bytef> out (size + 1);
     stream.next_in = const_cast<Bytef*> (static_cast<const Bytef*> (head.getData()));
@@ -163,22 +188,37 @@ private:
     int used = 0;
 };
 
-/** One past the last byte where the two blocks of equal size differ; 0 when they are the same. */
-size_t endOfDifferences (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+/** Where the two blocks of equal size differ. */
+Differences differences (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 {
     constexpr size_t step = 4096;
     const auto* x = static_cast<const char*> (a.getData());
     const auto* y = static_cast<const char*> (b.getData());
-    for (auto end = a.getSize(); end > 0;)
+    const auto size = a.getSize();
+    Differences found;
+    for (auto end = size; end > 0 && found.end == 0;)
     {
         const auto begin = end > step ? end - step : 0;
         if (std::memcmp (x + begin, y + begin, end - begin) != 0)
-            for (auto i = end; i > begin; --i)
+            for (auto i = end; i > begin && found.end == 0; --i)
                 if (x[i - 1] != y[i - 1])
-                    return i;
+                    found.end = i;
         end = begin;
     }
-    return 0;
+    if (found.end == 0)
+        return found;
+
+    for (size_t begin = 0;; begin += step)
+    {
+        const auto length = std::min (step, size - begin);
+        if (std::memcmp (x + begin, y + begin, length) != 0)
+        {
+            found.begin = begin;
+            while (x[found.begin] == y[found.begin])
+                ++found.begin;
+            return found;
+        }
+    }
 }
 
 /** An empty block of fixed codes (not the last, then the end-of-block code): ten bits, which move
@@ -186,46 +226,63 @@ size_t endOfDifferences (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 constexpr juce::uint32 emptyFixedBlock = 2;
 constexpr int emptyFixedBlockBits = 10;
 
-/** The old stream's data from a boundary a window past the differences on, behind the new bytes
-    before it deflated anew, with the new bytes' checksum; nothing when no boundary fits.
+/** The old stream with the stretch around the differences deflated anew: its data up to a
+    boundary before the first difference, the new bytes from there to a boundary a window past
+    the last difference, and its data from there on, with the new bytes' checksum; nothing when no
+    boundaries fit.
 
     The old data after a boundary may begin anywhere in its byte, and its blocks must keep their
-    places within their bytes (a stored block is aligned to a byte). The new part ends either
-    where its data ends or after the empty block its flush adds, which ends a byte; empty blocks of
-    fixed codes move that end by two bits each. A boundary whose place in its byte neither end can
-    reach so is passed over for the next one. */
+    places within their bytes (a stored block is aligned to a byte). Empty blocks of fixed codes
+    move where the next block begins by two bits each: after the old data before the stretch they
+    bring the new part to the start of a byte (so a boundary that lies an odd number of bits into
+    the data is passed over for an earlier one), and after the new part they bring it to the old
+    data's place. The new part ends either where its data ends or after the empty block its flush
+    adds, which ends a byte; a boundary after the stretch that neither end can reach so is passed
+    over for the next one. */
 std::optional<juce::MemoryBlock> spliceAt (const juce::MemoryBlock& oldStream, const std::vector<Boundary>& boundaries,
-                                           size_t differencesEnd, const juce::MemoryBlock& newBytes)
+                                           Differences changed, const juce::MemoryBlock& newBytes)
 {
-    constexpr int attempts = 4;
+    // Each boundary after the stretch meets one of the part's two ends about half the time.
+    constexpr int attempts = 16;
     const auto* fresh = static_cast<const Bytef*> (newBytes.getData());
     const auto* old = static_cast<const juce::uint8*> (oldStream.getData());
-    int tried = 0;
+    const auto dataBitsOf = [] (const Boundary& boundary) { return boundary.bits - 8 * zlibHeaderBytes; };
 
+    Boundary start { 8 * zlibHeaderBytes, 0 };
+    for (const auto& boundary : boundaries)
+        if (boundary.unpacked <= changed.begin && boundary.bits >= start.bits && dataBitsOf (boundary) % 2 == 0)
+            start = boundary;
+    const auto* windowStart = fresh + start.unpacked - std::min (start.unpacked, window);
+
+    int tried = 0;
     for (const auto& cut : boundaries)
     {
-        if (cut.unpacked < differencesEnd + window)
+        if (cut.unpacked < changed.end + window)
             continue;
         if (++tried > attempts)
             break;
 
-        juce::MemoryOutputStream head;
-        if (! deflatePrefix (fresh, cut.unpacked, head))
+        juce::MemoryOutputStream part;
+        const auto partSize = cut.unpacked - start.unpacked;
+        if (! deflatePart (windowStart, fresh + start.unpacked, partSize, part))
             return std::nullopt;
-        const auto dataBits = dataBitsOfHead (head, fresh, cut.unpacked);
+        const auto dataBits = dataBitsOfPart (part, windowStart, fresh + start.unpacked, partSize);
         if (dataBits == 0)
             return std::nullopt;
 
-        const auto oldBits = cut.bits - 8 * zlibHeaderBytes;   // into the deflate data
-        const auto aligned = 8 * head.getDataSize();
-        const auto headBits = (oldBits - aligned) % 2 == 0 ? aligned : (oldBits - dataBits) % 2 == 0 ? dataBits : 0;
-        if (headBits == 0)
+        const auto oldBits = dataBitsOf (cut);
+        const auto aligned = 8 * part.getDataSize();
+        const auto partBits = (oldBits - aligned) % 2 == 0 ? aligned : (oldBits - dataBits) % 2 == 0 ? dataBits : 0;
+        if (partBits == 0)
             continue;
 
         juce::MemoryOutputStream spliced (oldStream.getSize() + 16);
         spliced.write (old, zlibHeaderBytes);
         BitWriter writer (spliced);
-        writer.data (static_cast<const juce::uint8*> (head.getData()), headBits);
+        writer.data (old + zlibHeaderBytes, dataBitsOf (start));
+        while (writer.bitsIntoByte() != 0)
+            writer.bits (emptyFixedBlock, emptyFixedBlockBits);
+        writer.data (static_cast<const juce::uint8*> (part.getData()), partBits);
         while ((size_t) writer.bitsIntoByte() != oldBits % 8)
             writer.bits (emptyFixedBlock, emptyFixedBlockBits);
         writer.dataFrom (old + zlibHeaderBytes, oldBits, oldStream.getSize() - zlibHeaderBytes - checksumBytes);
@@ -262,13 +319,13 @@ std::optional<juce::MemoryBlock> splice (const juce::MemoryBlock& oldStream, con
         return std::nullopt;
 
     std::vector<Boundary> boundaries;
-    size_t differencesEnd = 0;
-    if (! compare (oldStream, newBytes, boundaries, differencesEnd))
+    Differences changed;
+    if (! compare (oldStream, newBytes, boundaries, changed))
         return std::nullopt;
-    if (differencesEnd == 0)
+    if (changed.end == 0)
         return oldStream;
 
-    return spliceAt (oldStream, boundaries, differencesEnd, newBytes);
+    return spliceAt (oldStream, boundaries, changed, newBytes);
 }
 
 std::optional<juce::MemoryBlock> spliceKept (const Source& old, const juce::MemoryBlock& newBytes)
@@ -278,10 +335,10 @@ std::optional<juce::MemoryBlock> spliceKept (const Source& old, const juce::Memo
 
     // The kept stream inflated cleanly to the kept bytes, so where those equal the new bytes from
     // a window before the cut on, its data after the cut holds the new bytes too.
-    const auto differencesEnd = endOfDifferences (old.inflated, newBytes);
-    if (differencesEnd == 0)
+    const auto changed = differences (old.inflated, newBytes);
+    if (changed.end == 0)
         return old.zlib;
 
-    return spliceAt (old.zlib, old.boundaries, differencesEnd, newBytes);
+    return spliceAt (old.zlib, old.boundaries, changed, newBytes);
 }
 } // namespace deflateSplice

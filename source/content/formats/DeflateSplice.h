@@ -11,9 +11,10 @@
 
     Deflate data can be cut where a block ends: what follows such a point only reaches back into
     the 32 KiB before it. When those 32 KiB and everything after are the same in the new bytes, the
-    old stream's data from that point on still holds them, and only what comes before needs to be
-    deflated again (level 6); the checksum is made anew. A level-6 block holds some tens of KiB, so
-    a change near the start costs little more than the window to deflate again.
+    old stream's data from that point on still holds them; the old data before a block in which
+    nothing differs yet holds the new bytes too. Only the stretch between needs to be deflated
+    again (level 6); the checksum is made anew. A level-6 block holds some tens of KiB, so a few
+    changes close together cost little more than the window to deflate again.
 */
 namespace deflateSplice
 {
