@@ -620,8 +620,15 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
         }
 
         // The completed kit's binary form gives its size and, compared with the bytes the file
-        // inflated to, what of the file may be written again.
+        // inflated to, what of the file may be written again. A file too large to keep is only
+        // measured, so that no read holds a second copy of a large kit.
         completeImportedKit (preset.kit, preset.fallbackName);
+        if (source.zlib.isEmpty())
+        {
+            preset.completedBytes = portablePresetBytes (preset.kit);
+            return;
+        }
+
         juce::MemoryBlock completed (preset.unpacked + 64);
         {
             juce::MemoryOutputStream out (completed, false);
