@@ -827,9 +827,10 @@ private:
     /** Local mode: an imported kit into the lowest free slot; the slot, or -1 with error set. */
     int storeLocalImport (const juce::ValueTree& kit, juce::String& error);
     /** Reads and checks every preset of a soundbank in order, handing each completed kit to keep
-        with the name its index gives, and with the preset file's bytes when completing the kit left
-        its binary form as long as it was (null otherwise), for the writer that stages it to reuse;
-        false with error set at the first refusal (of keep too). Any thread. */
+        with the name its index gives, and with a preset file of the completed kit made from the
+        bank's own bytes (as they are, or spliced where completing changed them; null when they
+        were too large to keep), for the writer that stages it to reuse; false with error set at
+        the first refusal (of keep too). Any thread. */
     bool readSoundbank (const juce::File& bank, juce::String& error, const progressStreams::Report& report,
                         const std::function<bool (const juce::ValueTree& kit, std::shared_ptr<const juce::MemoryBlock> stored,
                                                   juce::String& error)>& keep) const;

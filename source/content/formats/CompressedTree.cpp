@@ -6,23 +6,40 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <optional>
 
 namespace
 {
 constexpr int stepBytes = 65536;
+constexpr juce::uint64 proceedStep = 1 << 20;
 
 /** The inflated bytes of one zlib stream, as a stream that stops at the limit (never more than
     one byte past it) and at the first sign of damage. */
 class InflatingStream final : public juce::InputStream
 {
 public:
-    InflatingStream (juce::InputStream& sourceToUse, juce::uint64 limitToUse)
-        : source (sourceToUse), limit (limitToUse), input ((size_t) stepBytes)
+    /** The options' kept, when given, receives the stream, its inflated bytes and its boundaries
+        while they come to no more than keepLimit together; past it, it is emptied and nothing
+        more is kept. */
+    InflatingStream (juce::InputStream& sourceToUse, juce::uint64 limitToUse, const compressedTree::ReadOptions& optionsToUse = {})
+        : source (sourceToUse), limit (limitToUse), kept (optionsToUse.kept), keepLimit (optionsToUse.keepLimit),
+          proceed (optionsToUse.proceed), input ((size_t) stepBytes)
     {
         if (inflateInit (&stream) != Z_OK)
             state = State::damaged;
         else
             ready = true;
+
+        if (kept != nullptr)
+        {
+            // Room for the likely sizes at once spares growing the copies step by step; pages
+            // never written cost nothing.
+            const auto packed = (juce::uint64) juce::jmax ((juce::int64) 0, source.getTotalLength());
+            kept->zlib.ensureSize ((size_t) juce::jmin (packed, keepLimit));
+            kept->inflated.ensureSize ((size_t) juce::jmin (4 * packed, keepLimit));
+            keptZlib.emplace (kept->zlib, false);
+            keptInflated.emplace (kept->inflated, false);
+        }
     }
 
     ~InflatingStream() override
@@ -43,6 +60,12 @@ public:
 
         while (got < count && state == State::running)
         {
+            if (proceed != nullptr && ! proceed (produced))
+            {
+                state = State::damaged;
+                break;
+            }
+
             if (stream.avail_in == 0)
             {
                 const int fetched = source.read (input.get(), stepBytes);
@@ -53,14 +76,21 @@ public:
                 }
                 stream.next_in = input.get();
                 stream.avail_in = (uInt) fetched;
+                keep (keptZlib, input.get(), (size_t) fetched);
             }
 
-            const auto room = (uInt) juce::jmin ((juce::uint64) (count - got), limit + 1 - produced);
+            // A reader that paces the inflating is asked again at least every proceedStep bytes.
+            const auto room = (uInt) juce::jmin ((juce::uint64) (count - got), limit + 1 - produced,
+                                                 proceed != nullptr ? proceedStep : limit + 1);
             stream.next_out = out + got;
             stream.avail_out = room;
 
-            const int result = ::inflate (&stream, Z_NO_FLUSH);
+            // Only a reader that keeps the stream needs it to stop at each block's end.
+            const int result = ::inflate (&stream, kept != nullptr ? Z_BLOCK : Z_NO_FLUSH);
             const auto made = room - stream.avail_out;
+            keep (keptInflated, out + got, made);
+            if (kept != nullptr && deflateSplice::atBoundary (stream.data_type))
+                kept->boundaries.push_back ({ deflateSplice::bitsBefore (stream), (size_t) stream.total_out });
             got += (int) made;
             produced += made;
 
@@ -107,11 +137,53 @@ private:
 
     juce::InputStream& source;
     const juce::uint64 limit;
+    deflateSplice::Source* kept;
+    const juce::uint64 keepLimit;
+    const std::function<bool (juce::uint64)> proceed;
+    std::optional<juce::MemoryOutputStream> keptZlib, keptInflated;
     juce::HeapBlock<Bytef, true> input;
     z_stream stream {};
     bool ready = false;
     State state = State::running;
     juce::uint64 produced = 0;
+
+    void keep (std::optional<juce::MemoryOutputStream>& into, const void* bytes, size_t size)
+    {
+        if (kept == nullptr || size == 0)
+            return;
+        if (keptZlib->getDataSize() + keptInflated->getDataSize() + size > keepLimit)
+        {
+            stopKeeping();
+            return;
+        }
+        into->write (bytes, size);
+    }
+
+    /** Ends the copies, which leaves each block as long as what was written into it. */
+    void endKeeping()
+    {
+        keptZlib.reset();
+        keptInflated.reset();
+        kept = nullptr;
+    }
+
+    void stopKeeping()
+    {
+        auto* emptied = kept;
+        endKeeping();
+        if (emptied != nullptr)
+            *emptied = {};
+    }
+
+public:
+    /** Hands over what was kept of a stream read completely; anything else keeps nothing. */
+    void handOverKept()
+    {
+        if (state == State::ended)
+            endKeeping();
+        else
+            stopKeeping();
+    }
 
     JUCE_DECLARE_NON_COPYABLE (InflatingStream)
 };
@@ -269,11 +341,19 @@ juce::uint64 binarySize (const juce::ValueTree& tree)
 
 Reading read (juce::InputStream& source, juce::uint64 limit, const CheckedValueTree::Limits& limits)
 {
-    InflatingStream zlib (source, limit);
+    return read (source, limit, limits, ReadOptions {});
+}
+
+Reading read (juce::InputStream& source, juce::uint64 limit, const CheckedValueTree::Limits& limits, const ReadOptions& options)
+{
+    if (options.kept != nullptr)
+        *options.kept = {};
+    InflatingStream zlib (source, limit, options);
     auto tree = CheckedValueTree::fromStream (zlib, limits);
 
     Reading reading;
     reading.outcome = zlib.finish();
+    zlib.handOverKept();
     reading.inflatedBytes = zlib.inflatedBytes();
     if (reading.outcome == Inflated::complete && ! tree.isValid())
         reading.outcome = Inflated::damaged;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "content/formats/CheckedValueTree.h"
+#include "content/formats/DeflateSplice.h"
 #include "content/files/ProgressStreams.h"
 
 #include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
 
 /** A value tree in the framework's binary form inside one zlib stream (RFC 1950: header, deflate
     data at level 6, Adler-32 trailer): the bytes of a User preset file and of a portable preset.
@@ -62,6 +65,22 @@ struct Reading
     buffer), and no more than the limit is ever inflated. The tree must use up the whole stream,
     which must end cleanly: a stream cut short is damaged, never half a tree. */
 Reading read (juce::InputStream& source, juce::uint64 limit, const CheckedValueTree::Limits& limits);
+
+/** What a reader of many streams at once asks of each read beyond read's own checks. */
+struct ReadOptions
+{
+    /** When given, receives what a splice of the stream needs (deflateSplice::Source) if the
+        stream reads completely and its bytes and inflated bytes come to no more than keepLimit
+        together; it is left empty otherwise. */
+    deflateSplice::Source* kept = nullptr;
+    juce::uint64 keepLimit = 0;
+
+    /** When given, asked with the number of bytes inflated so far before each step of inflating;
+        false stops the read there, which then counts as damaged. */
+    std::function<bool (juce::uint64 inflated)> proceed;
+};
+
+Reading read (juce::InputStream& source, juce::uint64 limit, const CheckedValueTree::Limits& limits, const ReadOptions& options);
 
 /** Only the root's type and properties (CheckedValueTree::rootFromStream): the stream is inflated
     just far enough for them, and what follows is neither read nor checked. */

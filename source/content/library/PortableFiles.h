@@ -2,11 +2,16 @@
 
 #include "content/files/AtomicFileWrite.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 /** Names and limits of the files that carry User presets out of the program and back in: one
     preset file (the same bytes as a User slot file), and a soundbank, a ZIP archive of preset
     files with an index. */
+namespace compressedTree
+{
+struct ReadOptions;
+}
+
 namespace portableFiles
 {
 constexpr const char* presetExtension = ".radizeved";
@@ -48,4 +53,12 @@ bool writePresetFile (const juce::File& file, const std::function<bool (juce::Ou
 
 /** "preset-001.radizeved" and on: the name of a soundbank's preset by its position from 1. */
 juce::String bankEntryName (int position);
+/** Radir::readPortableKit, with what a reader of many presets at once asks of each read. */
+juce::ValueTree readKit (juce::InputStream& in, juce::String& error, juce::uint64& unpackedTotal,
+                         const compressedTree::ReadOptions& options);
+
+/** Writes bytes that encode a kit as its preset file, as Radir::writePortableKit writes one, with
+    the same messages when that fails. */
+bool writeEncodedKit (const juce::MemoryBlock& zlibBytes, const juce::File& file, juce::String& error,
+                      const AtomicFileWrite::Faults& faults);
 } // namespace portableFiles

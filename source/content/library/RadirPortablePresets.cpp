@@ -93,6 +93,12 @@ bool fitsPortableSize (const juce::ValueTree& named, juce::String& error, const 
     return false;
 }
 
+/** The message of a preset file write that failed. */
+juce::String writeFailure (const AtomicFileWrite::Outcome& written)
+{
+    return written.diskFull ? UserPresetLibrary::diskFull : written.streamErrorOr (cannotWriteFile);
+}
+
 bool isSlot (int slot) noexcept
 {
     return juce::isPositiveAndBelow (slot, UserPresetLibrary::numSlots);
@@ -132,12 +138,18 @@ bool Radir::checkPortableSize (const juce::ValueTree& kit, juce::String& error, 
 
 juce::ValueTree Radir::readPortableKit (juce::InputStream& in, juce::String& error, juce::uint64& unpackedTotal)
 {
+    return portableFiles::readKit (in, error, unpackedTotal, {});
+}
+
+juce::ValueTree portableFiles::readKit (juce::InputStream& in, juce::String& error, juce::uint64& unpackedTotal,
+                                        const compressedTree::ReadOptions& options)
+{
     try
     {
         // One limit covers both: the preset's own and what is left of the bank's.
         const auto bankRoom = portableFiles::maxBankBytes - juce::jmin (unpackedTotal, portableFiles::maxBankBytes);
         const auto limit = juce::jmin (portableFiles::maxPresetBytes, bankRoom);
-        auto read = compressedTree::read (in, limit, CheckedValueTree::Limits {});
+        auto read = compressedTree::read (in, limit, CheckedValueTree::Limits {}, options);
 
         // Reading stops at the limit; the count still says that it was passed.
         const bool over = read.outcome == compressedTree::Inflated::tooLarge;
@@ -150,6 +162,8 @@ juce::ValueTree Radir::readPortableKit (juce::InputStream& in, juce::String& err
     }
     catch (const std::bad_alloc&)
     {
+        if (options.kept != nullptr)
+            *options.kept = {};
         error = tooLarge;
         return {};
     }
@@ -171,11 +185,16 @@ bool Radir::validatePortablePreset (const juce::ValueTree& kit, juce::String& er
     int goodParameters = 0;
     std::array<bool, numVoices> tables {}, samples {};
 
+    // A kit of ours lists its parameters in order: each is first looked for at its position.
+    size_t position = 0;
     for (const auto& child : kit)
     {
         if (child.hasType (paramType))
         {
-            const int index = parameterIndex (child.getProperty (idProperty).toString());
+            const auto id = child.getProperty (idProperty).toString();
+            const auto listed = position < learnParameters.size() && learnParameters[position]->paramID == id;
+            const int index = listed ? (int) position : parameterIndex (id);
+            ++position;
             if (index < 0 || named[(size_t) index] || ! isInRange (*learnParameters[(size_t) index], child.getProperty (valueProperty)))
                 return fail (badParameters);
 
@@ -252,6 +271,15 @@ bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file
     return portableFiles::writePresetFile (file, [&named, reusable] (juce::OutputStream& out)
     {
         return compressedTree::write (named, out, reusable);
+    }, faults, error);
+}
+
+bool portableFiles::writeEncodedKit (const juce::MemoryBlock& zlibBytes, const juce::File& file, juce::String& error,
+                                     const AtomicFileWrite::Faults& faults)
+{
+    return writePresetFile (file, [&zlibBytes] (juce::OutputStream& out)
+    {
+        return out.write (zlibBytes.getData(), zlibBytes.getSize());
     }, faults, error);
 }
 

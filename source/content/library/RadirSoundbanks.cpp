@@ -3,6 +3,7 @@
 #include "content/files/OrderedJobs.h"
 #include "content/formats/CheckedValueTree.h"
 #include "content/formats/CompressedTree.h"
+#include "content/formats/DeflateSplice.h"
 #include "content/formats/CheckedZip.h"
 #include "content/formats/StoredZipWriter.h"
 #include "content/library/PortableFiles.h"
@@ -47,48 +48,40 @@ struct BankPreset
     juce::ValueTree kit;
     juce::String error;
     juce::uint64 unpacked = 0, completedBytes = 0;
-    /** The preset file's bytes, kept when completing the kit left its binary form as long as it
-        was: then the kit most likely is what they hold, and they may be written again as they are. */
+    /** A preset file of the completed kit made of the bank's own file: the file itself when
+        completing the kit changed nothing, or a splice of it that keeps the file's blocks after
+        the changes; null when neither can be made. */
     std::shared_ptr<juce::MemoryBlock> stored;
     bool opened = false;
+    /** Its read stopped to keep the reads under way within the bank's limit. */
+    bool deferred = false;
 };
 
-/** Keeps a copy of every byte read through it, up to a limit; past it, none. */
-class KeepingInput final : public juce::InputStream
+/** The unpacked bytes held by a bank's presets, the ones met and the ones being read, kept within
+    the bank's own limit while several are read at once. The read of the preset to be met next
+    always goes on, held to a preset's own limit, as it would if the presets were read one after
+    another; any other read that would pass the limit stops, to be read again in its turn. A bank
+    that passes the limit fails at that preset, or at an earlier one, either way. */
+class ReadingRoom
 {
 public:
-    KeepingInput (juce::InputStream& sourceToUse, juce::MemoryBlock& keptBytes, juce::uint64 limitToUse)
-        : source (sourceToUse), kept (keptBytes, false), limit (limitToUse)
+    /** Counts preset i's read, which held before bytes, as holding now; whether it may go on. */
+    bool admit (size_t i, juce::uint64 before, juce::uint64 now)
     {
+        const auto total = held.fetch_add (now - before) + (now - before);
+        return i == next.load() || total <= portableFiles::maxBankBytes;
     }
 
-    /** Whether every byte read was kept. */
-    bool keptAll() const noexcept { return ! overflowed; }
+    /** A read that stopped gave up what it held. */
+    void release (juce::uint64 bytes) { held -= bytes; }
 
-    juce::int64 getTotalLength() override { return source.getTotalLength(); }
-    bool isExhausted() override { return source.isExhausted(); }
-    juce::int64 getPosition() override { return source.getPosition(); }
-    bool setPosition (juce::int64) override { return false; }
-
-    int read (void* destination, int maxBytes) override
-    {
-        const int got = source.read (destination, maxBytes);
-        if (got > 0 && ! overflowed)
-        {
-            overflowed = kept.getDataSize() + (size_t) got > limit;
-            if (overflowed)
-                kept.reset();
-            else
-                kept.write (destination, (size_t) got);
-        }
-        return got;
-    }
+    /** Preset i was met: what it holds counts on as part of the bank, and the next one's read
+        always goes on. */
+    void met (size_t i) { next = i + 1; }
 
 private:
-    juce::InputStream& source;
-    juce::MemoryOutputStream kept;
-    const juce::uint64 limit;
-    bool overflowed = false;
+    std::atomic<juce::uint64> held { 0 };
+    std::atomic<size_t> next { 0 };
 };
 
 /** The index's tree; invalid when it is not XML this program writes. The reader refuses document
@@ -687,7 +680,8 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
             const auto file = staging.folder.getChildFile ("preset-" + juce::String ((int) staged.size()) + portableFiles::presetExtension);
             writes.add ([this, kit, file, stored = std::move (presetBytes)] (juce::String& writeError)
             {
-                return writePortableKit (kit, file, writeError, portableFaults, stored.get());
+                return stored != nullptr ? portableFiles::writeEncodedKit (*stored, file, writeError, portableFaults)
+                                         : writePortableKit (kit, file, writeError, portableFaults);
             });
             staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
             return true;
@@ -768,14 +762,16 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
     }
 
     // A hostile bank's presets may each unpack to the limit of one preset, and its total is only
-    // known as they are met: so few are read at once that together they stay within the bank's
-    // own limit.
-    constexpr auto readsAtOnce = (size_t) (portableFiles::maxBankBytes / portableFiles::maxPresetBytes);
+    // known as they are met: the reads under way stop short of holding more than the bank's own
+    // limit together with the presets met (ReadingRoom). What each keeps for a splice adds at
+    // most a quarter of the bank's limit for all of them.
+    ReadingRoom room;
+    const auto keepLimit = portableFiles::maxBankBytes / 4 / (juce::uint64) (orderedJobs::threads() + 1);
     // A stop asked for by the report ends the reads under way, which then fail as a cut preset does.
     std::atomic<bool> halted { false };
     juce::uint64 unpacked = 0;
 
-    const auto read = orderedJobs::run (presets.size(), [&] (size_t i)
+    const auto readPreset = [&] (size_t i)
     {
         auto& preset = presets[i];
         const auto stream = archive.open (*preset.entry);
@@ -784,28 +780,67 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
             return;
 
         // Each preset against its own limit; the bank's total is added up in order as they are met.
-        // The bytes read are kept, up to a quarter of a preset's limit, so that the reads at once
-        // hold at most a quarter of the bank's limit more.
-        auto stored = std::make_shared<juce::MemoryBlock>();
-        bool keptAll = false;
+        deflateSplice::Source source;
+        juce::uint64 counted = 0;
+        compressedTree::ReadOptions options;
+        options.kept = &source;
+        options.keepLimit = keepLimit;
+        options.proceed = [&room, &counted, &preset, i] (juce::uint64 inflated)
         {
-            KeepingInput keeping (*stream, *stored, portableFiles::maxPresetBytes / 4);
-            progressStreams::Input reported (keeping, [&halted] (double) { return ! halted.load(); });
-            preset.kit = readPortableKit (reported, preset.error, preset.unpacked);
-            keptAll = keeping.keptAll();
+            preset.deferred = ! room.admit (i, counted, inflated);
+            counted = inflated;
+            return ! preset.deferred;
+        };
+        {
+            progressStreams::Input reported (*stream, [&halted] (double) { return ! halted.load(); });
+            preset.kit = portableFiles::readKit (reported, preset.error, preset.unpacked, options);
         }
+        if (preset.deferred)
+        {
+            room.release (counted);
+            preset.kit = {};
+            return;
+        }
+        room.admit (i, counted, juce::jmax (counted, preset.unpacked));
+
         if (! preset.kit.isValid() || ! validatePortablePreset (preset.kit, preset.error))
         {
             preset.kit = {};
             return;
         }
 
+        // The completed kit's binary form gives its size and, compared with the bytes the file
+        // inflated to, what of the file may be written again. A file too large to keep is only
+        // measured, so that no read holds a second copy of a large kit.
         completeImportedKit (preset.kit, preset.fallbackName);
-        preset.completedBytes = portablePresetBytes (preset.kit);
-        if (keptAll && preset.completedBytes == preset.unpacked)
-            preset.stored = std::move (stored);
-    }, [&] (size_t i)
+        if (source.zlib.isEmpty())
+        {
+            preset.completedBytes = portablePresetBytes (preset.kit);
+            return;
+        }
+
+        juce::MemoryBlock completed (preset.unpacked + 64);
+        {
+            juce::MemoryOutputStream out (completed, false);
+            preset.kit.writeToStream (out);
+        }
+        preset.completedBytes = completed.getSize();
+        if (auto spliced = deflateSplice::spliceKept (source, completed))
+            preset.stored = std::make_shared<juce::MemoryBlock> (std::move (*spliced));
+    };
+
+    const auto read = orderedJobs::run (presets.size(), readPreset, [&] (size_t i)
     {
+        // A read stopped for room is read again now that it is the one met next, which always
+        // goes on.
+        if (presets[i].deferred)
+        {
+            BankPreset again;
+            again.entry = presets[i].entry;
+            again.fallbackName = presets[i].fallbackName;
+            presets[i] = std::move (again);
+            readPreset (i);
+        }
         auto preset = std::move (presets[i]);
         if (report != nullptr && ! report ((double) i / (double) index.getNumChildren()))
             halted = true;
@@ -837,8 +872,9 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
             return false;
         }
 
+        room.met (i);
         return keep (preset.kit, std::move (preset.stored), error);
-    }, readsAtOnce);
+    });
 
     if (! read)
         return false;

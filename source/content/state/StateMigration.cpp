@@ -51,18 +51,18 @@ namespace
     missing; checking that is one comparison per child instead of a set of twenty thousand IDs. */
 bool namesEveryParameterInOrder (const juce::ValueTree& kit, const std::vector<juce::RangedAudioParameter*>& parameters)
 {
-    if (kit.getNumChildren() != (int) parameters.size())
-        return false;
-
+    // Samples and tables may come between them: a kit with samples of its own lists them too.
     size_t index = 0;
     for (const auto& child : kit)
     {
+        if (! child.hasType (paramType))
+            continue;
+
         const auto* id = child.getPropertyPointer (idProperty);
-        if (! child.hasType (paramType) || id == nullptr || ! id->isString()
-            || id->toString() != parameters[index++]->paramID)
+        if (index == parameters.size() || id == nullptr || ! id->isString() || id->toString() != parameters[index++]->paramID)
             return false;
     }
-    return true;
+    return index == parameters.size();
 }
 
 /** Appends a "PARAM" child for every parameter the kit does not name, with valueFor (index) as its value. */

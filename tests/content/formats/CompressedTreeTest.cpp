@@ -211,3 +211,71 @@ TEST (CompressedTree, offeredBytesAreWrittenOnlyForTheTreeTheyHold)
     // Only when offered.
     EXPECT_NE (written (tree), offered);
 }
+
+TEST (CompressedTree, aReadKeepsItsStreamOnlyWhenItEndsCleanlyWithinTheKeepLimit)
+{
+    const auto bytes = written (kit());
+    juce::MemoryBlock binary;
+    {
+        juce::MemoryOutputStream out (binary, false);
+        kit().writeToStream (out);
+    }
+
+    auto trailing = bytes;
+    trailing.append ("\0", 1);
+    auto wrongChecksum = bytes;
+    wrongChecksum[bytes.getSize() - 1] ^= 1;
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock stream;
+        juce::uint64 keepLimit;
+        bool read, kept;
+    };
+    const Case cases[] = {
+        { "clean", bytes, 1 << 20, true, true },
+        { "just within the limit", bytes, bytes.getSize() + binary.getSize(), true, true },
+        { "over the limit", bytes, bytes.getSize() + binary.getSize() - 1, true, false },
+        { "bytes after the stream", trailing, 1 << 20, false, false },
+        { "wrong checksum", wrongChecksum, 1 << 20, false, false },
+    };
+
+    for (const auto& [name, stream, keepLimit, read, kept] : cases)
+    {
+        deflateSplice::Source source;
+        source.zlib = juce::MemoryBlock ("stale", 5);
+        compressedTree::ReadOptions options;
+        options.kept = &source;
+        options.keepLimit = keepLimit;
+        juce::MemoryInputStream in (stream, false);
+        const auto reading = compressedTree::read (in, 1 << 20, {}, options);
+
+        EXPECT_EQ (reading.tree.isValid(), read) << name;
+        EXPECT_EQ (source.zlib, kept ? bytes : juce::MemoryBlock()) << name;
+        EXPECT_EQ (source.inflated, kept ? binary : juce::MemoryBlock()) << name;
+        EXPECT_EQ (source.boundaries.empty(), ! kept) << name;
+    }
+}
+
+TEST (CompressedTree, aReadThatMayNotProceedStopsThereAsDamaged)
+{
+    // A value larger than the steps in which a paced read inflates.
+    auto large = kit();
+    large.setProperty ("data", juce::MemoryBlock (3 << 20, true), nullptr);
+    const auto bytes = written (large);
+    juce::uint64 asked = 0;
+    compressedTree::ReadOptions options;
+    options.proceed = [&asked] (juce::uint64 inflated)
+    {
+        asked = inflated;
+        return inflated < 100;
+    };
+    juce::MemoryInputStream in (bytes, false);
+    const auto reading = compressedTree::read (in, 4 << 20, {}, options);
+
+    EXPECT_EQ (reading.outcome, compressedTree::Inflated::damaged);
+    EXPECT_FALSE (reading.tree.isValid());
+    EXPECT_GE (asked, 100u);
+    EXPECT_LE (reading.inflatedBytes, asked);
+}

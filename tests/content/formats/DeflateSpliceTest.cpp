@@ -1,3 +1,4 @@
+#include "content/formats/CompressedTree.h"
 #include "content/formats/DeflateSplice.h"
 #include "content/formats/ParallelDeflate.h"
 
@@ -108,4 +109,79 @@ TEST (DeflateSplice, refusesOldBytesThatAreNotOneCleanStream)
     for (const auto* broken : { &wrongChecksum, &trailing, &cut, &dictionary })
         EXPECT_FALSE (deflateSplice::splice (*broken, fresh).has_value());
     EXPECT_FALSE (deflateSplice::splice ({}, fresh).has_value());
+}
+
+namespace
+{
+/** What a reader keeps of the stream of a tree that holds the bytes, as a soundbank import reads it. */
+deflateSplice::Source keptWhileReading (const juce::MemoryBlock& stream, juce::MemoryBlock& binary)
+{
+    deflateSplice::Source kept;
+    compressedTree::ReadOptions options;
+    options.kept = &kept;
+    options.keepLimit = 64 << 20;
+    juce::MemoryInputStream in (stream, false);
+    const auto reading = compressedTree::read (in, 64 << 20, {}, options);
+    EXPECT_EQ (reading.outcome, compressedTree::Inflated::complete);
+
+    juce::MemoryOutputStream out (binary, false);
+    reading.tree.writeToStream (out);
+    return kept;
+}
+} // namespace
+
+TEST (DeflateSplice, aSpliceOfWhatAReaderKeptCutsAtBlocksWhereverTheyEndInTheirByte)
+{
+    juce::ValueTree tree ("KIT");
+    tree.setProperty ("data", kitLikeBytes(), nullptr);
+    juce::MemoryOutputStream written;
+    ASSERT_TRUE (compressedTree::write (tree, written));
+    const auto old = written.getMemoryBlock();
+
+    juce::MemoryBlock original;
+    const auto kept = keptWhileReading (old, original);
+    ASSERT_EQ (kept.zlib, old);
+    ASSERT_EQ (kept.inflated, original);
+
+    // Level-6 blocks mostly end inside a byte; the splice must cut there too, not only at the
+    // ends of ParallelDeflate's blocks.
+    size_t unaligned = 0;
+    for (const auto& boundary : kept.boundaries)
+        unaligned += boundary.bits % 8 != 0 ? 1 : 0;
+    ASSERT_GT (unaligned, 8u);
+
+    const auto size = original.getSize();
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock fresh;
+        bool spliced;
+    };
+    std::vector<Case> cases {
+        { "in the last block", changedAt (original, { 50, size - 10 }), false },
+        { "longer", [&] { auto more = original; more.append ("x", 1); return more; }(), false },
+    };
+    // Changes at many places meet boundaries at every place within their bytes.
+    for (size_t at = 60; at + 200000 < size; at += 37813)
+        cases.push_back ({ "one change", changedAt (original, { at }), true });
+
+    for (const auto& [name, fresh, spliced] : cases)
+    {
+        const auto made = deflateSplice::spliceKept (kept, fresh);
+        ASSERT_EQ (made.has_value(), spliced) << name;
+        if (! made.has_value())
+            continue;
+
+        EXPECT_EQ (inflated (*made), fresh) << name;
+        // Every change lies 200,000 bytes before the end, so at least the last 40,000 bytes of
+        // deflate data (and more than a block) come after the cut.
+        const size_t tail = 40000;
+        EXPECT_EQ (std::memcmp (static_cast<const char*> (made->getData()) + made->getSize() - 4 - tail,
+                                static_cast<const char*> (old.getData()) + old.getSize() - 4 - tail, tail), 0) << name;
+    }
+    EXPECT_EQ (*deflateSplice::spliceKept (kept, original), old);
+
+    // The splice that inflates the old stream again cuts at the same places.
+    const auto fresh = changedAt (original, { size / 3 });
+    EXPECT_EQ (deflateSplice::splice (old, fresh), deflateSplice::spliceKept (kept, fresh));
 }
