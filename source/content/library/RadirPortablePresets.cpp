@@ -93,12 +93,6 @@ bool fitsPortableSize (const juce::ValueTree& named, juce::String& error, const 
     return false;
 }
 
-/** The message of a preset file write that failed. */
-juce::String writeFailure (const AtomicFileWrite::Outcome& written)
-{
-    return written.diskFull ? UserPresetLibrary::diskFull : written.streamErrorOr (cannotWriteFile);
-}
-
 bool isSlot (int slot) noexcept
 {
     return juce::isPositiveAndBelow (slot, UserPresetLibrary::numSlots);
