@@ -11,12 +11,25 @@
 namespace
 {
 const juce::Identifier bankType ("Bank"), slotProperty ("slot"), viewType ("EditorView"), widthProperty ("width"),
-    heightProperty ("height"), sharedProperty ("sharedUserPresets");
+    heightProperty ("height"), sharedProperty ("sharedUserPresets"), versionProperty ("formatVersion");
 
 constexpr int maxEditorWidth = 1920, maxEditorHeight = 1440;
 
 /** Mappings came with format 3; older states leave the current assignments alone. */
 constexpr int firstVersionWithMappings = 3;
+
+/** A slot's kit as the host's state gives it back. The state travels as XML, which returns every
+    property as text; the format version goes back to the whole number it was saved as, because
+    the preset check (and so the soundbank export) wants a number there, as in a preset file. */
+juce::ValueTree restoredKit (const juce::ValueTree& kit)
+{
+    auto copy = kit.createCopy();
+    const auto version = copy.getProperty (versionProperty);
+    if (version.isString() && version.toString().length() <= 2 && version.toString().containsOnly ("0123456789")
+        && version.toString().isNotEmpty())
+        copy.setProperty (versionProperty, version.toString().getIntValue(), nullptr);
+    return copy;
+}
 
 juce::ValueTree bank (int slot, const juce::ValueTree& kit)
 {
@@ -128,9 +141,9 @@ void Radir::readStatePresets (const juce::ValueTree& state)
             continue;
 
         if (library != nullptr)
-            legacyPresets.push_back (kit.createCopy());
+            legacyPresets.push_back (restoredKit (kit));
         else
-            banks[(size_t) slot] = kit.createCopy();
+            banks[(size_t) slot] = restoredKit (kit);
     }
     slotFileBytes.forgetReplaced (banks);
 }
