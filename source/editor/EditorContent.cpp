@@ -44,7 +44,9 @@ EditorContent::EditorContent (Radir& radir)
     buildInspector();
     setPage (MainPage::beatGrid);
     resized();
-    timerCallback();
+    // Without the processor's upkeep: the page reads everything whole anyway, and the processor's
+    // own timer or the first frame does the upkeep, whose first run indexes the parameter tree.
+    refreshShown (true);
     pace.start();
 }
 

@@ -293,7 +293,10 @@ private:
 
     /** The learn prompt or the kit line, whichever learning shows, brought up to date at once. */
     void showLearnState();
+    /** The processor's upkeep, then refreshShown. */
     void refresh (bool whole);
+    /** Everything the page shows brought up to date from the processor as it stands. */
+    void refreshShown (bool whole);
     void refreshGrid (PatternGeometry, bool whole);
 
     /** What the grid's cells, lane selection and playhead show depends on: each paced refresh

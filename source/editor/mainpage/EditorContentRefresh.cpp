@@ -43,6 +43,11 @@ void EditorContent::refresh (bool whole)
 {
     // First, so that the parameter tree holds every change the page is about to compare against.
     runProcessorUpkeep (drums);
+    refreshShown (whole);
+}
+
+void EditorContent::refreshShown (bool whole)
+{
     refreshKeyboardHints (whole);
     refreshLaneActivity();
     statusRow.refreshMidiIndicator();
