@@ -125,6 +125,16 @@ bool zipUnpacked (const juce::File& unpackedFolder, const juce::File& archive)
 }
 } // namespace
 
+/** Deletes every kit from the processor's slots as a musician would before an import, so that
+    the file bytes kept for them and the kits themselves go now: emptied behind the processor's
+    back, the slots would leave them to the import, which then frees last round's 99 kits while
+    it is timed (a round took three times as long as the first). */
+void emptySlots (Radir& radir)
+{
+    for (int slot = 0; slot < (int) radir.banks.size(); ++slot)
+        radir.deleteBank (slot);
+}
+
 /** Before each export from the processor's slots: without kept bytes, every slot gets a copy of
     its kit, as a restored state gives it, so that nothing written before is known to hold it; with
     them, every tenth slot gets another kit (a copy of a neighbour's), as a musician's edits after
@@ -232,8 +242,7 @@ static void soundbankImport (benchmark::State& state)
         if (shared)
             radir.enableSharedUserPresets (scratch.folder.getChildFile ("library" + juce::String (round++)));
         else
-            for (auto& slot : radir.banks)
-                slot = {};
+            emptySlots (radir);
         state.ResumeTiming();
 
         const auto ours = BaselineRatios::seconds ([&]

@@ -64,8 +64,11 @@ juce::String utf8 (const juce::uint8* text, size_t length)
 class NameCache
 {
 public:
-    /** The identifier of these name bytes; a name not met before must be valid UTF-8. */
-    juce::Identifier find (const juce::uint8* text, size_t length)
+    /** The identifier of these name bytes; a name not met before must be valid UTF-8. Valid until
+        the next find: handed out without a copy, since each copy and its end is a count changed in
+        the framework's shared text, which every thread that reads a kit changes for the same
+        dozen names at once. */
+    const juce::Identifier& find (const juce::uint8* text, size_t length)
     {
         const std::string_view bytes (reinterpret_cast<const char*> (text), length);
         for (size_t i = 0; i < known.size(); ++i)
@@ -79,16 +82,17 @@ public:
             }
         }
 
-        juce::Identifier name (utf8 (text, length));
+        uncached = juce::Identifier (utf8 (text, length));
         if (known.size() < capacity)
-            known.emplace_back (std::string (bytes), name);
-        return name;
+            known.emplace_back (std::string (bytes), uncached);
+        return uncached;
     }
 
 private:
     /** Enough for every name of a kit; a tree of many more names reads them uncached. */
     static constexpr size_t capacity = 32;
     std::vector<std::pair<std::string, juce::Identifier>> known;
+    juce::Identifier uncached;
 };
 
 /** The bytes of the stream, pulled in as the fields ask for them. The unread bytes stay in one
@@ -144,8 +148,8 @@ public:
         return n;
     }
 
-    /** A zero-terminated, non-empty UTF-8 name. */
-    juce::Identifier name (int maxBytes)
+    /** A zero-terminated, non-empty UTF-8 name, valid until the next name is read. */
+    const juce::Identifier& name (int maxBytes)
     {
         const auto available = fill ((size_t) maxBytes + 1);
         const auto* start = buffer.get() + begin;
@@ -283,7 +287,7 @@ juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& c
     const int properties = in.count (limits.maxProperties, minPropertyBytes);
     for (int i = 0; i < properties; ++i)
     {
-        const auto property = in.name (limits.maxNameBytes);
+        const auto& property = in.name (limits.maxNameBytes);
         if (tree.hasProperty (property))
             throw Refused();
         tree.setProperty (property, value (in, limits), nullptr);

@@ -294,6 +294,93 @@ std::optional<juce::MemoryBlock> spliceAt (const juce::MemoryBlock& oldStream, c
     return std::nullopt;
 }
 
+/** Where the first stretch of changes ends: one past its last differing byte before a run of
+    equal bytes long enough to hold a stretch deflated anew on each side of it (some block
+    boundaries, a window past each stretch); 0 when no such run parts the changes. */
+size_t endOfFirstStretch (const juce::MemoryBlock& a, const juce::MemoryBlock& b, Differences changed)
+{
+    constexpr size_t step = 4096, parting = 8 * window;
+    const auto* x = static_cast<const char*> (a.getData());
+    const auto* y = static_cast<const char*> (b.getData());
+    auto last = changed.begin;
+    for (auto at = changed.begin + 1; at < changed.end;)
+    {
+        const auto length = std::min (step, changed.end - at);
+        if (std::memcmp (x + at, y + at, length) != 0)
+            for (auto i = at; i < at + length; ++i)
+                if (x[i] != y[i])
+                    last = i;
+        at += length;
+        if (at - (last + 1) >= parting && at < changed.end)
+            return last + 1;
+    }
+    return 0;
+}
+
+/** Where the stretch after firstEnd begins: its first differing byte. */
+size_t nextDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b, size_t firstEnd)
+{
+    const auto* x = static_cast<const char*> (a.getData());
+    const auto* y = static_cast<const char*> (b.getData());
+    while (x[firstEnd] == y[firstEnd])
+        ++firstEnd;
+    return firstEnd;
+}
+
+/** Whether the zlib stream inflates to exactly these bytes. */
+bool inflatesTo (const juce::MemoryBlock& stream, const juce::MemoryBlock& bytes)
+{
+    juce::HeapBlock<Bytef> out (bytes.getSize() + 1);
+    auto size = (uLongf) bytes.getSize() + 1;
+    return uncompress (out.get(), &size, static_cast<const Bytef*> (stream.getData()), (uLong) stream.getSize()) == Z_OK
+        && size == bytes.getSize() && std::memcmp (out.get(), bytes.getData(), bytes.getSize()) == 0;
+}
+
+/** Two stretches of changes far apart (a kit whose first and last switches were turned off), each
+    deflated anew on its own rather than everything between them: the later one first, then the
+    earlier one in what that gave, whose data before the later stretch is still the old stream's,
+    bit for bit, boundaries and all. Each stretch's part refers back only into equal bytes, since a
+    window of them lies before the later stretch's start and after the earlier one's cut. Checked
+    whole, as it is new; nothing when the changes are not so parted or no boundaries fit. */
+std::optional<juce::MemoryBlock> spliceApart (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& oldBytes,
+                                              const std::vector<Boundary>& boundaries, Differences changed,
+                                              const juce::MemoryBlock& newBytes)
+{
+    const auto firstEnd = endOfFirstStretch (oldBytes, newBytes, changed);
+    if (firstEnd == 0)
+        return std::nullopt;
+    const Differences first { changed.begin, firstEnd }, second { nextDifference (oldBytes, newBytes, firstEnd), changed.end };
+
+    // The later stretch starts where spliceAt would start it among the boundaries a window past
+    // the earlier stretch.
+    std::vector<Boundary> later;
+    std::optional<Boundary> start;
+    for (const auto& boundary : boundaries)
+    {
+        if (boundary.unpacked < first.end + window)
+            continue;
+        later.push_back (boundary);
+        if (boundary.unpacked <= second.begin && (boundary.bits - 8 * zlibHeaderBytes) % 2 == 0
+            && (! start.has_value() || boundary.bits >= start->bits))
+            start = boundary;
+    }
+    if (! start.has_value())
+        return std::nullopt;
+
+    const auto withSecond = spliceAt (oldStream, later, second, newBytes);
+    if (! withSecond.has_value())
+        return std::nullopt;
+
+    std::vector<Boundary> earlier;
+    for (const auto& boundary : boundaries)
+        if (boundary.unpacked <= start->unpacked)
+            earlier.push_back (boundary);
+    auto spliced = spliceAt (*withSecond, earlier, first, newBytes);
+    if (! spliced.has_value() || ! inflatesTo (*spliced, newBytes))
+        return std::nullopt;
+    return spliced;
+}
+
 bool fitsZlib (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBytes)
 {
     return oldStream.getSize() >= zlibHeaderBytes + checksumBytes && newBytes.getSize() <= std::numeric_limits<uInt>::max()
@@ -339,6 +426,8 @@ std::optional<juce::MemoryBlock> spliceKept (const Source& old, const juce::Memo
     if (changed.end == 0)
         return old.zlib;
 
+    if (auto apart = spliceApart (old.zlib, old.inflated, old.boundaries, changed, newBytes))
+        return apart;
     return spliceAt (old.zlib, old.boundaries, changed, newBytes);
 }
 } // namespace deflateSplice

@@ -128,18 +128,29 @@ deflateSplice::Source keptWhileReading (const juce::MemoryBlock& stream, juce::M
     reading.tree.writeToStream (out);
     return kept;
 }
+
+/** A kit-like tree's stream, its binary form and what a reader kept of the stream. */
+struct KeptKit
+{
+    juce::MemoryBlock old, original;
+    deflateSplice::Source kept;
+
+    KeptKit()
+    {
+        juce::ValueTree tree ("KIT");
+        tree.setProperty ("data", kitLikeBytes(), nullptr);
+        juce::MemoryOutputStream written;
+        EXPECT_TRUE (compressedTree::write (tree, written));
+        old = written.getMemoryBlock();
+        kept = keptWhileReading (old, original);
+    }
+};
 } // namespace
 
 TEST (DeflateSplice, aSpliceOfWhatAReaderKeptCutsAtBlocksWhereverTheyEndInTheirByte)
 {
-    juce::ValueTree tree ("KIT");
-    tree.setProperty ("data", kitLikeBytes(), nullptr);
-    juce::MemoryOutputStream written;
-    ASSERT_TRUE (compressedTree::write (tree, written));
-    const auto old = written.getMemoryBlock();
-
-    juce::MemoryBlock original;
-    const auto kept = keptWhileReading (old, original);
+    const KeptKit read;
+    const auto& [old, original, kept] = read;
     ASSERT_EQ (kept.zlib, old);
     ASSERT_EQ (kept.inflated, original);
 
@@ -184,4 +195,32 @@ TEST (DeflateSplice, aSpliceOfWhatAReaderKeptCutsAtBlocksWhereverTheyEndInTheirB
     // The splice that inflates the old stream again cuts at the same places.
     const auto fresh = changedAt (original, { size / 3 });
     EXPECT_EQ (deflateSplice::splice (old, fresh), deflateSplice::spliceKept (kept, fresh));
+}
+
+TEST (DeflateSplice, changesFarApartAreEachDeflatedAloneAndWhatLiesBetweenIsKept)
+{
+    // As an import switches off a kit's first and last switches: two changes a long way apart.
+    const KeptKit read;
+    const auto& [old, original, kept] = read;
+
+    const auto size = original.getSize();
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<size_t> changes;
+    };
+    for (const auto& [name, changes] : { Case { "first and late", { 60, size - 300000 } },
+                                         Case { "three, two close together", { 60, 90000, size - 300000 } } })
+    {
+        const auto fresh = changedAt (original, changes);
+        const auto made = deflateSplice::spliceKept (kept, fresh);
+        ASSERT_TRUE (made.has_value()) << name;
+        EXPECT_EQ (inflated (*made), fresh) << name;
+
+        // The deflate data from the middle of the old stream is there as it was, not made anew.
+        const size_t length = 20000;
+        const auto* middle = static_cast<const char*> (old.getData()) + old.getSize() / 2;
+        const auto* begin = static_cast<const char*> (made->getData());
+        EXPECT_NE (std::search (begin, begin + made->getSize(), middle, middle + length), begin + made->getSize()) << name;
+    }
 }
