@@ -135,21 +135,23 @@ void emptySlots (Radir& radir)
         radir.deleteBank (slot);
 }
 
-/** Before each export from the processor's slots: without kept bytes, every slot gets a copy of
-    its kit, as a restored state gives it, so that nothing written before is known to hold it; with
-    them, every tenth slot gets another kit (a copy of a neighbour's), as a musician's edits after
-    an import give it, and the others stay as the import left them. */
-void prepareSlots (Radir& radir, bool kept, int round)
+/** Before each export from the processor's slots, the slots change as the processor changes
+    them, so that what it lets go of an earlier kit goes then, as it would, and not inside the
+    export: without kept bytes, the host restores the state saved after filling them (every slot
+    gets a kit of its own made anew, so nothing written before is known to hold it); with them,
+    every tenth slot is saved over with the kit being played, as a musician's edits after an
+    import give it, and the others stay as the import left them. */
+void prepareSlots (Radir& radir, bool kept, int round, const juce::MemoryBlock& restored)
 {
-    const auto slots = radir.banks.size();
-    for (size_t slot = 0; slot < slots; ++slot)
+    if (! kept)
     {
-        auto& kit = radir.banks[slot];
-        if (kit.isValid() && ! kept)
-            kit = kit.createCopy();
-        else if (kit.isValid() && slot % 10 == 0)
-            kit = radir.banks[(slot + 1 + (size_t) round) % slots].createCopy();
+        radir.setStateInformation (restored.getData(), (int) restored.getSize());
+        return;
     }
+
+    for (size_t slot = 0; slot < radir.banks.size(); slot += 10)
+        if (radir.banks[slot].isValid())
+            radir.saveUserPreset ((int) slot, "Edit " + juce::String (round));
 }
 
 // Export of 99 presets with samples, beside zip -6 of the same presets unpacked: each preset made
@@ -163,6 +165,9 @@ static void soundbankExport (benchmark::State& state)
     Radir radir;
     const bool shared = state.range (0) != 0, kept = state.range (1) != 0;
     fillSlots (radir, shared ? scratch.folder.getChildFile ("library") : juce::File());
+    juce::MemoryBlock restored;
+    if (! shared)
+        radir.getStateInformation (restored);
     const auto target = scratch.folder.getChildFile ("Bench.zodiruri");
 
     // The unpacked presets for the baseline, each a file of its own.
@@ -193,7 +198,7 @@ static void soundbankExport (benchmark::State& state)
     {
         state.PauseTiming();
         if (! shared)
-            prepareSlots (radir, kept, round++);
+            prepareSlots (radir, kept, round++, restored);
         state.ResumeTiming();
 
         const auto ours = BaselineRatios::seconds ([&]

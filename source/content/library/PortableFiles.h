@@ -51,6 +51,14 @@ constexpr int maxBankEntries = 100;
 bool writePresetFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content,
                       const AtomicFileWrite::Faults& faults, juce::String& error);
 
+/** writePresetFile for a file that only this process reads, in a folder of its own that goes when
+    the work is done (a soundbank's presets staged on their way into the archive): the same steps,
+    faults and messages, without a temporary file renamed into place or a sync to the disk, which
+    nobody reading it needs (each sync of a staged preset held up one of the threads preparing the
+    presets). The file must not exist yet. */
+bool writeScratchPresetFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content,
+                             const AtomicFileWrite::Faults& faults, juce::String& error);
+
 /** "preset-001.radizeved" and on: the name of a soundbank's preset by its position from 1. */
 juce::String bankEntryName (int position);
 /** Radir::readPortableKit, with what a reader of many presets at once asks of each read. */

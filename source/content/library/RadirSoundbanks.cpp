@@ -388,7 +388,7 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
                     result.error = cannotSaveBank;
                     return;
                 }
-                result.written = portableFiles::writePresetFile (staging.folder.getChildFile (entries[i].first), [&file] (juce::OutputStream& out)
+                result.written = portableFiles::writeScratchPresetFile (staging.folder.getChildFile (entries[i].first), [&file] (juce::OutputStream& out)
                 {
                     return out.write (file->getData(), file->getSize());
                 }, portableFaults, result.error);
