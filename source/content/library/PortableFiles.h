@@ -65,8 +65,8 @@ juce::String bankEntryName (int position);
 juce::ValueTree readKit (juce::InputStream& in, juce::String& error, juce::uint64& unpackedTotal,
                          const compressedTree::ReadOptions& options);
 
-/** Writes bytes that encode a kit as its preset file, as Radir::writePortableKit writes one, with
-    the same messages when that fails. */
+/** Stages bytes that encode a kit as a scratch preset file (writeScratchPresetFile) on its way
+    into the library, with the messages Radir::writePortableKit gives when that fails. */
 bool writeEncodedKit (const juce::MemoryBlock& zlibBytes, const juce::File& file, juce::String& error,
                       const AtomicFileWrite::Faults& faults);
 } // namespace portableFiles

@@ -271,7 +271,7 @@ bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file
 bool portableFiles::writeEncodedKit (const juce::MemoryBlock& zlibBytes, const juce::File& file, juce::String& error,
                                      const AtomicFileWrite::Faults& faults)
 {
-    return writePresetFile (file, [&zlibBytes] (juce::OutputStream& out)
+    return writeScratchPresetFile (file, [&zlibBytes] (juce::OutputStream& out)
     {
         return out.write (zlibBytes.getData(), zlibBytes.getSize());
     }, faults, error);
