@@ -66,7 +66,8 @@ juce::ValueTree readKit (juce::InputStream& in, juce::String& error, juce::uint6
                          const compressedTree::ReadOptions& options);
 
 /** Stages bytes that encode a kit as a scratch preset file (writeScratchPresetFile) on its way
-    into the library, with the messages Radir::writePortableKit gives when that fails. */
+    into the library or a soundbank, with the messages Radir::writePortableKit gives when that
+    fails. */
 bool writeEncodedKit (const juce::MemoryBlock& zlibBytes, const juce::File& file, juce::String& error,
                       const AtomicFileWrite::Faults& faults);
 } // namespace portableFiles

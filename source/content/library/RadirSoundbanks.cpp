@@ -388,10 +388,7 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
                     result.error = cannotSaveBank;
                     return;
                 }
-                result.written = portableFiles::writeScratchPresetFile (staging.folder.getChildFile (entries[i].first), [&file] (juce::OutputStream& out)
-                {
-                    return out.write (file->getData(), file->getSize());
-                }, portableFaults, result.error);
+                result.written = portableFiles::writeEncodedKit (*file, staging.folder.getChildFile (entries[i].first), result.error, portableFaults);
                 if (! result.written)
                     return;
                 result.file.set (std::move (file));
