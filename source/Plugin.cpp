@@ -100,8 +100,7 @@ void Radir::cacheParameterPointers (const ParameterIndex& index)
     // The parameters the audio thread reads every block are also watched for changes, by group.
     using Changes = ParameterChangeCounts;
     const auto cacheWatched = [&] (RawValue& slot, Changes::Group group, int row, const ShortText& parameterID) {
-        slot = rawValue (index, parameterID.view());
-        parameterChanges.watch (group, row, parameterID.ref());
+        slot = watchedRawValue (index, group, row, parameterID);
     };
 
     static constexpr std::pair<RawValue Radir::*, const char*> kitBusSingles[] = {
@@ -165,11 +164,18 @@ void Radir::cacheLateParameterPointers (const ParameterIndex& index)
     humanizeVelocityValue = rawValue (index, "humanizeVelocity");
 
     for (int v = 0; v < numVoices; ++v)
-        hqValues[v] = rawValue (index, idText (v, "sampleHQ").view());
-
-    for (int v = 0; v < numVoices; ++v)
+    {
+        hqValues[v] = watchedRawValue (index, ParameterChangeCounts::samples, v, idText (v, "sampleHQ"));
         for (int c = 0; c < numSampleFields; ++c)
-            sampleValues[v][c] = rawValue (index, idText (v, sampleFields[c]).view());
+            sampleValues[v][c] = watchedRawValue (index, ParameterChangeCounts::samples, v, idText (v, sampleFields[c]));
+    }
+}
+
+RawValue Radir::watchedRawValue (const ParameterIndex& index, ParameterChangeCounts::Group group, int row,
+                                 const ShortText& parameterID)
+{
+    parameterChanges.watch (group, row, parameterID.ref());
+    return rawValue (index, parameterID.view());
 }
 
 RawValue Radir::rawValue (const ParameterIndex& index, std::string_view parameterID) const

@@ -895,6 +895,9 @@ private:
     void cacheParameterPointers (const ParameterIndex&);
     void cacheLateParameterPointers (const ParameterIndex&);
     RawValue rawValue (const ParameterIndex&, std::string_view parameterID) const;
+    /** The raw value of a parameter the audio thread reads every block, watched from now on by the
+        group's change count for the row. */
+    RawValue watchedRawValue (const ParameterIndex&, ParameterChangeCounts::Group, int row, const ShortText& parameterID);
     void emptyDefaultPattern();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Radir)

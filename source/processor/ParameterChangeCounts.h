@@ -9,7 +9,8 @@
 #include <vector>
 
 /** A change count for each group of parameters that the audio thread reads every block: a voice's
-    effects, sound fields and LFOs, and the kit bus's effects.
+    effects, sound fields, LFOs and sample fields (with its high-quality switch), and the kit bus's
+    effects.
 
     Each count listens to its parameters through the tree, whose adapter stores the new raw value
     before it calls the tree's listeners, so a raised count always comes after its value. (A
@@ -25,6 +26,7 @@ public:
         effects,
         sounds,
         modulation,
+        samples,
         numGroups
     };
     /** A row per voice; the effects group has one more, the kit bus's. */

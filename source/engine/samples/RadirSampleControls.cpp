@@ -2,9 +2,15 @@
 
 void Radir::readSampleControls (int voice, const DrumSample* sample) noexcept
 {
+    // Copied only when one of them changed: a silent block would otherwise visit each of these
+    // parameters, scattered through memory, twelve times over.
     float* const controls = sampling.controls (voice);
-    for (int c = 0; c < numSampleFields; ++c)
-        controls[c] = load (sampleValues[voice][c]);
+    if (sampling.controlsMoved (voice, parameterChanges.counts (ParameterChangeCounts::samples)[voice]))
+    {
+        for (int c = 0; c < numSampleFields; ++c)
+            controls[c] = load (sampleValues[voice][c]);
+        sampling.enableHighQuality (voice, isOn (hqValues[voice]));
+    }
 
     // A voice without a sample keeps its previous trim, and plays nothing.
     if (sample == nullptr)

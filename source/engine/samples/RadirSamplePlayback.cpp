@@ -57,7 +57,6 @@ void Radir::exchangeHighQuality (const BlockVoice* blockVoices) noexcept
     {
         const auto voice = (size_t) v;
         const DrumSample* sample = blockVoices[v].sample;
-        sampling.enableHighQuality (v, isOn (hqValues[v]));
         pickHighQualityCache (v, sample);
 
         // The worker prepares a cache whether or not the voice plays its sample right now, and

@@ -6,6 +6,8 @@ void SampleVoices::prepare() noexcept
         mix = 0.0f;
     for (auto& generation : seenGenerations)
         generation = 0;
+    for (auto& seen : controlsSeen)
+        seen.forget();
     reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChangeCount.h"
 #include "engine/MachineSize.h"
 #include "engine/samples/DrumSample.h"
 #include "engine/samples/HighQualitySample.h"
@@ -31,6 +32,10 @@ public:
 
     /** The engine reset: every right channel at rest. */
     void reset() noexcept;
+
+    /** True when the voice's sample parameters changed since they were last copied (or were never
+        copied since prepare): they must then be copied again, after this call. */
+    bool controlsMoved (int voice, const ChangeCount& changes) noexcept { return controlsSeen[voice].moved (changes); }
 
     /** The voice's block copy of its sample parameters, numFields of them. */
     float* controls (int voice) noexcept { return controlRows[voice]; }
@@ -120,6 +125,7 @@ public:
 
 private:
     float controlRows[numVoices][numFields] {};
+    ChangeCount::Seen controlsSeen[numVoices] {};
     SampleVoicePlan plans[numVoices] {};
     RightChannel rights[numVoices] {};
     std::uint64_t seenGenerations[numVoices] {};

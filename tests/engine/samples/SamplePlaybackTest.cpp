@@ -104,6 +104,28 @@ TEST_F (SamplePlayback, reversePlaysFromTheLastFrameOfTheRegion)
         ASSERT_NEAR (out[(size_t) i], (300 - i) / 1000.0, 2e-6) << i;
 }
 
+// The sample fields are copied for a block only when one of them changed; a change made while the
+// voice rests between blocks must still reach its next hit.
+TEST_F (SamplePlayback, aFieldChangedWhileTheVoiceRestsReachesItsNextHit)
+{
+    struct Case { const char* field; float value; };
+    const Case cases[] = { { "sampleReverse", 1.0f }, { "sampleStart", 0.5f }, { "sampleNormalize", 1.0f },
+                           { "sampleEnabled", 0.0f } };
+    for (const auto& c : cases)
+    {
+        samplePlayer (300, { { "sampleNormalize", 0.0f } });
+        settle();
+        render (2048);
+
+        setVoice (0, { { c.field, c.value } });
+        render (512);
+        hit (0);
+        const auto afterRest = leftSum (render (300));
+        const auto fresh = leftSum (hitFresh (300, 0));
+        EXPECT_EQ (afterRest, fresh) << c.field;
+    }
+}
+
 TEST_F (SamplePlayback, fadesAndNormalisationShapeTheGain)
 {
     // 100 frames of fade in and out at 48 kHz.
