@@ -10,7 +10,7 @@
 class PageOnScreen : public EditorFixture
 {
 protected:
-    explicit PageOnScreen (MainPage shown) : page (shown) {}
+    explicit PageOnScreen (MainPage pageShown) : page (pageShown) {}
 
     void SetUp() override
     {

@@ -48,12 +48,12 @@ public:
     explicit PackedTypeface (juce::MemoryBlock plainBytes) : bytes (std::move (plainBytes))
     {
         juce::MemoryInputStream in (bytes, false);
-        const auto name = in.readString();
+        const auto packedName = in.readString();
         const bool bold = in.readBool();
         const bool italic = in.readBool();
-        const float ascent = in.readFloat();
-        const auto defaultCharacter = readCharacter (in);
-        setCharacteristics (name, ascent, bold, italic, defaultCharacter);
+        const float packedAscent = in.readFloat();
+        const auto packedDefault = readCharacter (in);
+        setCharacteristics (packedName, packedAscent, bold, italic, packedDefault);
 
         const int count = in.readInt();
         for (int i = 0; i < count && ! in.isExhausted(); ++i)

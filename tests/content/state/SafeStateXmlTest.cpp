@@ -180,7 +180,9 @@ TEST (SafeStateXml, checksEveryByteOfLongValues)
         const auto tree = SafeStateXml::fromText (text.data(), text.size());
         EXPECT_EQ (tree.isValid(), c.readable) << c.what;
         if (c.readable)
+        {
             EXPECT_EQ (tree["x"].toString(), juce::String (juce::CharPointer_UTF8 (c.value.c_str()))) << c.what;
+        }
     }
 }
 

@@ -10,16 +10,16 @@ namespace
     main page and at the window's scale.  */
 struct RenderedCaption
 {
-    RenderedCaption (const juce::String& text, const juce::Font& font, float scale, juce::Point<float> position)
+    RenderedCaption (const juce::String& text, const juce::Font& font, float windowScale, juce::Point<float> position)
     {
         glyphs.addFittedText (font, text, position.x, position.y, 160.0f, 24.0f, juce::Justification::centred, 1, 1.0f);
-        const auto area = glyphs.getBoundingBox (0, -1, true).transformedBy (transform (scale));
+        const auto area = glyphs.getBoundingBox (0, -1, true).transformedBy (transform (windowScale));
         image = juce::Image (juce::Image::ARGB, (int) area.getRight() + 4, (int) area.getBottom() + 4, true);
         juce::Graphics g (image);
-        g.addTransform (transform (scale));
+        g.addTransform (transform (windowScale));
         g.setColour (juce::Colours::white);
         glyphs.draw (g);
-        this->scale = scale;
+        scale = windowScale;
     }
 
     static juce::AffineTransform transform (float scale) { return juce::AffineTransform::scale (scale); }

@@ -152,10 +152,10 @@ protected:
     juce::String status() const { return editor->content.statusLabel.getText(); }
 
     /** The dialog the action opened below the page: its folder and offered file name. */
-    juce::String opened (juce::Component& page, const std::function<void()>& action)
+    juce::String opened (juce::Component& owner, const std::function<void()>& action)
     {
         action();
-        auto* browser = openBrowser (page);
+        auto* browser = openBrowser (owner);
         if (browser == nullptr)
             return "no dialog";
         const auto offered = browser->isSaveMode() ? browser->getSelectedFile (0).getFileName() : juce::String();
@@ -165,9 +165,9 @@ protected:
 
     /** Return alone, pressed once the dialog is up: the dialog takes the keyboard focus when it
         opens, and its OK button answers Return. */
-    void pressReturn (juce::Component& page)
+    void pressReturn (juce::Component& owner)
     {
-        auto* browser = openBrowser (page);
+        auto* browser = openBrowser (owner);
         ASSERT_NE (browser, nullptr);
         auto* dialog = browser->findParentComponentOfClass<juce::FileChooserDialogBox>();
         ASSERT_NE (dialog, nullptr);

@@ -58,7 +58,9 @@ TEST_F (FocusOutline, pagesOpenedWithTheMouseShowNoOutlineUntilTabMovesTheFocus)
         ASSERT_NE (focused, nullptr) << pageId;
         EXPECT_EQ (inkOnLeftEdge (modulation), 0) << "no outline on " << buttonId;
         if (auto* button = dynamic_cast<juce::Button*> (focused); button != nullptr && button->isShowing())
+        {
             EXPECT_EQ (inkOnLeftEdge (*button), 0) << "no outline where the page put the focus: " << focused->getComponentID();
+        }
     }
 
     // Tab is a keyboard move: the component it reaches shows where the keys now go.

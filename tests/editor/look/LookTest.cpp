@@ -9,10 +9,10 @@ namespace
 /** One button on the page background, drawn with the look. */
 struct Stage : juce::Component
 {
-    explicit Stage (const juce::String& componentID, int width = 60, int height = 32)
+    explicit Stage (const juce::String& buttonID, int width = 60, int height = 32)
     {
         setLookAndFeel (&look);
-        button.setComponentID (componentID);
+        button.setComponentID (buttonID);
         button.setBounds (0, 0, width, height);
         addAndMakeVisible (button);
         setSize (width, height);

@@ -140,9 +140,9 @@ TEST_F (IdleEditor, showsWhatChangedBehindTheGridsBackWithinARefreshOrTwo)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
         ASSERT_FALSE (c.shown()) << c.what;
         c.change();
-        const double shown = millisecondsUntil (c.shown);
-        EXPECT_GE (shown, 0.0) << c.what;
-        EXPECT_LT (shown, shownWithinMs) << c.what;
+        const double shownAfter = millisecondsUntil (c.shown);
+        EXPECT_GE (shownAfter, 0.0) << c.what;
+        EXPECT_LT (shownAfter, shownWithinMs) << c.what;
     }
 }
 

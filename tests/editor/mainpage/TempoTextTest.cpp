@@ -45,7 +45,9 @@ void expectTyped()
         const auto bpm = tempoText::typed (c.text);
         EXPECT_EQ (bpm.has_value(), c.bpm.has_value()) << '"' << c.text << '"';
         if (bpm.has_value() && c.bpm.has_value())
+        {
             EXPECT_DOUBLE_EQ (*bpm, *c.bpm) << '"' << c.text << '"';
+        }
     }
 }
 

@@ -198,7 +198,9 @@ TEST (DrumModels, polynomialMathsStaysOnTheLibrarysSoundAndLeavesTheGridModelExa
                     const float library = render (model, voice, in);
                     const float polynomial = render (model, voice, in, drumModels::Maths::polynomial);
                     if (model == 3)
+                    {
                         EXPECT_EQ (polynomial, library) << "voice " << voice << " phase " << in.phase;
+                    }
                     worst = std::max (worst, std::abs (polynomial - library));
                 }
     EXPECT_LT (worst, 3.0e-7f) << "a float step or two at most";

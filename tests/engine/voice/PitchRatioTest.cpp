@@ -47,6 +47,8 @@ TEST (PitchRatio, anExactRequestIsTheExponentialItself)
         const double semitones = 3.0 + 0.001 * n;
         ratio.follow (semitones, n % 3 == 0);
         if (n % 3 == 0)
+        {
             EXPECT_EQ (ratio.ratio, std::exp2 (semitones / 12.0));
+        }
     }
 }
