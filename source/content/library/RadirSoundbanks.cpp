@@ -6,6 +6,7 @@
 #include "content/formats/DeflateSplice.h"
 #include "content/formats/CheckedZip.h"
 #include "content/formats/StoredZipWriter.h"
+#include "content/formats/WatchedTreeBytes.h"
 #include "content/library/PortableFiles.h"
 #include "content/state/SafeStateXml.h"
 #include "content/presets/ZureFactoryNames.h"
@@ -15,6 +16,7 @@
 #include <deque>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <set>
 
 namespace
@@ -833,20 +835,29 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
         // The completed kit's binary form gives its size and, compared with the bytes the file
         // inflated to, what of the file may be written again. A file too large to keep is only
         // measured, so that no read holds a second copy of a large kit.
-        completeImportedKit (preset.kit, preset.fallbackName);
+        // The kit is still what the kept bytes hold, so the completed kit's binary form is made
+        // from them, with only the few nodes the completing changes written anew.
+        std::optional<juce::MemoryBlock> completed;
+        {
+            const WatchedTreeBytes watch (preset.kit);
+            completeImportedKit (preset.kit, preset.fallbackName);
+            if (! source.zlib.isEmpty())
+                completed = watch.bytesAfter (source.inflated);
+        }
         if (source.zlib.isEmpty())
         {
             preset.completedBytes = portablePresetBytes (preset.kit);
             return;
         }
 
-        juce::MemoryBlock completed (preset.unpacked + 64);
+        if (! completed.has_value())
         {
-            juce::MemoryOutputStream out (completed, false);
+            completed.emplace (preset.unpacked + 64);
+            juce::MemoryOutputStream out (*completed, false);
             preset.kit.writeToStream (out);
         }
-        preset.completedBytes = completed.getSize();
-        if (auto spliced = deflateSplice::spliceKept (source, completed))
+        preset.completedBytes = completed->getSize();
+        if (auto spliced = deflateSplice::spliceKept (source, *completed))
             preset.stored = std::make_shared<juce::MemoryBlock> (std::move (*spliced));
     };
 
