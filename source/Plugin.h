@@ -461,7 +461,7 @@ public:
     /** The length of the kit's binary tree, counted without storing it. */
     static juce::uint64 portablePresetBytes (const juce::ValueTree& kit);
 
-    /** A private temporary folder for the files of one soundbank import or export, deleted with
+    /** A private temporary folder for the files of one soundbank export, deleted with
         everything in it when the operation ends. */
     struct BankStaging
     {
@@ -819,9 +819,10 @@ private:
     /** An imported kit as it goes into a slot: every parameter it leaves out at its default, then
         prepareImportedKit. */
     void completeImportedKit (juce::ValueTree& kit, const juce::String& fallbackName) const;
-    /** Puts a soundbank's staged presets into free slots in order, all or none, under the state
-        lock; the number added and the first slot, or 0 with error set. */
-    int storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::String& error, int& firstSlot);
+    /** Puts a soundbank's presets, staged in the library's folder, into free slots in order, all
+        or none, under the state lock; they are used up whatever the outcome. The number added and
+        the first slot, or 0 with error set. */
+    int storeStagedBank (std::vector<UserPresetLibrary::StagedPreset>& staged, juce::String& error, int& firstSlot);
     /** Reads, checks and completes the kit of a preset file to import; invalid with error set. Any thread. */
     juce::ValueTree readImportedPreset (const juce::File& file, juce::String& error, const progressStreams::Report& report) const;
     /** Local mode: an imported kit into the lowest free slot; the slot, or -1 with error set. */

@@ -65,6 +65,10 @@ juce::String bankEntryName (int position);
 juce::ValueTree readKit (juce::InputStream& in, juce::String& error, juce::uint64& unpackedTotal,
                          const compressedTree::ReadOptions& options);
 
+/** The kit as a preset file holds it, with its factory sample names; invalid, with the sentence of
+    Radir::checkPortableSize in error, when that is larger than maxPresetBytes. */
+juce::ValueTree namedKit (const juce::ValueTree& kit, juce::String& error, const juce::String& presetName = {});
+
 /** Stages bytes that encode a kit as a scratch preset file (writeScratchPresetFile) on its way
     into the library or a soundbank, with the messages Radir::writePortableKit gives when that
     fails. */

@@ -124,10 +124,15 @@ juce::uint64 Radir::portablePresetBytes (const juce::ValueTree& kit)
 
 bool Radir::checkPortableSize (const juce::ValueTree& kit, juce::String& error, const juce::String& presetName)
 {
+    return portableFiles::namedKit (kit, error, presetName).isValid();
+}
+
+juce::ValueTree portableFiles::namedKit (const juce::ValueTree& kit, juce::String& error, const juce::String& presetName)
+{
     // Measured as it is written: a factory sample's display name may be longer than its own.
     auto named = kit.createCopy();
     ZureFactoryNames::normaliseTree (named);
-    return fitsPortableSize (named, error, presetName);
+    return fitsPortableSize (named, error, presetName) ? named : juce::ValueTree();
 }
 
 juce::ValueTree Radir::readPortableKit (juce::InputStream& in, juce::String& error, juce::uint64& unpackedTotal)
@@ -257,9 +262,8 @@ bool Radir::writePortableKit (const juce::ValueTree& kit, const juce::File& file
                               const AtomicFileWrite::Faults& faults, const juce::MemoryBlock* reusable)
 {
     // Named once, for the size check and the file alike.
-    auto named = kit.createCopy();
-    ZureFactoryNames::normaliseTree (named);
-    if (! fitsPortableSize (named, error, {}))
+    const auto named = portableFiles::namedKit (kit, error);
+    if (! named.isValid())
         return false;
 
     return portableFiles::writePresetFile (file, [&named, reusable] (juce::OutputStream& out)

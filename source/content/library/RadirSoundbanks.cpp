@@ -6,6 +6,7 @@
 #include "content/formats/DeflateSplice.h"
 #include "content/formats/CheckedZip.h"
 #include "content/formats/StoredZipWriter.h"
+#include "content/formats/WatchedTreeBytes.h"
 #include "content/library/PortableFiles.h"
 #include "content/state/SafeStateXml.h"
 #include "content/presets/ZureFactoryNames.h"
@@ -15,6 +16,7 @@
 #include <deque>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <set>
 
 namespace
@@ -653,34 +655,55 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
     try
     {
         // Every preset is read and checked before any slot changes. In shared mode each is staged
-        // under a name of our own, in the background while the next ones are read; all of them
-        // were read before any of those writes failed, so a failed write is the first failure.
-        // Local mode keeps the kits themselves for the slots: files written only to be read back
-        // at once would add nothing but their compressing. This runs on the message thread, the
-        // one that switches between the modes.
-        const bool shared = library != nullptr;
-        const BankStaging staging;
-        UserPresetLibrary::PresetFiles staged;
+        // in the library's folder under a name of our own, in the background while the next ones
+        // are read, so that adding them is a rename; all of them were read before any of those
+        // writes failed, so a failed write is the first failure. Local mode keeps the kits
+        // themselves for the slots: files written only to be read back at once would add nothing
+        // but their compressing. This runs on the message thread, the one that switches between
+        // the modes; the writes use a copy of the library of their own.
+        const std::shared_ptr<const UserPresetLibrary> stager = library != nullptr ? library->copy() : nullptr;
+        std::deque<UserPresetLibrary::StagedPreset> staged;
         std::vector<juce::ValueTree> kits;
         std::vector<SlotFileBytes::Bytes> kitBytes;
         orderedJobs::Background writes;
         const auto read = readSoundbank (bank, error, {}, [&] (const juce::ValueTree& kit,
                                                                std::shared_ptr<const juce::MemoryBlock> presetBytes, juce::String&)
         {
-            if (! shared)
+            if (stager == nullptr)
             {
                 kits.push_back (kit);
                 kitBytes.push_back (std::move (presetBytes));
                 return true;
             }
 
-            const auto file = staging.folder.getChildFile ("preset-" + juce::String ((int) staged.size()) + portableFiles::presetExtension);
-            writes.add ([this, kit, file, stored = std::move (presetBytes)] (juce::String& writeError)
+            // Made once here, before the writes that go on side by side need it.
+            if (staged.empty())
+                stager->folder.createDirectory();
+
+            writes.add ([&stager, kit, &preset = staged.emplace_back(), stored = std::move (presetBytes)] (juce::String& writeError)
             {
-                return stored != nullptr ? portableFiles::writeEncodedKit (*stored, file, writeError, portableFaults)
-                                         : writePortableKit (kit, file, writeError, portableFaults);
+                const auto name = kit.getProperty (kitNameProperty).toString();
+                auto written = juce::Result::ok();
+                if (stored != nullptr)
+                {
+                    written = stager->stageBankPreset (name, [&stored] (juce::OutputStream& out)
+                    {
+                        return out.write (stored->getData(), stored->getSize());
+                    }, preset);
+                }
+                else
+                {
+                    const auto named = portableFiles::namedKit (kit, writeError);
+                    if (! named.isValid())
+                        return false;
+                    written = stager->stageBankPreset (name, [&named] (juce::OutputStream& out)
+                    {
+                        return compressedTree::write (named, out);
+                    }, preset);
+                }
+                writeError = written.getErrorMessage();
+                return written.wasOk();
             });
-            staged.emplace_back (file, kit.getProperty (kitNameProperty).toString());
             return true;
         });
 
@@ -692,8 +715,11 @@ int Radir::importUserSoundbank (const juce::File& bank, juce::String& error, int
         }
         if (! read)
             return 0;
-        if (shared)
-            return storeStagedBank (staged, error, firstSlot);
+        if (stager != nullptr)
+        {
+            std::vector<UserPresetLibrary::StagedPreset> ready (std::make_move_iterator (staged.begin()), std::make_move_iterator (staged.end()));
+            return storeStagedBank (ready, error, firstSlot);
+        }
 
         const juce::ScopedLock lock (stateLock);
         return storeLocalBank (kits, kitBytes, error, firstSlot);
@@ -809,20 +835,29 @@ bool Radir::readSoundbank (const juce::File& bank, juce::String& error, const pr
         // The completed kit's binary form gives its size and, compared with the bytes the file
         // inflated to, what of the file may be written again. A file too large to keep is only
         // measured, so that no read holds a second copy of a large kit.
-        completeImportedKit (preset.kit, preset.fallbackName);
+        // The kit is still what the kept bytes hold, so the completed kit's binary form is made
+        // from them, with only the few nodes the completing changes written anew.
+        std::optional<juce::MemoryBlock> completed;
+        {
+            const WatchedTreeBytes watch (preset.kit);
+            completeImportedKit (preset.kit, preset.fallbackName);
+            if (! source.zlib.isEmpty())
+                completed = watch.bytesAfter (source.inflated);
+        }
         if (source.zlib.isEmpty())
         {
             preset.completedBytes = portablePresetBytes (preset.kit);
             return;
         }
 
-        juce::MemoryBlock completed (preset.unpacked + 64);
+        if (! completed.has_value())
         {
-            juce::MemoryOutputStream out (completed, false);
+            completed.emplace (preset.unpacked + 64);
+            juce::MemoryOutputStream out (*completed, false);
             preset.kit.writeToStream (out);
         }
-        preset.completedBytes = completed.getSize();
-        if (auto spliced = deflateSplice::spliceKept (source, completed))
+        preset.completedBytes = completed->getSize();
+        if (auto spliced = deflateSplice::spliceKept (source, *completed))
             preset.stored = std::make_shared<juce::MemoryBlock> (std::move (*spliced));
     };
 
@@ -967,21 +1002,21 @@ bool Radir::startImportingUserSoundbank (const juce::File& bank)
     });
 }
 
-int Radir::storeStagedBank (const UserPresetLibrary::PresetFiles& staged, juce::String& error, int& firstSlot)
+int Radir::storeStagedBank (std::vector<UserPresetLibrary::StagedPreset>& staged, juce::String& error, int& firstSlot)
 {
     const juce::ScopedLock lock (stateLock);
 
     if (library != nullptr)
     {
         std::vector<int> slots;
-        const auto result = library->appendFiles (staged, slots);
+        const auto result = library->appendStaged (staged, slots);
         mirrorLibrary (result);
         error = libraryStatus;
         if (result.failed() || slots.empty())
             return 0;
 
         firstSlot = slots.front();
-        return (int) staged.size();
+        return (int) slots.size();
     }
 
     // Only shared mode stages files; the library went away while they were being written.

@@ -428,24 +428,36 @@ juce::Result UserPresetLibrary::stage (const juce::ValueTree& tree, StagedPreset
         if (folderMade.failed())
             return folderMade;
 
-        StagedPreset made;
-        made.id = newId();
-        made.name = kitNameOf (tree);
-        const auto written = AtomicFileWrite::stage (presetFile (made.id), [&tree, &report, reusable] (juce::OutputStream& out)
+        const auto written = stageFile (kitNameOf (tree), [&tree, &report, reusable] (juce::OutputStream& out)
         {
             return compressedTree::write (tree, out, report, reusable);
-        }, faults, {}, made.file);
+        }, staged);
 
-        if (! written.written)
-            return fail (written.diskFull ? diskFull : written.streamErrorOr (cannotWrite));
-
-        staged = std::move (made);
-        return juce::Result::ok();
+        return written.written ? juce::Result::ok() : fail (written.diskFull ? diskFull : written.streamErrorOr (cannotWrite));
     }
     catch (const std::bad_alloc&)
     {
         return fail (outOfMemory);
     }
+}
+
+juce::Result UserPresetLibrary::stageBankPreset (const juce::String& name, const std::function<bool (juce::OutputStream&)>& content,
+                                                StagedPreset& staged) const
+{
+    const auto written = stageFile (name, content, staged);
+    return written.written ? juce::Result::ok() : fail (written.diskFull ? diskFullForBank : bankNotSaved);
+}
+
+AtomicFileWrite::Outcome UserPresetLibrary::stageFile (const juce::String& name, const std::function<bool (juce::OutputStream&)>& content,
+                                                       StagedPreset& staged) const
+{
+    StagedPreset made;
+    made.id = newId();
+    made.name = name;
+    const auto written = AtomicFileWrite::stage (presetFile (made.id), content, faults, {}, made.file);
+    if (written.written)
+        staged = std::move (made);
+    return written;
 }
 
 juce::Result UserPresetLibrary::commit (int slot, const juce::ValueTree& tree, const juce::String& importKey)

@@ -82,6 +82,14 @@ public:
     juce::Result stage (const juce::ValueTree& tree, StagedPreset& staged, const progressStreams::Report& report,
                         const juce::MemoryBlock* reusable = nullptr) const;
 
+    /** stage for one preset of a soundbank import, which appendStaged then puts in place: content
+        writes the file's bytes as they are (a kit the import encoded already), and name is the
+        preset's. The folder must exist. A failure is worded as appendStaged words one, since
+        both are the import's writing into this folder. Safe on any thread: it touches neither
+        the cache nor the lock. */
+    juce::Result stageBankPreset (const juce::String& name, const std::function<bool (juce::OutputStream&)>& content,
+                                  StagedPreset& staged) const;
+
     /** write for a staged preset: the same decisions under the lock, and the staged file becomes
         the slot's file by a rename. The staged preset is used up whatever the outcome. */
     juce::Result write (int& slot, StagedPreset& staged, juce::String expectedId);
@@ -173,6 +181,9 @@ private:
         puts the file in place. */
     juce::Result commitFile (int slot, const juce::String& id, const juce::String& name, const juce::String& importKey,
                              const PutFile& putFile);
+    /** stage and stageBankPreset: the staged file, under a new id, with what content writes. */
+    AtomicFileWrite::Outcome stageFile (const juce::String& name, const std::function<bool (juce::OutputStream&)>& content,
+                                        StagedPreset& staged) const;
     /** appendFiles and appendStaged: count presets into free slots, each file put in place under
         a new id by putFile (index, target), with its name. */
     juce::Result appendEach (size_t count, const std::function<juce::String (size_t)>& nameOf,

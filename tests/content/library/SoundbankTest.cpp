@@ -14,6 +14,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace
@@ -634,6 +636,65 @@ TEST_F (Soundbanks, presetsImportedIntoTheLibraryReadBackAsTheKitsTheSlotsWouldH
         EXPECT_EQ (tailKept, slot < 2) << slot;
         EXPECT_EQ (file == portableKits::fileBytes (stored), slot == 2) << slot;
     }
+}
+
+TEST_F (Soundbanks, anImportWritesEachPresetOnceIntoTheLibraryFolderAndAFailedOneLeavesNothing)
+{
+    // The presets are staged in the library's own folder and put in place by a rename: nothing
+    // of them passes through the temporary folder, where a copy of each would be written first.
+    // Whichever write into the library fails, and however the presets are staged side by side,
+    // the library keeps every byte it had (importShared checks) and the import names the failure.
+    const auto bank = bankFile (zipBytes::archive (bankEntries ({ "A", "B", "C" })));
+    using Step = AtomicFileWrite::Step;
+    using Fault = AtomicFileWrite::Fault;
+    const struct
+    {
+        Step step;
+        bool index, full;
+        const char* message;
+    } cases[] = {
+        { Step::open, false, false, "Could not save the soundbank. Your existing library is unchanged." },
+        { Step::write, false, false, "Could not save the soundbank. Your existing library is unchanged." },
+        { Step::flush, false, true, "The disk is full. No presets were imported." },
+        { Step::rename, false, false, "Could not save the soundbank. Your existing library is unchanged." },
+        { Step::verify, false, false, "Could not save the soundbank. Your existing library is unchanged." },
+        { Step::rename, false, false, "Could not save the soundbank. Your existing library is unchanged." },
+        { Step::rename, true, false, "Could not publish the soundbank. Your existing library is unchanged." },
+    };
+
+    std::atomic<bool> throughTemp { false };
+    const auto watchTemp = [&] (const juce::File&, Step) { throughTemp = throughTemp || ! temp.leftovers().isEmpty(); };
+    const auto usedSlots = [&]
+    {
+        return std::count_if (shared->library->ids.begin(), shared->library->ids.end(), [] (const auto& id) { return id.isNotEmpty(); });
+    };
+    juce::String error;
+    int first = -1;
+    for (const auto& c : cases)
+    {
+        std::atomic<int> met { 0 };
+        shared->library->faults = [&] (const juce::File& target, Step step)
+        {
+            watchTemp (target, step);
+            const bool isIndex = target.getFileName() == "Library.xml";
+            // The second preset of three to reach the step fails.
+            return isIndex == c.index && step == c.step && (c.index || ++met == 2) ? (c.full ? Fault::diskFull() : Fault (true)) : Fault();
+        };
+
+        EXPECT_EQ (importShared (bank, error, first), 0) << (int) c.step;
+        EXPECT_EQ (error, c.message) << (int) c.step;
+        EXPECT_EQ (usedSlots(), 0) << (int) c.step;
+    }
+
+    shared->library->faults = [&] (const juce::File& target, Step step)
+    {
+        watchTemp (target, step);
+        return Fault();
+    };
+    EXPECT_EQ (importShared (bank, error, first), 3) << error;
+    EXPECT_EQ (usedSlots(), 3);
+    EXPECT_FALSE (throughTemp.load());
+    shared->library->faults = {};
 }
 
 TEST_F (Soundbanks, anExportFromTheSlotsRefusesWhatAnImportWouldRefuseInSlotOrder)
