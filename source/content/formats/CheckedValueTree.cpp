@@ -1,5 +1,6 @@
 #include "content/formats/CheckedValueTree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -49,10 +50,16 @@ bool isValidUtf8 (const juce::uint8* text, size_t length)
         || juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (text + ascii), (int) (length - ascii));
 }
 
-/** The text of a name or a value; anything but UTF-8 is refused. */
+/** Whether the bytes are a text the reader takes: UTF-8, no longer than a text can be. */
+bool isText (const juce::uint8* text, size_t length)
+{
+    return length <= (size_t) std::numeric_limits<int>::max() && isValidUtf8 (text, length);
+}
+
+/** The text of a name; anything but UTF-8 is refused. */
 juce::String utf8 (const juce::uint8* text, size_t length)
 {
-    if (length > (size_t) std::numeric_limits<int>::max() || ! isValidUtf8 (text, length))
+    if (! isText (text, length))
         throw Refused();
     return juce::String::fromUTF8 (reinterpret_cast<const char*> (text), (int) length);
 }
@@ -87,6 +94,9 @@ public:
             known.emplace_back (std::string (bytes), uncached);
         return uncached;
     }
+
+    /** Whether a name that find gave stays alive as long as this cache does. */
+    bool keeps (const juce::Identifier& name) const noexcept { return &name != &uncached; }
 
 private:
     /** Enough for every name of a kit; a tree of many more names reads them uncached. */
@@ -163,6 +173,9 @@ public:
 
     bool atEnd() { return fill (1) == 0; }
 
+    /** Whether a name that name() gave stays alive, unchanged, until the read ends. */
+    bool keeps (const juce::Identifier& name) const noexcept { return names.keeps (name); }
+
 private:
     static constexpr size_t stepBytes = 65536;
     static constexpr size_t largestRead = 1 << 30;
@@ -208,18 +221,18 @@ private:
     }
 };
 
-/** A property value: its size (marker included), the marker and exactly the payload the marker
-    calls for. */
-juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
+/** A property value's size (marker included), its marker and its payload, which holds exactly
+    the bytes the marker calls for; null for a value of no size. */
+const juce::uint8* valueField (Cursor& in, const CheckedValueTree::Limits& limits, juce::uint8& marker, size_t& payloadSize)
 {
     const auto size = (size_t) in.count();
     if (size == 0)
-        return {};
+        return nullptr;
     if (size > limits.maxValueBytes)
         throw Refused();
 
-    const auto marker = in.byte();
-    const auto payloadSize = size - 1;
+    marker = in.byte();
+    payloadSize = size - 1;
     const auto* payload = in.take (payloadSize);
 
     const auto expect = [payloadSize] (size_t expected)
@@ -232,71 +245,140 @@ juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
     {
         case intMarker:
             expect (4);
-            return (int) juce::ByteOrder::littleEndianInt (payload);
+            break;
 
         case int64Marker:
+        case doubleMarker:
             expect (8);
-            return (juce::int64) juce::ByteOrder::littleEndianInt64 (payload);
+            break;
 
+        case trueMarker:
+        case falseMarker:
+        case undefinedMarker:
+            expect (0);
+            break;
+
+        case stringMarker:
+            // The text and its terminating zero, no other zero inside, and UTF-8.
+            if (payloadSize == 0 || payload[payloadSize - 1] != 0
+                || std::memchr (payload, 0, payloadSize - 1) != nullptr || ! isText (payload, payloadSize - 1))
+                throw Refused();
+            break;
+
+        case binaryMarker:
+            break;
+
+        default:
+            throw Refused();
+    }
+    return payload;
+}
+
+/** A property value, made of a field that valueField accepted. */
+juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
+{
+    juce::uint8 marker = 0;
+    size_t payloadSize = 0;
+    const auto* payload = valueField (in, limits, marker, payloadSize);
+    if (payload == nullptr)
+        return {};
+
+    switch (marker)
+    {
+        case intMarker: return (int) juce::ByteOrder::littleEndianInt (payload);
+        case int64Marker: return (juce::int64) juce::ByteOrder::littleEndianInt64 (payload);
         case doubleMarker:
         {
-            expect (8);
             const auto bits = juce::ByteOrder::littleEndianInt64 (payload);
             double number;
             std::memcpy (&number, &bits, sizeof (number));
             return number;
         }
-
-        case trueMarker:
-            expect (0);
-            return true;
-
-        case falseMarker:
-            expect (0);
-            return false;
-
-        case undefinedMarker:
-            expect (0);
-            return juce::var::undefined();
-
-        case stringMarker:
-        {
-            // The text and its terminating zero, and no other zero inside.
-            if (payloadSize == 0 || payload[payloadSize - 1] != 0
-                || std::memchr (payload, 0, payloadSize - 1) != nullptr)
-                throw Refused();
-            return utf8 (payload, payloadSize - 1);
-        }
-
-        case binaryMarker:
-            return juce::MemoryBlock (payload, payloadSize);
-
-        default:
-            throw Refused();
+        case trueMarker: return true;
+        case falseMarker: return false;
+        case undefinedMarker: return juce::var::undefined();
+        case stringMarker: return juce::String::fromUTF8 (reinterpret_cast<const char*> (payload), (int) payloadSize - 1);
+        default: return juce::MemoryBlock (payload, payloadSize);
     }
 }
 
+/** What a read makes of the fields it accepts: the tree itself, or with Built::nothing only the
+    knowledge that the bytes hold one, which a writer of a tree's bytes asks for without needing the
+    tree (and without making and freeing its tens of thousands of nodes). */
+enum class Built
+{
+    tree,
+    nothing
+};
+
+/** The names of one node's properties met so far, by the address of their pooled text (the same
+    for the same name), so that a read that builds nothing still refuses a name met twice. A name
+    is compared without a copy, since each copy and its end is a count changed in the framework's
+    shared text (see NameCache); only one the cursor does not keep is held here, so that its text
+    cannot go and its address come back as another name's. */
+class PropertyNames
+{
+public:
+    void clear() noexcept
+    {
+        seen.clear();
+        held.clear();
+    }
+
+    void add (const juce::Identifier& name, const Cursor& in)
+    {
+        const auto* text = name.getCharPointer().getAddress();
+        if (std::find (seen.begin(), seen.end(), text) != seen.end())
+            throw Refused();
+        seen.push_back (text);
+        if (! in.keeps (name))
+            held.push_back (name);
+    }
+
+private:
+    std::vector<const char*> seen;
+    std::vector<juce::Identifier> held;
+};
+
 /** One node's type and properties; its number of children comes back in children. A type other
     than the required one (when one is) is refused before anything after it is read. */
-juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& children, const juce::String& requiredType = {})
+template <Built built>
+juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& children, PropertyNames& names,
+                      const juce::String& requiredType = {})
 {
-    juce::ValueTree tree (in.name (limits.maxNameBytes));
-    if (requiredType.isNotEmpty() && tree.getType().toString() != requiredType)
+    const auto& type = in.name (limits.maxNameBytes);
+    if (requiredType.isNotEmpty() && type.toString() != requiredType)
         throw Refused();
 
+    juce::ValueTree tree;
+    if constexpr (built == Built::tree)
+        tree = juce::ValueTree (type);
+
     const int properties = in.count (limits.maxProperties, minPropertyBytes);
+    names.clear();
     for (int i = 0; i < properties; ++i)
     {
         const auto& property = in.name (limits.maxNameBytes);
-        if (tree.hasProperty (property))
-            throw Refused();
-        tree.setProperty (property, value (in, limits), nullptr);
+        if constexpr (built == Built::tree)
+        {
+            if (tree.hasProperty (property))
+                throw Refused();
+            tree.setProperty (property, value (in, limits), nullptr);
+        }
+        else
+        {
+            names.add (property, in);
+            juce::uint8 marker = 0;
+            size_t payloadSize = 0;
+            valueField (in, limits, marker, payloadSize);
+        }
     }
 
     children = in.count (limits.maxChildren, minNodeBytes);
     return tree;
 }
 
+template <Built built>
 juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
 {
     struct Open
@@ -306,8 +388,9 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
     };
 
     std::vector<Open> open;
+    PropertyNames names;
     int children = 0;
-    auto root = node (in, limits, children, limits.rootType);
+    auto root = node<built> (in, limits, children, names, limits.rootType);
     open.push_back ({ root, children });
 
     while (! open.empty())
@@ -322,8 +405,9 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
             throw Refused();
 
         --open.back().childrenLeft;
-        auto child = node (in, limits, children);
-        open.back().tree.appendChild (child, nullptr);
+        auto child = node<built> (in, limits, children, names);
+        if constexpr (built == Built::tree)
+            open.back().tree.appendChild (child, nullptr);
         open.push_back ({ child, children });
     }
 
@@ -331,70 +415,6 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
         throw Refused();
 
     return root;
-}
-
-/** Whether the binary form of a name is one that Cursor::name takes. */
-bool acceptsName (const juce::Identifier& name, const CheckedValueTree::Limits& limits)
-{
-    const auto text = name.toString();
-    const auto bytes = text.getNumBytesAsUTF8();
-    return bytes > 0 && bytes <= (size_t) limits.maxNameBytes
-        && isValidUtf8 (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), bytes);
-}
-
-/** Whether the binary form of a value is one that value() takes: a text or block is measured
-    (and a text tested) where it is, the plain kinds by their fixed sizes, anything else written
-    out and read as value() reads it. */
-bool acceptsValue (const juce::var& stored, const CheckedValueTree::Limits& limits)
-{
-    if (stored.isString())
-    {
-        const auto text = stored.toString();
-        const auto bytes = text.getNumBytesAsUTF8();
-        return bytes + 2 <= limits.maxValueBytes
-            && isValidUtf8 (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), bytes);
-    }
-
-    // The common kinds by their sizes alone (marker included), as the framework writes them.
-    if (stored.isVoid())
-        return true;
-    if (stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool() || stored.isUndefined())
-        return (stored.isInt() ? 5u : stored.isInt64() || stored.isDouble() ? 9u : 1u) <= limits.maxValueBytes;
-    if (const auto* block = stored.getBinaryData())
-        return block->getSize() + 1 <= limits.maxValueBytes;
-
-    juce::MemoryOutputStream written;
-    stored.writeToStream (written);
-    juce::MemoryInputStream in (written.getData(), written.getDataSize(), false);
-    Cursor cursor (in);
-    try
-    {
-        value (cursor, limits);
-        return cursor.atEnd();
-    }
-    catch (const Refused&)
-    {
-        return false;
-    }
-}
-
-bool acceptsNode (const juce::ValueTree& tree, const CheckedValueTree::Limits& limits, int depth)
-{
-    if (depth > limits.maxDepth || ! acceptsName (tree.getType(), limits) || tree.getNumProperties() > limits.maxProperties
-        || tree.getNumChildren() > limits.maxChildren)
-        return false;
-
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-    {
-        const auto name = tree.getPropertyName (i);
-        if (! acceptsName (name, limits) || ! acceptsValue (tree.getProperty (name), limits))
-            return false;
-    }
-
-    for (const auto& child : tree)
-        if (! acceptsNode (child, limits, depth + 1))
-            return false;
-    return true;
 }
 
 /** The reader's answer, or an invalid tree for any refusal. */
@@ -438,14 +458,26 @@ juce::ValueTree CheckedValueTree::fromStream (juce::InputStream& source, const L
     return refusedAsInvalid ([&]
     {
         Cursor in (source);
-        return read (in, limits);
+        return read<Built::tree> (in, limits);
     });
 }
 
-bool CheckedValueTree::accepts (const juce::ValueTree& tree, const Limits& limits)
+bool CheckedValueTree::acceptsBytes (const void* data, size_t size, const Limits& limits)
 {
-    return tree.isValid() && (limits.rootType.isEmpty() || tree.getType().toString() == limits.rootType)
-        && acceptsNode (tree, limits, 1);
+    if (data == nullptr)
+        return false;
+
+    juce::MemoryInputStream source (data, size, false);
+    try
+    {
+        Cursor in (source);
+        read<Built::nothing> (in, limits);
+        return true;
+    }
+    catch (const Refused&)
+    {
+        return false;
+    }
 }
 
 juce::ValueTree CheckedValueTree::rootFromStream (juce::InputStream& source, const Limits& limits)
@@ -454,6 +486,7 @@ juce::ValueTree CheckedValueTree::rootFromStream (juce::InputStream& source, con
     {
         Cursor in (source);
         int children = 0;
-        return node (in, limits, children, limits.rootType);
+        PropertyNames names;
+        return node<Built::tree> (in, limits, children, names, limits.rootType);
     });
 }

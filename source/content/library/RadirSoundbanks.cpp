@@ -349,7 +349,8 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
 {
     // The kits are made ready side by side and put in in slot order, so that the cause reported is
     // the first in the bank's order. Each is checked as an import would check its file, from the
-    // tree the file is made of, so the export need not read the files back; each file is made
+    // binary tree the file is made of (by the import's own reader, which makes no tree of it) and
+    // the kit itself, so the export need not read the files back; each file is made
     // from its binary tree, which is measured once, and a kit is copied only when naming changes
     // it. The files are staged as the presets of a bank are, and go into the archive from memory.
     const BankStaging staging;
@@ -392,8 +393,8 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
                 if (! result.written)
                     return;
                 result.file.set (std::move (file));
+                result.readable = CheckedValueTree::acceptsBytes (binary.getData(), binary.getSize(), CheckedValueTree::Limits {});
             }
-            result.readable = CheckedValueTree::accepts (named, CheckedValueTree::Limits {});
             result.checked = result.readable && validatePortablePreset (named, result.checkError);
         }, [&] (size_t i)
         {
