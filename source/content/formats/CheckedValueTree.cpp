@@ -1,5 +1,7 @@
 #include "content/formats/CheckedValueTree.h"
 
+#include "content/formats/StrictUtf8.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -35,17 +37,7 @@ constexpr size_t minPropertyBytes = 3, minNodeBytes = 4;
     megabytes of nothing else. */
 bool isValidUtf8 (const juce::uint8* text, size_t length)
 {
-    constexpr juce::uint64 highBits = 0x8080808080808080ull;
-    size_t ascii = 0;
-    for (juce::uint64 word; ascii + sizeof (word) <= length; ascii += sizeof (word))
-    {
-        std::memcpy (&word, text + ascii, sizeof (word));
-        if ((word & highBits) != 0)
-            break;
-    }
-    while (ascii < length && text[ascii] < 0x80)
-        ++ascii;
-
+    const auto ascii = plainAsciiPrefix (reinterpret_cast<const char*> (text), length);
     return ascii == length
         || juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (text + ascii), (int) (length - ascii));
 }

@@ -2,6 +2,7 @@
 
 #include "content/formats/DeflateSplice.h"
 #include "content/formats/ParallelDeflate.h"
+#include "content/formats/TreeBinaryWriter.h"
 
 #include <zlib.h>
 
@@ -276,7 +277,7 @@ juce::MemoryBlock binaryOf (const juce::ValueTree& tree)
     juce::MemoryBlock binary;
     {
         juce::MemoryOutputStream out (binary, false);
-        tree.writeToStream (out);
+        TreeBinaryWriter().write (tree, out);
     }
     return binary;
 }
