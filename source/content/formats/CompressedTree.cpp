@@ -288,8 +288,7 @@ bool writeBinary (const juce::MemoryBlock& binary, juce::OutputStream& destinati
         return true;
 
     ParallelDeflate zlib (destination);
-    zlib.write (binary.getData(), binary.getSize());
-    return zlib.finish();
+    return zlib.finishWith (binary.getData(), binary.getSize());
 }
 
 bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const juce::MemoryBlock* reusable)

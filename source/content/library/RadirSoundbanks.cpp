@@ -127,13 +127,18 @@ struct PresetBytes
     block itself when nothing had to change); null when compressing failed. */
 SlotFileBytes::Bytes presetFileOf (const juce::MemoryBlock& binary, const SlotFileBytes::Bytes& offered)
 {
-    juce::MemoryOutputStream out;
-    if (! compressedTree::writeBinary (binary, out, offered.get()))
-        return nullptr;
-    if (offered != nullptr && out.getDataSize() == offered->getSize()
-        && std::memcmp (out.getData(), offered->getData(), offered->getSize()) == 0)
+    // Written straight into the block that is kept, with room for what a kit usually compresses
+    // to at once, instead of growing a step at a time and being copied once more at the end.
+    juce::MemoryBlock file;
+    {
+        juce::MemoryOutputStream out (file, false);
+        out.preallocate (binary.getSize() / 2);
+        if (! compressedTree::writeBinary (binary, out, offered.get()))
+            return nullptr;
+    }
+    if (offered != nullptr && file == *offered)
         return offered;
-    return std::make_shared<const juce::MemoryBlock> (out.getData(), out.getDataSize());
+    return std::make_shared<const juce::MemoryBlock> (std::move (file));
 }
 
 /** What making one staged preset ready again gave. */
