@@ -150,8 +150,9 @@ public:
         return n;
     }
 
-    /** A zero-terminated, non-empty UTF-8 name, valid until the next name is read. */
-    const juce::Identifier& name (int maxBytes)
+    /** A zero-terminated, non-empty UTF-8 name, valid until the next name is read. Inlined where a
+        node is read, as it is read several times per node of a kit. */
+    forcedinline const juce::Identifier& name (int maxBytes)
     {
         const auto available = fill ((size_t) maxBytes + 1);
         const auto* start = buffer.get() + begin;
@@ -213,18 +214,28 @@ private:
     }
 };
 
-/** A property value's size (marker included), its marker and its payload, which holds exactly
-    the bytes the marker calls for; null for a value of no size. */
-const juce::uint8* valueField (Cursor& in, const CheckedValueTree::Limits& limits, juce::uint8& marker, size_t& payloadSize)
+/** What a read makes of the fields it accepts: the tree itself, or with Built::nothing only the
+    knowledge that the bytes hold one, which a writer of a tree's bytes asks for without needing the
+    tree (and without making and freeing its tens of thousands of nodes). */
+enum class Built
+{
+    tree,
+    nothing
+};
+
+/** A property value: its size (marker included), the marker and exactly the payload the marker
+    calls for; made into a value only by a read that builds the tree. */
+template <Built built>
+juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
 {
     const auto size = (size_t) in.count();
     if (size == 0)
-        return nullptr;
+        return {};
     if (size > limits.maxValueBytes)
         throw Refused();
 
-    marker = in.byte();
-    payloadSize = size - 1;
+    const auto marker = in.byte();
+    const auto payloadSize = size - 1;
     const auto* payload = in.take (payloadSize);
 
     const auto expect = [payloadSize] (size_t expected)
@@ -237,17 +248,45 @@ const juce::uint8* valueField (Cursor& in, const CheckedValueTree::Limits& limit
     {
         case intMarker:
             expect (4);
+            if constexpr (built == Built::tree)
+                return (int) juce::ByteOrder::littleEndianInt (payload);
             break;
 
         case int64Marker:
-        case doubleMarker:
             expect (8);
+            if constexpr (built == Built::tree)
+                return (juce::int64) juce::ByteOrder::littleEndianInt64 (payload);
             break;
 
+        case doubleMarker:
+        {
+            expect (8);
+            if constexpr (built == Built::tree)
+            {
+                const auto bits = juce::ByteOrder::littleEndianInt64 (payload);
+                double number;
+                std::memcpy (&number, &bits, sizeof (number));
+                return number;
+            }
+            break;
+        }
+
         case trueMarker:
+            expect (0);
+            if constexpr (built == Built::tree)
+                return true;
+            break;
+
         case falseMarker:
+            expect (0);
+            if constexpr (built == Built::tree)
+                return false;
+            break;
+
         case undefinedMarker:
             expect (0);
+            if constexpr (built == Built::tree)
+                return juce::var::undefined();
             break;
 
         case stringMarker:
@@ -255,53 +294,20 @@ const juce::uint8* valueField (Cursor& in, const CheckedValueTree::Limits& limit
             if (payloadSize == 0 || payload[payloadSize - 1] != 0
                 || std::memchr (payload, 0, payloadSize - 1) != nullptr || ! isText (payload, payloadSize - 1))
                 throw Refused();
+            if constexpr (built == Built::tree)
+                return juce::String::fromUTF8 (reinterpret_cast<const char*> (payload), (int) payloadSize - 1);
             break;
 
         case binaryMarker:
+            if constexpr (built == Built::tree)
+                return juce::MemoryBlock (payload, payloadSize);
             break;
 
         default:
             throw Refused();
     }
-    return payload;
+    return {};
 }
-
-/** A property value, made of a field that valueField accepted. */
-juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
-{
-    juce::uint8 marker = 0;
-    size_t payloadSize = 0;
-    const auto* payload = valueField (in, limits, marker, payloadSize);
-    if (payload == nullptr)
-        return {};
-
-    switch (marker)
-    {
-        case intMarker: return (int) juce::ByteOrder::littleEndianInt (payload);
-        case int64Marker: return (juce::int64) juce::ByteOrder::littleEndianInt64 (payload);
-        case doubleMarker:
-        {
-            const auto bits = juce::ByteOrder::littleEndianInt64 (payload);
-            double number;
-            std::memcpy (&number, &bits, sizeof (number));
-            return number;
-        }
-        case trueMarker: return true;
-        case falseMarker: return false;
-        case undefinedMarker: return juce::var::undefined();
-        case stringMarker: return juce::String::fromUTF8 (reinterpret_cast<const char*> (payload), (int) payloadSize - 1);
-        default: return juce::MemoryBlock (payload, payloadSize);
-    }
-}
-
-/** What a read makes of the fields it accepts: the tree itself, or with Built::nothing only the
-    knowledge that the bytes hold one, which a writer of a tree's bytes asks for without needing the
-    tree (and without making and freeing its tens of thousands of nodes). */
-enum class Built
-{
-    tree,
-    nothing
-};
 
 /** The names of one node's properties met so far, by the address of their pooled text (the same
     for the same name), so that a read that builds nothing still refuses a name met twice. A name
@@ -342,12 +348,17 @@ juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& c
     if (requiredType.isNotEmpty() && type.toString() != requiredType)
         throw Refused();
 
-    juce::ValueTree tree;
-    if constexpr (built == Built::tree)
-        tree = juce::ValueTree (type);
+    auto tree = [&type]
+    {
+        if constexpr (built == Built::tree)
+            return juce::ValueTree (type);
+        else
+            return juce::ValueTree();
+    }();
 
     const int properties = in.count (limits.maxProperties, minPropertyBytes);
-    names.clear();
+    if constexpr (built == Built::nothing)
+        names.clear();
     for (int i = 0; i < properties; ++i)
     {
         const auto& property = in.name (limits.maxNameBytes);
@@ -355,14 +366,12 @@ juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& c
         {
             if (tree.hasProperty (property))
                 throw Refused();
-            tree.setProperty (property, value (in, limits), nullptr);
+            tree.setProperty (property, value<built> (in, limits), nullptr);
         }
         else
         {
             names.add (property, in);
-            juce::uint8 marker = 0;
-            size_t payloadSize = 0;
-            valueField (in, limits, marker, payloadSize);
+            value<built> (in, limits);
         }
     }
 
