@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include <sys/resource.h>
+
 namespace
 {
 constexpr int presets = 99;
@@ -117,6 +119,16 @@ bool testAndInflate (const juce::File& bank)
     return true;
 }
 
+/** The CPU time of every thread of this process so far, user and system: the work an operation
+    spread over the cores does, which a busy machine does not change as it changes the wall time. */
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + 1e-6 * (double) t.tv_usec; };
+    return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+}
+
 /** The plain baseline of an export: zip at level 6 of the presets' unpacked trees, one file each. */
 bool zipUnpacked (const juce::File& unpackedFolder, const juce::File& archive)
 {
@@ -194,6 +206,7 @@ static void soundbankExport (benchmark::State& state)
 
     BaselineRatios ratios;
     int round = 0;
+    double processSeconds = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -201,11 +214,13 @@ static void soundbankExport (benchmark::State& state)
             prepareSlots (radir, kept, round++, restored);
         state.ResumeTiming();
 
+        const auto before = processCpuSeconds();
         const auto ours = BaselineRatios::seconds ([&]
         {
             if (! radir.exportUserSoundbank (target, error, count, Radir::ReplaceOther::replace) || count != presets)
                 state.SkipWithError (error.toRawUTF8());
         });
+        processSeconds += processCpuSeconds() - before;
 
         state.PauseTiming();
         bool zipped = true;
@@ -217,6 +232,7 @@ static void soundbankExport (benchmark::State& state)
     }
     report (state, target.getSize(), totalSize (unpacked));
     ratios.report (state);
+    state.counters["cpu_s"] = processSeconds / (double) state.iterations();
 }
 BENCHMARK (soundbankExport)->ArgNames ({ "shared", "kept" })->Args ({ 0, 0 })->Args ({ 0, 1 })->Args ({ 1, 0 })->Unit (benchmark::kMillisecond)->Iterations (3);
 

@@ -1,5 +1,8 @@
 #include "content/formats/CheckedValueTree.h"
 
+#include "content/formats/StrictUtf8.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -34,25 +37,21 @@ constexpr size_t minPropertyBytes = 3, minNodeBytes = 4;
     megabytes of nothing else. */
 bool isValidUtf8 (const juce::uint8* text, size_t length)
 {
-    constexpr juce::uint64 highBits = 0x8080808080808080ull;
-    size_t ascii = 0;
-    for (juce::uint64 word; ascii + sizeof (word) <= length; ascii += sizeof (word))
-    {
-        std::memcpy (&word, text + ascii, sizeof (word));
-        if ((word & highBits) != 0)
-            break;
-    }
-    while (ascii < length && text[ascii] < 0x80)
-        ++ascii;
-
+    const auto ascii = plainAsciiPrefix (reinterpret_cast<const char*> (text), length);
     return ascii == length
         || juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (text + ascii), (int) (length - ascii));
 }
 
-/** The text of a name or a value; anything but UTF-8 is refused. */
+/** Whether the bytes are a text the reader takes: UTF-8, no longer than a text can be. */
+bool isText (const juce::uint8* text, size_t length)
+{
+    return length <= (size_t) std::numeric_limits<int>::max() && isValidUtf8 (text, length);
+}
+
+/** The text of a name; anything but UTF-8 is refused. */
 juce::String utf8 (const juce::uint8* text, size_t length)
 {
-    if (length > (size_t) std::numeric_limits<int>::max() || ! isValidUtf8 (text, length))
+    if (! isText (text, length))
         throw Refused();
     return juce::String::fromUTF8 (reinterpret_cast<const char*> (text), (int) length);
 }
@@ -87,6 +86,9 @@ public:
             known.emplace_back (std::string (bytes), uncached);
         return uncached;
     }
+
+    /** Whether a name that find gave stays alive as long as this cache does. */
+    bool keeps (const juce::Identifier& name) const noexcept { return &name != &uncached; }
 
 private:
     /** Enough for every name of a kit; a tree of many more names reads them uncached. */
@@ -148,8 +150,9 @@ public:
         return n;
     }
 
-    /** A zero-terminated, non-empty UTF-8 name, valid until the next name is read. */
-    const juce::Identifier& name (int maxBytes)
+    /** A zero-terminated, non-empty UTF-8 name, valid until the next name is read. Inlined where a
+        node is read, as it is read several times per node of a kit. */
+    forcedinline const juce::Identifier& name (int maxBytes)
     {
         const auto available = fill ((size_t) maxBytes + 1);
         const auto* start = buffer.get() + begin;
@@ -162,6 +165,9 @@ public:
     }
 
     bool atEnd() { return fill (1) == 0; }
+
+    /** Whether a name that name() gave stays alive, unchanged, until the read ends. */
+    bool keeps (const juce::Identifier& name) const noexcept { return names.keeps (name); }
 
 private:
     static constexpr size_t stepBytes = 65536;
@@ -208,8 +214,18 @@ private:
     }
 };
 
+/** What a read makes of the fields it accepts: the tree itself, or with Built::nothing only the
+    knowledge that the bytes hold one, which a writer of a tree's bytes asks for without needing the
+    tree (and without making and freeing its tens of thousands of nodes). */
+enum class Built
+{
+    tree,
+    nothing
+};
+
 /** A property value: its size (marker included), the marker and exactly the payload the marker
-    calls for. */
+    calls for; made into a value only by a read that builds the tree. */
+template <Built built>
 juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
 {
     const auto size = (size_t) in.count();
@@ -232,71 +248,138 @@ juce::var value (Cursor& in, const CheckedValueTree::Limits& limits)
     {
         case intMarker:
             expect (4);
-            return (int) juce::ByteOrder::littleEndianInt (payload);
+            if constexpr (built == Built::tree)
+                return (int) juce::ByteOrder::littleEndianInt (payload);
+            break;
 
         case int64Marker:
             expect (8);
-            return (juce::int64) juce::ByteOrder::littleEndianInt64 (payload);
+            if constexpr (built == Built::tree)
+                return (juce::int64) juce::ByteOrder::littleEndianInt64 (payload);
+            break;
 
         case doubleMarker:
         {
             expect (8);
-            const auto bits = juce::ByteOrder::littleEndianInt64 (payload);
-            double number;
-            std::memcpy (&number, &bits, sizeof (number));
-            return number;
+            if constexpr (built == Built::tree)
+            {
+                const auto bits = juce::ByteOrder::littleEndianInt64 (payload);
+                double number;
+                std::memcpy (&number, &bits, sizeof (number));
+                return number;
+            }
+            break;
         }
 
         case trueMarker:
             expect (0);
-            return true;
+            if constexpr (built == Built::tree)
+                return true;
+            break;
 
         case falseMarker:
             expect (0);
-            return false;
+            if constexpr (built == Built::tree)
+                return false;
+            break;
 
         case undefinedMarker:
             expect (0);
-            return juce::var::undefined();
+            if constexpr (built == Built::tree)
+                return juce::var::undefined();
+            break;
 
         case stringMarker:
-        {
-            // The text and its terminating zero, and no other zero inside.
+            // The text and its terminating zero, no other zero inside, and UTF-8.
             if (payloadSize == 0 || payload[payloadSize - 1] != 0
-                || std::memchr (payload, 0, payloadSize - 1) != nullptr)
+                || std::memchr (payload, 0, payloadSize - 1) != nullptr || ! isText (payload, payloadSize - 1))
                 throw Refused();
-            return utf8 (payload, payloadSize - 1);
-        }
+            if constexpr (built == Built::tree)
+                return juce::String::fromUTF8 (reinterpret_cast<const char*> (payload), (int) payloadSize - 1);
+            break;
 
         case binaryMarker:
-            return juce::MemoryBlock (payload, payloadSize);
+            if constexpr (built == Built::tree)
+                return juce::MemoryBlock (payload, payloadSize);
+            break;
 
         default:
             throw Refused();
     }
+    return {};
 }
+
+/** The names of one node's properties met so far, by the address of their pooled text (the same
+    for the same name), so that a read that builds nothing still refuses a name met twice. A name
+    is compared without a copy, since each copy and its end is a count changed in the framework's
+    shared text (see NameCache); only one the cursor does not keep is held here, so that its text
+    cannot go and its address come back as another name's. */
+class PropertyNames
+{
+public:
+    void clear() noexcept
+    {
+        seen.clear();
+        held.clear();
+    }
+
+    void add (const juce::Identifier& name, const Cursor& in)
+    {
+        const auto* text = name.getCharPointer().getAddress();
+        if (std::find (seen.begin(), seen.end(), text) != seen.end())
+            throw Refused();
+        seen.push_back (text);
+        if (! in.keeps (name))
+            held.push_back (name);
+    }
+
+private:
+    std::vector<const char*> seen;
+    std::vector<juce::Identifier> held;
+};
 
 /** One node's type and properties; its number of children comes back in children. A type other
     than the required one (when one is) is refused before anything after it is read. */
-juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& children, const juce::String& requiredType = {})
+template <Built built>
+juce::ValueTree node (Cursor& in, const CheckedValueTree::Limits& limits, int& children, PropertyNames& names,
+                      const juce::String& requiredType = {})
 {
-    juce::ValueTree tree (in.name (limits.maxNameBytes));
-    if (requiredType.isNotEmpty() && tree.getType().toString() != requiredType)
+    const auto& type = in.name (limits.maxNameBytes);
+    if (requiredType.isNotEmpty() && type.toString() != requiredType)
         throw Refused();
 
+    auto tree = [&type]
+    {
+        if constexpr (built == Built::tree)
+            return juce::ValueTree (type);
+        else
+            return juce::ValueTree();
+    }();
+
     const int properties = in.count (limits.maxProperties, minPropertyBytes);
+    if constexpr (built == Built::nothing)
+        names.clear();
     for (int i = 0; i < properties; ++i)
     {
         const auto& property = in.name (limits.maxNameBytes);
-        if (tree.hasProperty (property))
-            throw Refused();
-        tree.setProperty (property, value (in, limits), nullptr);
+        if constexpr (built == Built::tree)
+        {
+            if (tree.hasProperty (property))
+                throw Refused();
+            tree.setProperty (property, value<built> (in, limits), nullptr);
+        }
+        else
+        {
+            names.add (property, in);
+            value<built> (in, limits);
+        }
     }
 
     children = in.count (limits.maxChildren, minNodeBytes);
     return tree;
 }
 
+template <Built built>
 juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
 {
     struct Open
@@ -306,8 +389,9 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
     };
 
     std::vector<Open> open;
+    PropertyNames names;
     int children = 0;
-    auto root = node (in, limits, children, limits.rootType);
+    auto root = node<built> (in, limits, children, names, limits.rootType);
     open.push_back ({ root, children });
 
     while (! open.empty())
@@ -322,8 +406,9 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
             throw Refused();
 
         --open.back().childrenLeft;
-        auto child = node (in, limits, children);
-        open.back().tree.appendChild (child, nullptr);
+        auto child = node<built> (in, limits, children, names);
+        if constexpr (built == Built::tree)
+            open.back().tree.appendChild (child, nullptr);
         open.push_back ({ child, children });
     }
 
@@ -331,70 +416,6 @@ juce::ValueTree read (Cursor& in, const CheckedValueTree::Limits& limits)
         throw Refused();
 
     return root;
-}
-
-/** Whether the binary form of a name is one that Cursor::name takes. */
-bool acceptsName (const juce::Identifier& name, const CheckedValueTree::Limits& limits)
-{
-    const auto text = name.toString();
-    const auto bytes = text.getNumBytesAsUTF8();
-    return bytes > 0 && bytes <= (size_t) limits.maxNameBytes
-        && isValidUtf8 (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), bytes);
-}
-
-/** Whether the binary form of a value is one that value() takes: a text or block is measured
-    (and a text tested) where it is, the plain kinds by their fixed sizes, anything else written
-    out and read as value() reads it. */
-bool acceptsValue (const juce::var& stored, const CheckedValueTree::Limits& limits)
-{
-    if (stored.isString())
-    {
-        const auto text = stored.toString();
-        const auto bytes = text.getNumBytesAsUTF8();
-        return bytes + 2 <= limits.maxValueBytes
-            && isValidUtf8 (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), bytes);
-    }
-
-    // The common kinds by their sizes alone (marker included), as the framework writes them.
-    if (stored.isVoid())
-        return true;
-    if (stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool() || stored.isUndefined())
-        return (stored.isInt() ? 5u : stored.isInt64() || stored.isDouble() ? 9u : 1u) <= limits.maxValueBytes;
-    if (const auto* block = stored.getBinaryData())
-        return block->getSize() + 1 <= limits.maxValueBytes;
-
-    juce::MemoryOutputStream written;
-    stored.writeToStream (written);
-    juce::MemoryInputStream in (written.getData(), written.getDataSize(), false);
-    Cursor cursor (in);
-    try
-    {
-        value (cursor, limits);
-        return cursor.atEnd();
-    }
-    catch (const Refused&)
-    {
-        return false;
-    }
-}
-
-bool acceptsNode (const juce::ValueTree& tree, const CheckedValueTree::Limits& limits, int depth)
-{
-    if (depth > limits.maxDepth || ! acceptsName (tree.getType(), limits) || tree.getNumProperties() > limits.maxProperties
-        || tree.getNumChildren() > limits.maxChildren)
-        return false;
-
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-    {
-        const auto name = tree.getPropertyName (i);
-        if (! acceptsName (name, limits) || ! acceptsValue (tree.getProperty (name), limits))
-            return false;
-    }
-
-    for (const auto& child : tree)
-        if (! acceptsNode (child, limits, depth + 1))
-            return false;
-    return true;
 }
 
 /** The reader's answer, or an invalid tree for any refusal. */
@@ -438,14 +459,26 @@ juce::ValueTree CheckedValueTree::fromStream (juce::InputStream& source, const L
     return refusedAsInvalid ([&]
     {
         Cursor in (source);
-        return read (in, limits);
+        return read<Built::tree> (in, limits);
     });
 }
 
-bool CheckedValueTree::accepts (const juce::ValueTree& tree, const Limits& limits)
+bool CheckedValueTree::acceptsBytes (const void* data, size_t size, const Limits& limits)
 {
-    return tree.isValid() && (limits.rootType.isEmpty() || tree.getType().toString() == limits.rootType)
-        && acceptsNode (tree, limits, 1);
+    if (data == nullptr)
+        return false;
+
+    juce::MemoryInputStream source (data, size, false);
+    try
+    {
+        Cursor in (source);
+        read<Built::nothing> (in, limits);
+        return true;
+    }
+    catch (const Refused&)
+    {
+        return false;
+    }
 }
 
 juce::ValueTree CheckedValueTree::rootFromStream (juce::InputStream& source, const Limits& limits)
@@ -454,6 +487,7 @@ juce::ValueTree CheckedValueTree::rootFromStream (juce::InputStream& source, con
     {
         Cursor in (source);
         int children = 0;
-        return node (in, limits, children, limits.rootType);
+        PropertyNames names;
+        return node<Built::tree> (in, limits, children, names, limits.rootType);
     });
 }

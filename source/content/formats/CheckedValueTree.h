@@ -58,8 +58,9 @@ public:
         trees needs. Invalid when those fields are refused. */
     static juce::ValueTree rootFromStream (juce::InputStream& source, const Limits& limits);
 
-    /** True when the tree's binary form (juce::ValueTree::writeToStream) is one that fromBytes
-        accepts, found by walking the tree rather than writing and reading it: what a writer of a
-        tree it holds needs to know of a file that it would otherwise read back only to check. */
-    static bool accepts (const juce::ValueTree& tree, const Limits& limits);
+    /** True when fromBytes accepts the bytes, found by the same read without making the tree: what
+        a writer of a tree's binary form needs to know of the file it makes, at a fraction of reading
+        it back (no node is made, nor any name or text copied, so that threads checking kits side by
+        side do not contend for the counts of the names every kit shares). */
+    static bool acceptsBytes (const void* data, size_t size, const Limits& limits);
 };

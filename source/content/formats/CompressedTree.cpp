@@ -2,6 +2,7 @@
 
 #include "content/formats/DeflateSplice.h"
 #include "content/formats/ParallelDeflate.h"
+#include "content/formats/TreeBinaryWriter.h"
 
 #include <zlib.h>
 
@@ -276,7 +277,7 @@ juce::MemoryBlock binaryOf (const juce::ValueTree& tree)
     juce::MemoryBlock binary;
     {
         juce::MemoryOutputStream out (binary, false);
-        tree.writeToStream (out);
+        TreeBinaryWriter().write (tree, out);
     }
     return binary;
 }
@@ -287,8 +288,7 @@ bool writeBinary (const juce::MemoryBlock& binary, juce::OutputStream& destinati
         return true;
 
     ParallelDeflate zlib (destination);
-    zlib.write (binary.getData(), binary.getSize());
-    return zlib.finish();
+    return zlib.finishWith (binary.getData(), binary.getSize());
 }
 
 bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const juce::MemoryBlock* reusable)

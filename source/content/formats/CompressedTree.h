@@ -28,7 +28,8 @@ bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const 
     only once for measuring, reusing and compressing alike. */
 bool writeBinary (const juce::MemoryBlock& binary, juce::OutputStream& destination, const juce::MemoryBlock* reusable = nullptr);
 
-/** The tree's binary form. */
+/** The tree's binary form, written by TreeBinaryWriter: the framework's bytes, at less cost, and
+    without contending with other threads that write kits at the same time. */
 juce::MemoryBlock binaryOf (const juce::ValueTree& tree);
 
 /** write, reporting how much of the tree went in; false also when a report said stop. Without a

@@ -54,7 +54,6 @@ ParallelDeflate::ParallelDeflate (juce::OutputStream& destinationToUse)
       batchBytes (blockBytes * workers()),
       checksum (adler32 (0, nullptr, 0))
 {
-    pending.reserve (batchBytes);
     destination.write (header, sizeof (header));
 }
 
@@ -76,6 +75,8 @@ bool ParallelDeflate::write (const void* data, size_t size)
         // compresses as the final blocks.
         if (pending.size() == batchBytes)
             compressPending (false);
+        if (pending.capacity() < batchBytes)
+            pending.reserve (batchBytes);
 
         const auto taken = std::min (size, batchBytes - pending.size());
         pending.insert (pending.end(), bytes, bytes + taken);
@@ -92,7 +93,32 @@ bool ParallelDeflate::finish()
     finished = true;
 
     compressPending (true);
+    return endStream();
+}
 
+bool ParallelDeflate::finishWith (const void* data, size_t size)
+{
+    if (finished || consumed > 0)
+    {
+        write (data, size);
+        return finish();
+    }
+
+    // The batches are cut where write() would cut them: full ones while more input follows,
+    // then the last, however full, as finish() compresses it.
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    checksum = adler32_z (checksum, bytes, size);
+    consumed += size;
+    for (; size > batchBytes; bytes += batchBytes, size -= batchBytes)
+        compressBatch (bytes, batchBytes, false);
+
+    finished = true;
+    compressBatch (bytes, size, true);
+    return endStream();
+}
+
+bool ParallelDeflate::endStream()
+{
     const unsigned char trailer[] = { (unsigned char) (checksum >> 24), (unsigned char) (checksum >> 16),
                                       (unsigned char) (checksum >> 8), (unsigned char) checksum };
     destination.write (trailer, sizeof (trailer));
@@ -102,14 +128,20 @@ bool ParallelDeflate::finish()
 
 void ParallelDeflate::compressPending (bool last)
 {
-    const auto count = std::max<size_t> (1, (pending.size() + blockBytes - 1) / blockBytes);
+    compressBatch (pending.data(), pending.size(), last);
+    pending.clear();
+}
+
+void ParallelDeflate::compressBatch (const unsigned char* input, size_t inputSize, bool last)
+{
+    const auto count = std::max<size_t> (1, (inputSize + blockBytes - 1) / blockBytes);
     std::vector<std::vector<unsigned char>> blocks (count);
     std::vector<char> done (count, 0);
 
     const auto compress = [&] (size_t i)
     {
         const auto start = i * blockBytes;
-        const auto size = std::min (blockBytes, pending.size() - std::min (start, pending.size()));
+        const auto size = std::min (blockBytes, inputSize - std::min (start, inputSize));
         const unsigned char* primer = nullptr;
         size_t primerSize = 0;
 
@@ -121,10 +153,10 @@ void ParallelDeflate::compressPending (bool last)
         else
         {
             primerSize = std::min (windowBytes, start);
-            primer = pending.data() + start - primerSize;
+            primer = input + start - primerSize;
         }
 
-        done[i] = deflateBlock (pending.data() + start, size, primer, primerSize, last && i + 1 == count, blocks[i]);
+        done[i] = deflateBlock (input + start, size, primer, primerSize, last && i + 1 == count, blocks[i]);
     };
 
     // Where no further thread can be had, this one does the rest.
@@ -151,8 +183,7 @@ void ParallelDeflate::compressPending (bool last)
     }
 
     // The next batch is primed with the end of this one.
-    const auto keep = std::min (windowBytes, pending.size());
+    const auto keep = std::min (windowBytes, inputSize);
     if (keep > 0)
-        dictionary.assign (pending.end() - (std::ptrdiff_t) keep, pending.end());
-    pending.clear();
+        dictionary.assign (input + inputSize - keep, input + inputSize);
 }

@@ -26,6 +26,11 @@ public:
         false when compressing failed anywhere (the destination's status tells about writing). */
     bool finish();
 
+    /** write() of the last of the input, then finish(): the same stream, but input that nothing
+        was written before is compressed where it is, without being copied in first (a kit's
+        megabytes, for each preset of a soundbank). */
+    bool finishWith (const void* data, size_t size);
+
     void flush() override {}
     bool setPosition (juce::int64) override { return false; }
     juce::int64 getPosition() override { return (juce::int64) consumed; }
@@ -37,6 +42,11 @@ private:
     /** Compresses the pending blocks in parallel and writes them in order; with last, the final
         block ends the deflate data. */
     void compressPending (bool last);
+    /** Compresses one batch of input in parallel and writes it; the next batch is primed with its
+        end. */
+    void compressBatch (const unsigned char* input, size_t size, bool last);
+    /** Puts out the checksum and flushes the destination. */
+    bool endStream();
 
     juce::OutputStream& destination;
     const size_t batchBytes;

@@ -1,6 +1,7 @@
 #include "content/formats/StrictUtf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 bool isStrictUtf8 (const char* bytes, size_t size)
 {
@@ -43,4 +44,19 @@ bool isStrictUtf8 (const char* bytes, size_t size)
         i += 1 + extra;
     }
     return true;
+}
+
+size_t plainAsciiPrefix (const char* bytes, size_t size)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    size_t ascii = 0;
+    for (std::uint64_t word; ascii + sizeof (word) <= size; ascii += sizeof (word))
+    {
+        std::memcpy (&word, bytes + ascii, sizeof (word));
+        if ((word & highBits) != 0)
+            break;
+    }
+    while (ascii < size && static_cast<unsigned char> (bytes[ascii]) < 0x80)
+        ++ascii;
+    return ascii;
 }

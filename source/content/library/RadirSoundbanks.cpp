@@ -129,13 +129,18 @@ struct PresetBytes
     block itself when nothing had to change); null when compressing failed. */
 SlotFileBytes::Bytes presetFileOf (const juce::MemoryBlock& binary, const SlotFileBytes::Bytes& offered)
 {
-    juce::MemoryOutputStream out;
-    if (! compressedTree::writeBinary (binary, out, offered.get()))
-        return nullptr;
-    if (offered != nullptr && out.getDataSize() == offered->getSize()
-        && std::memcmp (out.getData(), offered->getData(), offered->getSize()) == 0)
+    // Written straight into the block that is kept, with room for what a kit usually compresses
+    // to at once, instead of growing a step at a time and being copied once more at the end.
+    juce::MemoryBlock file;
+    {
+        juce::MemoryOutputStream out (file, false);
+        out.preallocate (binary.getSize() / 2);
+        if (! compressedTree::writeBinary (binary, out, offered.get()))
+            return nullptr;
+    }
+    if (offered != nullptr && file == *offered)
         return offered;
-    return std::make_shared<const juce::MemoryBlock> (out.getData(), out.getDataSize());
+    return std::make_shared<const juce::MemoryBlock> (std::move (file));
 }
 
 /** What making one staged preset ready again gave. */
@@ -351,7 +356,8 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
 {
     // The kits are made ready side by side and put in in slot order, so that the cause reported is
     // the first in the bank's order. Each is checked as an import would check its file, from the
-    // tree the file is made of, so the export need not read the files back; each file is made
+    // binary tree the file is made of (by the import's own reader, which makes no tree of it) and
+    // the kit itself, so the export need not read the files back; each file is made
     // from its binary tree, which is measured once, and a kit is copied only when naming changes
     // it. The files are staged as the presets of a bank are, and go into the archive from memory.
     const BankStaging staging;
@@ -394,8 +400,8 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
                 if (! result.written)
                     return;
                 result.file.set (std::move (file));
+                result.readable = CheckedValueTree::acceptsBytes (binary.getData(), binary.getSize(), CheckedValueTree::Limits {});
             }
-            result.readable = CheckedValueTree::accepts (named, CheckedValueTree::Limits {});
             result.checked = result.readable && validatePortablePreset (named, result.checkError);
         }, [&] (size_t i)
         {

@@ -124,7 +124,10 @@ TEST (CheckedValueTree, refusesEveryMalformedField)
     };
 
     for (const auto& c : cases)
+    {
         EXPECT_FALSE (fromBytes (c.bytes).isValid()) << c.what;
+        EXPECT_FALSE (CheckedValueTree::acceptsBytes (c.bytes.getData(), c.bytes.getSize(), limits)) << c.what;
+    }
 }
 
 TEST (CheckedValueTree, readsTextAndNamesOfEveryLengthAsTheFrameworkDoes)
@@ -178,7 +181,10 @@ TEST (CheckedValueTree, refusesEveryCutOfAWholeTree)
 {
     const auto bytes = binaryTreeBytes::of (everyKindOfValue());
     for (size_t length = 0; length < bytes.getSize(); ++length)
+    {
         EXPECT_FALSE (CheckedValueTree::fromBytes (bytes.getData(), length).isValid()) << length;
+        EXPECT_FALSE (CheckedValueTree::acceptsBytes (bytes.getData(), length, {})) << length;
+    }
 }
 
 TEST (CheckedValueTree, survivesEverySingleBitFlip)
@@ -192,8 +198,10 @@ TEST (CheckedValueTree, survivesEverySingleBitFlip)
     for (size_t bit = 0; bit < bytes.getSize() * 8; ++bit)
     {
         data[bit / 8] ^= (juce::uint8) (1u << (bit % 8));
-        if (! CheckedValueTree::fromBytes (data, bytes.getSize()).isValid())
+        const bool read = CheckedValueTree::fromBytes (data, bytes.getSize()).isValid();
+        if (! read)
             ++refused;
+        EXPECT_EQ (CheckedValueTree::acceptsBytes (data, bytes.getSize(), {}), read) << bit;
         data[bit / 8] ^= (juce::uint8) (1u << (bit % 8));
     }
 
@@ -288,14 +296,20 @@ TEST (CheckedValueTree, acceptsATreeExactlyWhenItsBytesWouldBeRead)
         { "an object", with ("object", juce::var (object)), true },
     };
 
+    const auto accepts = [] (const juce::ValueTree& tree, const CheckedValueTree::Limits& rules)
+    {
+        const auto bytes = binaryTreeBytes::of (tree);
+        return CheckedValueTree::acceptsBytes (bytes.getData(), bytes.getSize(), rules);
+    };
     for (const auto& [name, tree, accepted] : cases)
     {
         const auto read = CheckedValueTree::fromBytes (binaryTreeBytes::of (tree).getData(), binaryTreeBytes::of (tree).getSize(), limits);
         EXPECT_EQ (read.isValid(), accepted) << name;
-        EXPECT_EQ (CheckedValueTree::accepts (tree, limits), accepted) << name;
+        EXPECT_EQ (accepts (tree, limits), accepted) << name;
     }
 
     limits.rootType = "Other";
-    EXPECT_FALSE (CheckedValueTree::accepts (everyKindOfValue(), limits));
-    EXPECT_FALSE (CheckedValueTree::accepts ({}, {}));
+    EXPECT_FALSE (accepts (everyKindOfValue(), limits));
+    EXPECT_FALSE (accepts ({}, {}));
+    EXPECT_FALSE (CheckedValueTree::acceptsBytes (nullptr, 0, {}));
 }

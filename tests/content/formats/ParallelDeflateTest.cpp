@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <thread>
+
 namespace
 {
 /** Text that compresses about as much as a kit's base-64 sample data does, with a seed. */
@@ -78,5 +80,31 @@ TEST (ParallelDeflate, joinsItsBlocksIntoOneLevelSixStream)
         // Priming each block with the input before it keeps the result as small as one stream
         // made in one go.
         EXPECT_LE ((double) stream.getSize(), 1.01 * (double) serialSize (input) + 64.0) << size;
+    }
+}
+
+TEST (ParallelDeflate, inputGivenWholeMakesTheSameStreamAsInputWrittenInPieces)
+{
+    const auto batch = ParallelDeflate::blockBytes * (size_t) juce::jlimit (1, 8, (int) std::thread::hardware_concurrency());
+    // Nothing, less than a batch, a batch exactly (the last, however full, ends the data), and
+    // batches and a bit.
+    for (const size_t size : { (size_t) 0, (size_t) 1, ParallelDeflate::blockBytes + 3, batch, 2 * batch + 12345 })
+    {
+        const juce::MemoryBlock input (sampleText (size, 0x4321u + (juce::uint32) size).getData(), size);
+        const auto pieces = deflated (input);
+
+        juce::MemoryOutputStream whole;
+        ParallelDeflate zlib (whole);
+        EXPECT_TRUE (zlib.finishWith (input.getData(), input.getSize())) << size;
+        EXPECT_EQ (whole.getMemoryBlock(), pieces) << size;
+
+        // After input written before it, the last of the input goes in as any other.
+        if (size < 2)
+            continue;
+        juce::MemoryOutputStream after;
+        ParallelDeflate split (after);
+        EXPECT_TRUE (split.write (input.getData(), 1));
+        EXPECT_TRUE (split.finishWith (static_cast<const char*> (input.getData()) + 1, size - 1)) << size;
+        EXPECT_EQ (after.getMemoryBlock(), pieces) << size;
     }
 }
