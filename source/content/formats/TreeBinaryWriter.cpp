@@ -49,12 +49,16 @@ void TreeBinaryWriter::write (const juce::ValueTree& tree, juce::OutputStream& o
     writeNode (tree, out);
 }
 
+void TreeBinaryWriter::writeHeader (const juce::ValueTree& node, juce::OutputStream& out)
+{
+    writeType (node, out);
+    writeProperties (node, out);
+    out.writeCompressedInt (node.getNumChildren());
+}
+
 void TreeBinaryWriter::writeNode (const juce::ValueTree& tree, juce::OutputStream& out)
 {
-    writeType (tree, out);
-    writeProperties (tree, out);
-
-    out.writeCompressedInt (tree.getNumChildren());
+    writeHeader (tree, out);
     for (const auto& child : tree)
         writeNode (child, out);
 }

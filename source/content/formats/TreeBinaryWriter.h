@@ -21,6 +21,10 @@ public:
     /** Writes the tree, an invalid one as the framework writes it (an empty node). */
     void write (const juce::ValueTree& tree, juce::OutputStream& out);
 
+    /** Writes a valid node's own part of the binary form: its type, its properties and the count of
+        its children, which follow it. */
+    void writeHeader (const juce::ValueTree& node, juce::OutputStream& out);
+
 private:
     /** A property of the node being written: where the node keeps its value, and its name. */
     struct Found

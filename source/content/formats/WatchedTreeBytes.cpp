@@ -1,5 +1,7 @@
 #include "content/formats/WatchedTreeBytes.h"
 
+#include "content/formats/TreeBinaryWriter.h"
+
 #include <cstring>
 #include <limits>
 #include <map>
@@ -81,25 +83,13 @@ struct Path
     std::map<int, Path> below;
 };
 
-/** The node's own part of the binary form, as ValueTree::writeToStream writes it. */
-void writeHeader (const juce::ValueTree& node, juce::OutputStream& out)
-{
-    out.writeString (node.getType().toString());
-    out.writeCompressedInt (node.getNumProperties());
-    for (int i = 0; i < node.getNumProperties(); ++i)
-    {
-        const auto name = node.getPropertyName (i);
-        out.writeString (name.toString());
-        node.getProperty (name).writeToStream (out);
-    }
-    out.writeCompressedInt (node.getNumChildren());
-}
-
-/** Copies the bytes scanned since the last copy and moves the copy on to the scan. */
+/** Copies the bytes scanned since the last copy and moves the copy on to the scan; writes the
+    nodes on the path anew. */
 struct Copier
 {
     Scan& scan;
     juce::MemoryOutputStream& out;
+    TreeBinaryWriter writer {};
     size_t from = 0;
 
     void upTo (size_t end)
@@ -117,7 +107,7 @@ bool rewrite (const juce::ValueTree& node, const Path& path, Scan& scan, Copier&
     int children = 0;
     if (! scan.header (children) || children != node.getNumChildren())
         return false;
-    writeHeader (node, copier.out);
+    copier.writer.writeHeader (node, copier.out);
     copier.from = scan.at;
 
     for (int i = 0; i < children; ++i)
