@@ -1,4 +1,5 @@
 #include "editor/look/DialogFolders.h"
+#include "support/ComponentSearch.h"
 #include "support/EmptyPattern.h"
 #include "support/FreshHome.h"
 #include "support/PageOnScreen.h"
@@ -20,14 +21,7 @@ juce::MemoryBlock bytesOf (const char* text)
     own, children of the page that opened them); null when none is open. */
 juce::FileBrowserComponent* openBrowser (juce::Component& root)
 {
-    for (auto* child : root.getChildren())
-    {
-        if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (child))
-            return browser;
-        if (auto* found = openBrowser (*child))
-            return found;
-    }
-    return nullptr;
+    return findFirstOfType<juce::FileBrowserComponent> (root);
 }
 
 /** Lets posted messages arrive until the condition holds; false when it did not within 10 s. */

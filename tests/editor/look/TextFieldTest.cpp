@@ -1,4 +1,5 @@
 #include "editor/look/TextField.h"
+#include "support/ComponentSearch.h"
 #include "support/OnDesktop.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,7 @@ namespace
 /** The box's caret, which blinks on a timer of its own; nullptr when the box has none. */
 juce::CaretComponent* caretOf (juce::Component& component)
 {
-    for (auto* child : component.getChildren())
-    {
-        if (auto* caret = dynamic_cast<juce::CaretComponent*> (child))
-            return caret;
-        if (auto* found = caretOf (*child))
-            return found;
-    }
-    return nullptr;
+    return findFirstOfType<juce::CaretComponent> (component);
 }
 } // namespace
 
