@@ -246,7 +246,7 @@ bool inflatesTo (const juce::MemoryBlock& zlibBytes, WriteExpected&& writeExpect
 
 /** Puts out the bytes offered for a tree of this binary form, or a splice of them, when they read
     back as it; false when there are none that do. */
-bool writeReused (const juce::MemoryBlock& binary, juce::OutputStream& destination, const juce::MemoryBlock* offered)
+bool writeReused (ReadOnlyBytes binary, juce::OutputStream& destination, const juce::MemoryBlock* offered)
 {
     if (offered == nullptr || offered->isEmpty())
         return false;
@@ -282,7 +282,7 @@ juce::MemoryBlock binaryOf (const juce::ValueTree& tree)
     return binary;
 }
 
-bool writeBinary (const juce::MemoryBlock& binary, juce::OutputStream& destination, const juce::MemoryBlock* reusable)
+bool writeBinary (ReadOnlyBytes binary, juce::OutputStream& destination, const juce::MemoryBlock* reusable)
 {
     if (writeReused (binary, destination, reusable))
         return true;

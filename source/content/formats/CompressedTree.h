@@ -26,7 +26,7 @@ bool write (const juce::ValueTree& tree, juce::OutputStream& destination, const 
 
 /** write for a tree whose binary form the caller holds already (binary), so that it is made
     only once for measuring, reusing and compressing alike. */
-bool writeBinary (const juce::MemoryBlock& binary, juce::OutputStream& destination, const juce::MemoryBlock* reusable = nullptr);
+bool writeBinary (ReadOnlyBytes binary, juce::OutputStream& destination, const juce::MemoryBlock* reusable = nullptr);
 
 /** The tree's binary form, written by TreeBinaryWriter: the framework's bytes, at less cost, and
     without contending with other threads that write kits at the same time. */

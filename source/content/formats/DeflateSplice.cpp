@@ -24,7 +24,7 @@ struct Differences
 
 /** Inflates the old stream, comparing it with the new bytes: the block boundaries and where they
     differ. False when the old stream is not one clean zlib stream as long as the new bytes. */
-bool compare (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBytes, std::vector<Boundary>& boundaries,
+bool compare (const juce::MemoryBlock& oldStream, ReadOnlyBytes newBytes, std::vector<Boundary>& boundaries,
               Differences& differences)
 {
     z_stream stream {};
@@ -189,7 +189,7 @@ private:
 };
 
 /** Where the two blocks of equal size differ. */
-Differences differences (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+Differences differences (ReadOnlyBytes a, ReadOnlyBytes b)
 {
     constexpr size_t step = 4096;
     const auto* x = static_cast<const char*> (a.getData());
@@ -240,7 +240,7 @@ constexpr int emptyFixedBlockBits = 10;
     adds, which ends a byte; a boundary after the stretch that neither end can reach so is passed
     over for the next one. */
 std::optional<juce::MemoryBlock> spliceAt (const juce::MemoryBlock& oldStream, const std::vector<Boundary>& boundaries,
-                                           Differences changed, const juce::MemoryBlock& newBytes)
+                                           Differences changed, ReadOnlyBytes newBytes)
 {
     // Each boundary after the stretch meets one of the part's two ends about half the time.
     constexpr int attempts = 16;
@@ -297,7 +297,7 @@ std::optional<juce::MemoryBlock> spliceAt (const juce::MemoryBlock& oldStream, c
 /** Where the first stretch of changes ends: one past its last differing byte before a run of
     equal bytes long enough to hold a stretch deflated anew on each side of it (some block
     boundaries, a window past each stretch); 0 when no such run parts the changes. */
-size_t endOfFirstStretch (const juce::MemoryBlock& a, const juce::MemoryBlock& b, Differences changed)
+size_t endOfFirstStretch (ReadOnlyBytes a, ReadOnlyBytes b, Differences changed)
 {
     constexpr size_t step = 4096, parting = 8 * window;
     const auto* x = static_cast<const char*> (a.getData());
@@ -318,7 +318,7 @@ size_t endOfFirstStretch (const juce::MemoryBlock& a, const juce::MemoryBlock& b
 }
 
 /** Where the stretch after firstEnd begins: its first differing byte. */
-size_t nextDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b, size_t firstEnd)
+size_t nextDifference (ReadOnlyBytes a, ReadOnlyBytes b, size_t firstEnd)
 {
     const auto* x = static_cast<const char*> (a.getData());
     const auto* y = static_cast<const char*> (b.getData());
@@ -328,7 +328,7 @@ size_t nextDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b, s
 }
 
 /** Whether the zlib stream inflates to exactly these bytes. */
-bool inflatesTo (const juce::MemoryBlock& stream, const juce::MemoryBlock& bytes)
+bool inflatesTo (const juce::MemoryBlock& stream, ReadOnlyBytes bytes)
 {
     juce::HeapBlock<Bytef> out (bytes.getSize() + 1);
     auto size = (uLongf) bytes.getSize() + 1;
@@ -342,9 +342,9 @@ bool inflatesTo (const juce::MemoryBlock& stream, const juce::MemoryBlock& bytes
     bit for bit, boundaries and all. Each stretch's part refers back only into equal bytes, since a
     window of them lies before the later stretch's start and after the earlier one's cut. Checked
     whole, as it is new; nothing when the changes are not so parted or no boundaries fit. */
-std::optional<juce::MemoryBlock> spliceApart (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& oldBytes,
+std::optional<juce::MemoryBlock> spliceApart (const juce::MemoryBlock& oldStream, ReadOnlyBytes oldBytes,
                                               const std::vector<Boundary>& boundaries, Differences changed,
-                                              const juce::MemoryBlock& newBytes)
+                                              ReadOnlyBytes newBytes)
 {
     const auto firstEnd = endOfFirstStretch (oldBytes, newBytes, changed);
     if (firstEnd == 0)
@@ -381,7 +381,7 @@ std::optional<juce::MemoryBlock> spliceApart (const juce::MemoryBlock& oldStream
     return spliced;
 }
 
-bool fitsZlib (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBytes)
+bool fitsZlib (const juce::MemoryBlock& oldStream, ReadOnlyBytes newBytes)
 {
     return oldStream.getSize() >= zlibHeaderBytes + checksumBytes && newBytes.getSize() <= std::numeric_limits<uInt>::max()
         && oldStream.getSize() <= std::numeric_limits<uInt>::max();
@@ -400,7 +400,7 @@ size_t bitsBefore (const z_stream& stream) noexcept
     return 8 * (size_t) stream.total_in - (size_t) (stream.data_type & 7);
 }
 
-std::optional<juce::MemoryBlock> splice (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBytes)
+std::optional<juce::MemoryBlock> splice (const juce::MemoryBlock& oldStream, ReadOnlyBytes newBytes)
 {
     if (! fitsZlib (oldStream, newBytes))
         return std::nullopt;
@@ -415,7 +415,7 @@ std::optional<juce::MemoryBlock> splice (const juce::MemoryBlock& oldStream, con
     return spliceAt (oldStream, boundaries, changed, newBytes);
 }
 
-std::optional<juce::MemoryBlock> spliceKept (const Source& old, const juce::MemoryBlock& newBytes)
+std::optional<juce::MemoryBlock> spliceKept (const Source& old, ReadOnlyBytes newBytes)
 {
     if (! fitsZlib (old.zlib, newBytes) || old.inflated.getSize() != newBytes.getSize())
         return std::nullopt;

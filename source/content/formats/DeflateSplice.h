@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/formats/ReadOnlyBytes.h"
+
 #include <juce_core/juce_core.h>
 #include <zlib.h>
 
@@ -44,9 +46,9 @@ size_t bitsBefore (const z_stream& stream) noexcept;
 /** The new zlib stream, or nothing when the old one is not one clean zlib stream of bytes as long
     as the new ones, or no boundary lies late enough after their last difference. When nothing
     differs, the old stream itself. */
-std::optional<juce::MemoryBlock> splice (const juce::MemoryBlock& oldStream, const juce::MemoryBlock& newBytes);
+std::optional<juce::MemoryBlock> splice (const juce::MemoryBlock& oldStream, ReadOnlyBytes newBytes);
 
 /** The same from what a reader kept of the old stream, without inflating it again: the new bytes
     are compared with the kept ones, and only the part deflated anew is inflated, to check it. */
-std::optional<juce::MemoryBlock> spliceKept (const Source& old, const juce::MemoryBlock& newBytes);
+std::optional<juce::MemoryBlock> spliceKept (const Source& old, ReadOnlyBytes newBytes);
 } // namespace deflateSplice

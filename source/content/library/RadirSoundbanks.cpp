@@ -1,11 +1,13 @@
 #include "Plugin.h"
 
 #include "content/files/OrderedJobs.h"
+#include "content/files/ScratchBuffers.h"
 #include "content/formats/CheckedValueTree.h"
 #include "content/formats/CompressedTree.h"
 #include "content/formats/DeflateSplice.h"
 #include "content/formats/CheckedZip.h"
 #include "content/formats/StoredZipWriter.h"
+#include "content/formats/TreeBinaryWriter.h"
 #include "content/formats/WatchedTreeBytes.h"
 #include "content/library/PortableFiles.h"
 #include "content/state/SafeStateXml.h"
@@ -127,7 +129,7 @@ struct PresetBytes
 
 /** The tree's preset file in memory, from bytes offered for it when they hold it (the offered
     block itself when nothing had to change); null when compressing failed. */
-SlotFileBytes::Bytes presetFileOf (const juce::MemoryBlock& binary, const SlotFileBytes::Bytes& offered)
+SlotFileBytes::Bytes presetFileOf (ReadOnlyBytes binary, const SlotFileBytes::Bytes& offered)
 {
     // Written straight into the block that is kept, with room for what a kit usually compresses
     // to at once, instead of growing a step at a time and being copied once more at the end.
@@ -361,6 +363,7 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
     // from its binary tree, which is measured once, and a kit is copied only when naming changes
     // it. The files are staged as the presets of a bank are, and go into the archive from memory.
     const BankStaging staging;
+    ScratchBuffers scratch;
     struct Ready
     {
         PresetBytes file;
@@ -382,7 +385,9 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
             auto& result = results[i] = {};
             const auto named = ZureFactoryNames::named (kits[i]);
             {
-                const auto binary = compressedTree::binaryOf (named);
+                ScratchBuffers::Lease binaryForm (scratch);
+                TreeBinaryWriter().write (named, binaryForm);
+                const auto binary = binaryForm.written();
                 result.bytes = binary.getSize();
                 if (result.bytes > portableFiles::maxPresetBytes)
                 {
@@ -423,6 +428,11 @@ bool Radir::exportLocalPresets (const std::vector<juce::ValueTree>& kits, const 
                 presetError = bankTooLarge;
             else
                 written[i] = std::move (result.file.bytes);
+
+            // Its staged copy has served once its preset is in: gone now, while the other threads
+            // still work, instead of with the folder once the archive is whole.
+            if (result.written)
+                staging.folder.getChildFile (entries[i].first).deleteFile();
             return written[i] != nullptr;
         });
     }, chosen, replaceOther, error);
