@@ -129,16 +129,48 @@ struct Injected
     }
 };
 
-AtomicFileWrite::Outcome failed (AtomicFileWrite::Staged& staged, AtomicFileWrite::Step step, const juce::String& error)
+AtomicFileWrite::Outcome failedAt (AtomicFileWrite::Step step, const juce::String& error)
 {
-    staged.discard();
     AtomicFileWrite::Outcome outcome;
     outcome.failedAt = step;
     outcome.error = error;
     outcome.diskFull = AtomicFileWrite::isDiskFullError (error);
     return outcome;
 }
+
+AtomicFileWrite::Outcome failed (AtomicFileWrite::Staged& staged, AtomicFileWrite::Step step, const juce::String& error)
+{
+    staged.discard();
+    return failedAt (step, error);
+}
 } // namespace
+
+AtomicFileWrite::Outcome AtomicFileWrite::writeScratch (const juce::File& target,
+                                                        const std::function<bool (juce::OutputStream&)>& content,
+                                                        const Faults& faults)
+{
+    Injected injected { faults, target, {} };
+    const auto outcome = [&]
+    {
+        // Unbuffered, so that every write's failure shows in the status at once and nothing is
+        // left to flush: a flush of a file stream would also sync it to the disk.
+        juce::FileOutputStream out (target, 0);
+        if (out.failedToOpen() || injected (Step::open))
+            return failedAt (Step::open, injected.errorOr (out.getStatus()));
+        const bool complete = content (out);
+        if (! complete || out.getStatus().failed() || injected (Step::write))
+            return failedAt (Step::write, injected.errorOr (out.getStatus()));
+        if (out.getStatus().failed() || injected (Step::flush))
+            return failedAt (Step::flush, injected.errorOr (out.getStatus()));
+        Outcome written;
+        written.written = true;
+        return written;
+    }();
+
+    if (! outcome.written)
+        target.deleteFile();
+    return outcome;
+}
 
 AtomicFileWrite::Outcome AtomicFileWrite::write (const juce::File& target,
                                                  const std::function<bool (juce::OutputStream&)>& content,

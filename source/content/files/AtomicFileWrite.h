@@ -73,6 +73,14 @@ public:
     static Outcome write (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,
                           const Faults& faults = {}, const Verify& verify = {});
 
+    /** For a file that only this process reads, in a folder of its own that goes when the work
+        is done (a soundbank's presets staged on their way into the archive): the steps open,
+        write and flush, with the same faults and outcome as write, but written in place, without
+        a temporary file renamed into place or a sync to the disk, which no reader of it needs.
+        Whatever fails, the file goes. The file must not exist yet. */
+    static Outcome writeScratch (const juce::File& target, const std::function<bool (juce::OutputStream&)>& content,
+                                 const Faults& faults = {});
+
     /** A complete, flushed and verified temporary file beside its target, waiting for publish. It
         stays locked, as a temporary file being written does, for as long as it exists, so that no
         sweep of abandoned files takes it; when the object goes unpublished the file goes with it.

@@ -2,15 +2,14 @@
 
 #include "content/library/UserPresetLibrary.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace
 {
-/** What a failed write of a preset file says. */
-juce::String writeFailure (const AtomicFileWrite::Outcome& written)
+/** Whether the preset file was written; when not, error says why. */
+bool reported (const AtomicFileWrite::Outcome& written, juce::String& error)
 {
-    return written.diskFull ? UserPresetLibrary::diskFull : written.streamErrorOr ("Could not write a preset file.");
+    if (! written.written)
+        error = written.diskFull ? UserPresetLibrary::diskFull : written.streamErrorOr ("Could not write a preset file.");
+    return written.written;
 }
 } // namespace
 
@@ -27,40 +26,13 @@ juce::String presetTooLargeMessage (juce::uint64 bytes, const juce::String& pres
 bool writePresetFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content,
                       const AtomicFileWrite::Faults& faults, juce::String& error)
 {
-    const auto written = AtomicFileWrite::write (file, content, faults);
-    if (! written.written)
-        error = writeFailure (written);
-    return written.written;
+    return reported (AtomicFileWrite::write (file, content, faults), error);
 }
 
 bool writeScratchPresetFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content,
                              const AtomicFileWrite::Faults& faults, juce::String& error)
 {
-    using Step = AtomicFileWrite::Step;
-    AtomicFileWrite::Outcome written;
-    const auto fails = [&] (Step step, const juce::FileOutputStream& out, bool done = true)
-    {
-        const auto status = out.getStatus();
-        const auto fault = faults != nullptr ? faults (file, step) : AtomicFileWrite::Fault();
-        if (done && ! fault.fails && status.wasOk())
-            return false;
-        written.failedAt = step;
-        written.error = fault.full ? juce::String (std::strerror (ENOSPC)) : status.getErrorMessage();
-        written.diskFull = AtomicFileWrite::isDiskFullError (written.error);
-        error = writeFailure (written);
-        return true;
-    };
-
-    {
-        // Unbuffered, so that every write's failure shows in the status at once and nothing is
-        // left to flush: a flush of a file stream would also sync it to the disk.
-        juce::FileOutputStream out (file, 0);
-        const bool failed = fails (Step::open, out) || fails (Step::write, out, content (out)) || fails (Step::flush, out);
-        if (! failed)
-            return true;
-    }
-    file.deleteFile();
-    return false;
+    return reported (AtomicFileWrite::writeScratch (file, content, faults), error);
 }
 
 juce::String bankEntryName (int position)

@@ -52,10 +52,9 @@ bool writePresetFile (const juce::File& file, const std::function<bool (juce::Ou
                       const AtomicFileWrite::Faults& faults, juce::String& error);
 
 /** writePresetFile for a file that only this process reads, in a folder of its own that goes when
-    the work is done (a soundbank's presets staged on their way into the archive): the same steps,
-    faults and messages, without a temporary file renamed into place or a sync to the disk, which
-    nobody reading it needs (each sync of a staged preset held up one of the threads preparing the
-    presets). The file must not exist yet. */
+    the work is done (a soundbank's presets staged on their way into the archive), written by
+    AtomicFileWrite::writeScratch: the same faults and messages, without the rename and the sync
+    (each sync of a staged preset held up one of the threads preparing the presets). */
 bool writeScratchPresetFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& content,
                              const AtomicFileWrite::Faults& faults, juce::String& error);
 
