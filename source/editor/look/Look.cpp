@@ -9,6 +9,18 @@ namespace drumsUI
 {
 namespace
 {
+/** A bold caption's font, with a pixel between its letters. The bold letters stand less than a
+    pixel apart at 80 and 100 %, and the framework draws light text on a dark ground stronger than
+    it covers, so the pixels between two letters light as much as the letters: "it" or "sc" read
+    as one mark. A caption that no longer fits its box is narrowed as before. */
+juce::Font boldCaption (float height)
+{
+    constexpr float letterSpacing = 1.0f;
+    juce::Font font (height, juce::Font::bold);
+    font.setExtraKerningFactor (letterSpacing / height);
+    return font;
+}
+
 /** A lane header: the drum's name on the left, a cap with its computer keys on the right. */
 void drawLaneHeader (juce::Graphics& g, juce::TextButton& button)
 {
@@ -19,7 +31,7 @@ void drawLaneHeader (juce::Graphics& g, juce::TextButton& button)
     const int w = button.getWidth(), h = button.getHeight();
 
     g.setColour (colour);
-    g.setFont (juce::Font (12.0f, juce::Font::bold));
+    g.setFont (boldCaption (12.0f));
     g.drawFittedText (button.getButtonText(), { 7, 0, w - 34, h }, juce::Justification::centredLeft, 1, 0.8f);
 
     const juce::Rectangle<int> cap (w - 25, (h - 17) / 2, 21, 17);
@@ -121,7 +133,7 @@ void Look::drawButtonBackground (juce::Graphics& g, juce::Button& button, const 
 
 juce::Font Look::getTextButtonFont (juce::TextButton&, int)
 {
-    return juce::Font (14.0f, juce::Font::bold);
+    return boldCaption (14.0f);
 }
 
 void Look::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down)

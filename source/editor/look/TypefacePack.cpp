@@ -1,5 +1,7 @@
 #include "editor/look/TypefacePack.h"
 
+#include "editor/look/DotClearance.h"
+
 #include <map>
 #include <vector>
 
@@ -41,7 +43,8 @@ juce::juce_wchar readCharacter (juce::InputStream& in)
 
 /** A packed face read back lazily: the stream's header and where each character's outline lies
     are read at once, an outline only when its character is first set, as the engine loads them.
-    Any character the face lacks gets the missing-glyph outline, as from the engine. */
+    Any character the face lacks gets the missing-glyph outline, as from the engine. The dot of an
+    i or a j is drawn clear of its stem at whatever size the letter is drawn. */
 class PackedTypeface : public juce::CustomTypeface
 {
 public:
@@ -91,6 +94,17 @@ public:
             if (pair.first == c)
                 addKerningPair (c, pair.second, pair.amount);
         return true;
+    }
+
+    juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& toPixels, float fontHeight) override
+    {
+        juce::Path outline;
+        if (! hasDotOverStem ((juce::juce_wchar) glyphNumber) || ! getOutlineForGlyph (glyphNumber, outline) || outline.isEmpty())
+            return CustomTypeface::getEdgeTableForGlyph (glyphNumber, toPixels, fontHeight);
+
+        const auto drawn = withDotClearOfStem (outline, toPixels);
+        return new juce::EdgeTable (drawn.getBoundsTransformed (toPixels).getSmallestIntegerContainer().expanded (1, 0), drawn,
+                                    toPixels);
     }
 
 private:

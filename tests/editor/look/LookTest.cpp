@@ -4,18 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 /** One button on the page background, drawn with the look. */
 struct Stage : juce::Component
 {
-    explicit Stage (const juce::String& buttonID, int width = 60, int height = 32)
+    explicit Stage (const juce::String& buttonID, int width = 60, int height = 32, int left = 0)
     {
         setLookAndFeel (&look);
         button.setComponentID (buttonID);
-        button.setBounds (0, 0, width, height);
+        button.setBounds (left, 0, width, height);
         addAndMakeVisible (button);
-        setSize (width, height);
+        setSize (left + width, height);
     }
     ~Stage() override { setLookAndFeel (nullptr); }
 
@@ -34,6 +36,49 @@ struct Stage : juce::Component
     drumsUI::Look look;
     juce::TextButton button { "Caption" };
 };
+
+/** The separate marks of a button's caption as the look draws it at a window scale: pixels lit
+    more than halfway from the button's fill towards its ink, each joined to its eight neighbours.
+    "Hit" reads as four marks: H, the dot and stem of the i, and t. */
+int captionMarks (const juce::String& caption, int width, int height, int left, float scale)
+{
+    Stage stage ("caption", width, height, left);
+    stage.button.setButtonText (caption);
+    const auto image = snapshot (stage, scale);
+    const auto inside = (stage.button.getBounds().reduced (3).toFloat() * scale).getSmallestIntegerContainer();
+    const auto lit = [&] (juce::Point<int> p)
+    {
+        const auto level = [] (juce::Colour c) { return (float) c.getGreen(); };
+        return inside.contains (p)
+            && level (image.getPixelAt (p.x, p.y)) - level (drumsUI::surface) > 0.5f * (level (drumsUI::ink) - level (drumsUI::surface));
+    };
+
+    std::vector<bool> counted ((size_t) (image.getWidth() * image.getHeight()), false);
+    const auto mark = [&] (juce::Point<int> p) { return counted[(size_t) (p.y * image.getWidth() + p.x)]; };
+    int marks = 0;
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+        {
+            if (! lit ({ x, y }) || mark ({ x, y }))
+                continue;
+            ++marks;
+            std::vector<juce::Point<int>> open { { x, y } };
+            counted[(size_t) (y * image.getWidth() + x)] = true;
+            while (! open.empty())
+            {
+                const auto p = open.back();
+                open.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (const juce::Point<int> q (p.x + dx, p.y + dy); lit (q) && ! mark (q))
+                        {
+                            counted[(size_t) (q.y * image.getWidth() + q.x)] = true;
+                            open.push_back (q);
+                        }
+            }
+        }
+    return marks;
+}
 
 const char* const iconIds[] = { "open-drum-pads-icon", "dice-sounds", "restart", "previous-step",
                                 "transport-play", "next-step", "trigger-step", "trigger-drum",
@@ -193,6 +238,18 @@ TEST (Look, laneHeadersShowTheirKeyCap)
     Stage plain ("lane-2", 111, 28);
     plain.button.setButtonText ("Clap");
     EXPECT_TRUE (similarColour (plain.picture().getPixelAt (111 - 25 + 2, 14), drumsUI::surface, 2));
+}
+
+TEST (Look, captionLettersStayMarksOfTheirOwn)
+{
+    // The lane's Hit button and the header's Fit screen button, each placed on a few columns so
+    // that its letters fall on different fractions of a pixel.
+    const std::tuple<const char*, int, int, int> captions[] = { { "Hit", 40, 22, 4 }, { "Fit screen", 94, 24, 10 } };
+    for (const auto& [caption, width, height, letterMarks] : captions)
+        for (const float scale : { 0.8f, 1.0f, 1.25f })
+            for (const int left : { 0, 1, 2, 3 })
+                EXPECT_EQ (captionMarks (caption, width, height, left, scale), letterMarks)
+                    << caption << " at " << juce::roundToInt (scale * 100.0f) << " %, " << left << " right";
 }
 
 TEST (Look, knobsShowTrackValueAndPointer)
