@@ -13,6 +13,7 @@
 #include "editor/mainpage/GridPage.h"
 #include "editor/mainpage/GridToolbar.h"
 #include "editor/mainpage/HeaderControls.h"
+#include "editor/mainpage/HelpBox.h"
 #include "editor/mainpage/InspectorArea.h"
 #include "editor/mainpage/LaneControls.h"
 #include "editor/mainpage/LearnLayer.h"
@@ -268,6 +269,9 @@ public:
     juce::Label statusLabel;
     drumsUI::StatusRow statusRow { *this };
     drumsUI::LearnLayer learnLayer { *this };
+
+    /** The guide, from its first showing on. */
+    std::unique_ptr<drumsUI::HelpBox> help;
 
     /** Computed by resized. */
     juce::Rectangle<int> gridArea, inspectorArea, controlsArea;

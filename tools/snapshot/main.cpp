@@ -30,7 +30,9 @@
 // --pads opens the drum pad panel (2: in its MIDI learn with a pad picked); --all adds it at
 // the three sizes with factory preset 1 ("pads-80.png", ...) and learning ("pads-learn.png").
 // --piano draws the on-screen piano; --all adds it as "piano.png". --random clicks "Random" with a
-// fixed seed in the given style (-1: all styles) after the options above it.
+// fixed seed in the given style (-1: all styles) after the options above it. --help opens the guide
+// (2: scrolled to its end); --all adds it at the three sizes ("help-80.png", ...) and scrolled to
+// its end at 100 % ("help-end.png").
 
 #include "BrowserPictures.h"
 #include "LookSheet.h"
@@ -59,7 +61,7 @@ bool writePng (juce::Component& component, const juce::File& file)
 struct Picture
 {
     int width = 1040, height = 876, page = 0, details = -1, voice = 0, preset = -1, resolution = -1, bars = 0, tab = -1,
-        step = 0, learn = 0, sampleZoom = 0, browser = 0, userPresets = -1, pads = 0, random = -2;
+        step = 0, learn = 0, sampleZoom = 0, browser = 0, userPresets = -1, pads = 0, random = -2, help = 0;
 };
 
 /** Saves that many User presets of the current kit, with names a musician might give them. */
@@ -160,6 +162,12 @@ bool writeEditor (const juce::File& file, const Picture& picture)
             editor.pads->chooseLearn (processor.hitTarget (3));
         }
     }
+    if (picture.help > 0)
+    {
+        editor.content.showHelp();
+        if (picture.help == 2)
+            editor.content.help->guideView.setViewPosition (0, editor.content.help->guide.getHeight());
+    }
     const bool written = writePng (editor, file);
     processor.editorBeingDeleted (window.get());
     return written;
@@ -195,6 +203,7 @@ int usage()
                  "                     [--voice <0..11>] [--preset <0..47>] [--resolution <0..2>] [--bars <1..8>]\n"
                  "                     [--tab <0..3>] [--step <0..255>] [--sample [<zoom 1..16>]] [--browser <1..2>]\n"
                  "                     [--learn <1..2>] [--user <0..99>] [--pads <1..2>] [--random <-1..15>]\n"
+                 "                     [--help <1..2>]\n"
                  "       zure_snapshot <output.png> --maps\n"
                  "       zure_snapshot <output.png> --piano\n"
                  "       zure_snapshot --all <folder>\n";
@@ -226,6 +235,9 @@ int main (int argc, char** argv)
             Picture learning { w, h };
             learning.learn = 1;
             ok = writeEditor (folder.getChildFile ("learn-" + juce::String (percent) + ".png"), learning) && ok;
+            Picture guide { w, h };
+            guide.help = 1;
+            ok = writeEditor (folder.getChildFile ("help-" + juce::String (percent) + ".png"), guide) && ok;
             Picture pads { w, h };
             pads.preset = 1;
             pads.pads = 1;
@@ -268,6 +280,9 @@ int main (int argc, char** argv)
             presets.userPresets = count;
             ok = writeEditor (folder.getChildFile (name), presets) && ok;
         }
+        Picture guideEnd;
+        guideEnd.help = 2;
+        ok = writeEditor (folder.getChildFile ("help-end.png"), guideEnd) && ok;
         Picture padLearn;
         padLearn.pads = 2;
         ok = writeEditor (folder.getChildFile ("pads-learn.png"), padLearn) && ok;
@@ -322,6 +337,8 @@ int main (int argc, char** argv)
             picture.pads = args[++i].getIntValue();
         else if (args[i] == "--random" && i + 1 < args.size())
             picture.random = args[++i].getIntValue();
+        else if (args[i] == "--help" && i + 1 < args.size())
+            picture.help = args[++i].getIntValue();
         else
             return usage();
     }
@@ -332,7 +349,7 @@ int main (int argc, char** argv)
         || p.preset < -1 || p.preset > 47 || p.resolution < -1 || p.resolution > 2 || p.bars < 0 || p.bars > 8
         || p.tab < -1 || p.tab > 3 || p.step < 0 || p.step > 255 || p.learn < 0 || p.learn > 2
         || p.sampleZoom < 0 || p.sampleZoom > 16 || p.browser < 0 || p.browser > 2 || p.userPresets < -1 || p.userPresets > 99
-        || p.pads < 0 || p.pads > 2 || p.random < -2 || p.random > 15)
+        || p.pads < 0 || p.pads > 2 || p.random < -2 || p.random > 15 || p.help < 0 || p.help > 2)
         return usage();
 
     return writeEditor (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), picture) ? 0 : 1;

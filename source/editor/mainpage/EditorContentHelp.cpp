@@ -108,11 +108,11 @@ juce::String EditorContent::helpText()
 
 void EditorContent::showHelp()
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::InfoIcon)
-                                      .withTitle ("Make your first beat")
-                                      .withMessage (helpText())
-                                      .withButton ("Got it")
-                                      .withAssociatedComponent (this),
-                                  nullptr);
+    if (help == nullptr)
+    {
+        help = std::make_unique<drumsUI::HelpBox> ("Make your first beat", helpText(), *this);
+        addChildComponent (*help);
+    }
+    help->fitWithin (getLocalBounds());
+    help->open();
 }

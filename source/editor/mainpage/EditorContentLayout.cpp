@@ -28,6 +28,12 @@ void EditorContent::resized()
         learnLayer.rebuildTargets();
         learnLayer.toFront (false);
     }
+
+    if (help != nullptr && help->isVisible())
+    {
+        help->fitWithin (getLocalBounds());
+        help->toFront (false);
+    }
 }
 
 void EditorContent::buildInspector()

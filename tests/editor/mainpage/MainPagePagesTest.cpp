@@ -362,7 +362,7 @@ TEST_F (MainPagePages, wavetableStatusNamesTheShapeOnlyWhenItChanged)
     EXPECT_EQ (status.getText(), "Drum model active - enable Use wavetable to hear these controls.");
 }
 
-TEST_F (MainPagePages, helpOpensTheGuideOfSeventeenParagraphs)
+TEST_F (MainPagePages, theGuideHasSeventeenParagraphs)
 {
     const auto text = EditorContent::helpText();
     juce::StringArray paragraphs;
@@ -376,18 +376,6 @@ TEST_F (MainPagePages, helpOpensTheGuideOfSeventeenParagraphs)
     EXPECT_TRUE (paragraphs[9].startsWith ("Tempo / BPM: click the large number"));
     EXPECT_EQ (paragraphs[13], "Right-click or Shift-click a cell to inspect it without toggling. Keyboard: Tab to a cell, Space toggles, Return inspects.");
     EXPECT_EQ (paragraphs[16], "Standalone audio and MIDI devices are in the Options menu above the instrument.");
-
-    openPage (true);
-    input.click (find ("help"));
-    std::unique_ptr<juce::Component> box (juce::Component::getCurrentlyModalComponent());
-    auto* alert = dynamic_cast<juce::AlertWindow*> (box.get());
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Make your first beat");
-    bool gotIt = false;
-    for (auto* child : alert->getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            gotIt = gotIt || button->getButtonText() == "Got it";
-    EXPECT_TRUE (gotIt);
 }
 
 TEST_F (MainPagePages, barsAndResolutionAutomatedFromAnotherThreadLeaveTheGridConsistent)
