@@ -9,7 +9,7 @@ namespace drumsUI
 namespace
 {
 /** The most of a clear row that the top of the stem may cover. The framework draws light text on a
-    dark ground up to 1.8 times as strong as it covers, so this shows as at most a third lit. */
+    dark ground up to 1.8 times as strong as it covers, so this shows as less than half lit. */
 constexpr float stemShareOfClearRow = 0.25f;
 
 std::vector<juce::Path> contoursOf (const juce::Path& outline)
