@@ -34,12 +34,16 @@ TEST_F (EditorLifetime, openingAndClosingFiftyTimesLeavesNothingBehind)
         return bytesInUse();
     };
 
-    // Caches settle during the first fifty; the second fifty must not grow the heap.
-    const auto before = openAndCloseFiftyTimes();
-    const auto after = openAndCloseFiftyTimes();
+    // Caches settle during the first fifty; what an opening leaves behind grows the heap in every
+    // fifty after it. The framework's glyph cache may still take a batch of 32 glyphs (about
+    // 120 KB) in one of them, when the page's many sizes and styles of text miss it often.
+    const auto first = (long long) openAndCloseFiftyTimes();
+    const auto second = (long long) openAndCloseFiftyTimes();
+    const auto third = (long long) openAndCloseFiftyTimes();
 
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
-    EXPECT_LT ((long long) after - (long long) before, 64 * 1024) << before << " bytes before, " << after << " after";
+    EXPECT_LT (juce::jmin (second - first, third - second), 64 * 1024)
+        << first << ", " << second << " and " << third << " bytes in use after each fifty";
     EXPECT_FALSE (radir->padsOpen.load());
     EXPECT_EQ (radir->learnTarget.load(), -1);
 }
