@@ -47,32 +47,13 @@ juce::Range<float> pixelRows (const juce::Path& contour, const juce::AffineTrans
     return rows;
 }
 
-/** The contour with every y moved by the map, given in pixels and applied in the outline's units. */
-juce::Path withRowsMoved (const juce::Path& contour, const juce::AffineTransform& toPixels,
-                          juce::Range<float> from, juce::Range<float> to)
+/** In the outline's units, the map that takes the rows a contour covers in pixels to others: in y
+    a scale and a shift, as the transform to pixels is only one too. */
+juce::AffineTransform movingRows (const juce::AffineTransform& toPixels, juce::Range<float> from, juce::Range<float> to)
 {
-    const auto move = [&] (float y)
-    {
-        const float pixelY = toPixels.mat11 * y + toPixels.mat12;
-        const float moved = to.getStart() + (pixelY - from.getStart()) * to.getLength() / from.getLength();
-        return (moved - toPixels.mat12) / toPixels.mat11;
-    };
-    juce::Path result;
-    result.setUsingNonZeroWinding (contour.isUsingNonZeroWinding());
-    for (juce::Path::Iterator it (contour); it.next();)
-    {
-        switch (it.elementType)
-        {
-            case juce::Path::Iterator::startNewSubPath: result.startNewSubPath (it.x1, move (it.y1)); break;
-            case juce::Path::Iterator::lineTo: result.lineTo (it.x1, move (it.y1)); break;
-            case juce::Path::Iterator::quadraticTo: result.quadraticTo (it.x1, move (it.y1), it.x2, move (it.y2)); break;
-            case juce::Path::Iterator::cubicTo:
-                result.cubicTo (it.x1, move (it.y1), it.x2, move (it.y2), it.x3, move (it.y3));
-                break;
-            case juce::Path::Iterator::closePath: result.closeSubPath(); break;
-        }
-    }
-    return result;
+    const float scale = to.getLength() / from.getLength();
+    const float shift = (to.getStart() - from.getStart() * scale + toPixels.mat12 * (scale - 1.0f)) / toPixels.mat11;
+    return { 1.0f, 0.0f, 0.0f, 0.0f, scale, shift };
 }
 } // namespace
 
@@ -119,7 +100,7 @@ juce::Path withDotClearOfStem (const juce::Path& outline, const juce::AffineTran
     juce::Path result;
     result.setUsingNonZeroWinding (outline.isUsingNonZeroWinding());
     for (size_t i = 0; i < contours.size(); ++i)
-        result.addPath (i == dot ? withRowsMoved (contours[i], toPixels, dotRows, raised) : contours[i]);
+        result.addPath (contours[i], i == dot ? movingRows (toPixels, dotRows, raised) : juce::AffineTransform());
     return result;
 }
 } // namespace drumsUI
