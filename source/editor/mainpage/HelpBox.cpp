@@ -122,6 +122,14 @@ void HelpBox::paint (juce::Graphics& g)
 
 bool HelpBox::keyPressed (const juce::KeyPress& key)
 {
+    // Tab is passed on only after every component above has refused it, so it is taken here.
+    if (key.isKeyCode (juce::KeyPress::tabKey))
+    {
+        if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+            focused->moveKeyboardFocusToSibling (! key.getModifiers().isShiftDown());
+        return true;
+    }
+
     // A key the box has no use for goes no further: typed over the guide, it must not play a
     // drum or change the page below.
     juce::AlertWindow::keyPressed (key);

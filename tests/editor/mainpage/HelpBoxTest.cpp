@@ -137,9 +137,18 @@ TEST_F (HelpBoxTest, gotItReturnAndEscapeCloseItAndTypingOverItPlaysNothing)
 
         if (closer == "Got it")
         {
+            // Tab goes from the guide to the button and back, not out to the page.
+            juce::Component* gotIt = nullptr;
             for (auto* child : box->getChildren())
-                if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                    input.click (*button);
+                if (dynamic_cast<juce::TextButton*> (child) != nullptr)
+                    gotIt = child;
+            ASSERT_NE (gotIt, nullptr);
+            EXPECT_TRUE (input.key (box->guideView, key (juce::KeyPress::tabKey)));
+            EXPECT_TRUE (gotIt->hasKeyboardFocus (false));
+            input.keyState (*gotIt, false);
+            EXPECT_TRUE (input.key (*gotIt, juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
+            EXPECT_TRUE (box->guideView.hasKeyboardFocus (false));
+            input.click (*gotIt);
         }
         else
         {
